@@ -1,6 +1,7 @@
 // Kestrun: copies every line of data.txt that rhymes with the term to SearchAnswer.txt.
 
 #include "exit_status.h"
+#include "file_names.h"
 #include "table_scan.h"
 
 #include <cerrno>
@@ -18,8 +19,8 @@ extern "C" int _dowildcard = 0;
 
 namespace {
 
-constexpr const char* kDataFile = "data.txt";
-constexpr const char* kAnswerFile = "SearchAnswer.txt";
+using kestrun::kAnswerFile;
+using kestrun::kDataFile;
 
 void report(const char* what, const char* file, const std::string& reason)
 {
