@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QKeySequence>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
@@ -28,6 +29,9 @@
 #include <QToolBar>
 
 #include <utility>
+
+// Why a search failed, in full, for whoever reads the debug output.
+Q_LOGGING_CATEGORY(searchFailures, "lirandel.search")
 
 namespace {
 
@@ -53,7 +57,7 @@ void showFailure(QStatusBar *statusBar, const FailureMessage &message)
 {
     statusBar->showMessage(message.summary);
     statusBar->setToolTip(message.details);
-    qWarning().noquote() << message.details;
+    qCWarning(searchFailures).noquote() << message.details;
 }
 
 }  // namespace
@@ -146,7 +150,7 @@ void MainWindow::GetYun()
         return;
     case FolderLock::Outcome::Failed:
         // Only another window would be held back by the lock: search without it.
-        qWarning().noquote() << tr("无法锁定工作文件夹 %1（%2）：不加锁继续查找。")
+        qCWarning(searchFailures).noquote() << tr("无法锁定工作文件夹 %1（%2）：不加锁继续查找。")
                                     .arg(QDir::toNativeSeparators(folder), lock.reason());
         break;
     case FolderLock::Outcome::Locked:
