@@ -10,6 +10,7 @@ packages=(
   unicode-data                        # Unihan files the rhyme table is made from
   python3                             # runs the table generator
   xvfb xauth imagemagick              # the real-window check and its screenshot
+  xdotool                             # types a search into the real window from the keyboard
   desktop-file-utils dpkg-dev file    # checks of the desktop entry and the package
   ripgrep time                        # peers and peak-memory figures for the benchmarks
 )
