@@ -143,15 +143,17 @@ void MainWindow::GetYun()
     // Held from just before the filter starts until its result is read, so that a window
     // searching in the same folder cannot put its result in this one's place.
     const QString folder = QDir::currentPath();
+    // Empty when the folder has been deleted under the window: it is still where the filter runs.
+    const QString folderName = folder.isEmpty() ? QStringLiteral(".") : folder;
     FolderLock lock;
     switch (lockFolder(lock, folder)) {
     case FolderLock::Outcome::Busy:
-        showFailure(Form->statusBar, busyFolderMessage(folder, folderWaitSeconds));
+        showFailure(Form->statusBar, busyFolderMessage(folderName, folderWaitSeconds));
         return;
     case FolderLock::Outcome::Failed:
         // Only another window would be held back by the lock: search without it.
         qCWarning(searchFailures).noquote() << tr("无法锁定工作文件夹 %1（%2）：不加锁继续查找。")
-                                    .arg(QDir::toNativeSeparators(folder), lock.reason());
+                                    .arg(QDir::toNativeSeparators(folderName), lock.reason());
         break;
     case FolderLock::Outcome::Locked:
         break;
@@ -159,7 +161,7 @@ void MainWindow::GetYun()
 
     const FilterRun run = runFilter(locateFilter(), Yun);
     if (!run.succeeded()) {
-        showFailure(Form->statusBar, filterFailureMessage(run, folder));
+        showFailure(Form->statusBar, filterFailureMessage(run, folderName));
         return;
     }
 
@@ -168,7 +170,7 @@ void MainWindow::GetYun()
     if (result.status == ResultFile::State::Missing)
         qDebug() << "error 1" << Qt::endl;
     if (result.status != ResultFile::State::Read) {
-        showFailure(Form->statusBar, resultFileFailureMessage(result, folder));
+        showFailure(Form->statusBar, resultFileFailureMessage(result, folderName));
         return;
     }
     // One insertion: line by line is many times slower on a large result, and the cursor

@@ -2,11 +2,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -135,6 +135,7 @@ private slots:
     void searchesWhateverItsOwnOutput();
     void waitsForAnotherWindowInTheFolder();
     void busyFolderRunsNothing();
+    void folderThatCannotBeLockedIsSearchedAnyway();
 
 private:
     bool search(const std::optional<QString> &term, const std::function<void(QInputDialog *)> &inspect = {})
@@ -521,6 +522,26 @@ void SearchTest::busyFolderRunsNothing()
     QFile runs("runs.txt");
     QVERIFY(runs.open(QIODevice::ReadOnly));
     QCOMPARE(runs.readAll(), "run");
+}
+
+void SearchTest::folderThatCannotBeLockedIsSearchedAnyway()
+{
+    // The lock only keeps other windows out: a folder that cannot be opened for it (here one
+    // deleted under the window) is searched all the same, and the filter says what it finds.
+    useStandIn("#!/bin/sh\necho 'Kestrun: cannot open data.txt: No such file or directory' >&2\nexit 66\n");
+    const QString gone = QDir::currentPath();
+    QVERIFY(QDir(gone).removeRecursively());
+
+    QVERIFY(search("ang"));
+    QCOMPARE(statusMessage(), u"没有可读的 data.txt：请把韵表放进工作文件夹。"_s);
+    QCOMPARE(warnings.size(), 2);
+    // The folder has no name any more: it is the current one, ".".
+    const QString lockWarning = u"无法锁定工作文件夹 .（"_s;
+    QVERIFY2(warnings.at(0).startsWith(lockWarning), qPrintable(warnings.at(0)));
+    QVERIFY2(warnings.at(0).size() > lockWarning.size() + QString(u"）：不加锁继续查找。"_s).size(),
+             "the system's reason is given");
+    QCOMPARE(warnings.at(1), statusBar()->toolTip());
+    QCOMPARE(statusBar()->toolTip().split(u'\n').value(1), u"工作文件夹：."_s);
 }
 
 QTEST_MAIN(SearchTest)
