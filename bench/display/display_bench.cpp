@@ -1,6 +1,7 @@
 // Times showing a 100,000-line result the way a search does (SearchAnswer.txt read into one
 // string, inserted once into the cleared view) against one QPlainTextEdit::setPlainText of
-// the same text, in the same run, and prints the medians and their ratio. The old
+// the same text, in the same run, and prints the medians and their ratio; the same result
+// with one Latin-1 line, which is decoded line by line, is timed too. The old
 // line-by-line insertion is timed a few times for reference.
 // Usage: display-bench [REPEATS]   (run offscreen: QT_QPA_PLATFORM=offscreen)
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,14 +75,19 @@ int main(int argc, char *argv[])
 
     QTemporaryDir folder;
     const QString resultPath = folder.filePath("SearchAnswer.txt");
+    const QString mixedPath = folder.filePath("mixed.txt");
     const QByteArray bytes = makeResult();
-    QFile file(resultPath);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "display-bench: cannot write %s: %s\n", qPrintable(resultPath),
-                     qPrintable(file.errorString()));
-        return 1;
+    // The same result with one Latin-1 line in the middle: every line is then decoded on its own.
+    const QByteArray mixed = bytes.left(bytes.indexOf('\n', bytes.size() / 2) + 1) + "caf\xE9 ang1\r\n"
+                           + bytes.mid(bytes.indexOf('\n', bytes.size() / 2) + 1);
+    for (const auto &[path, content] : {std::pair{resultPath, bytes}, std::pair{mixedPath, mixed}}) {
+        QFile file(path);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            std::fprintf(stderr, "display-bench: cannot write %s: %s\n", qPrintable(path),
+                         qPrintable(file.errorString()));
+            return 1;
+        }
     }
-    file.close();
     const QString text = readResultFile(resultPath).text;
 
     QPlainTextEdit view;
@@ -88,6 +95,7 @@ int main(int argc, char *argv[])
     view.show();
 
     auto asSearchDoes = [&] { view.insertPlainText(readResultFile(resultPath).text); };
+    auto mixedAsSearchDoes = [&] { view.insertPlainText(readResultFile(mixedPath).text); };
     auto setPlainText = [&] { view.setPlainText(text); };
     auto lineByLine = [&] {
         QFile result(resultPath);
@@ -98,9 +106,10 @@ int main(int argc, char *argv[])
     };
 
     milliseconds(view, asSearchDoes);  // warms the file cache and the fonts
-    std::vector<double> search, plain, old;
+    std::vector<double> search, mixedSearch, plain, old;
     for (int round = 0; round < repeats; ++round) {
         search.push_back(milliseconds(view, asSearchDoes));
+        mixedSearch.push_back(milliseconds(view, mixedAsSearchDoes));
         plain.push_back(milliseconds(view, setPlainText));
         if (round < lineByLineRepeats)
             old.push_back(milliseconds(view, lineByLine));
@@ -110,8 +119,10 @@ int main(int argc, char *argv[])
     std::printf("A %d-line result (%lld bytes) shown in the result view, offscreen; medians of %d "
                 "interleaved repeats:\n", resultLines, static_cast<long long>(bytes.size()), repeats);
     std::printf("  search (read SearchAnswer.txt, insert once)  %8.1f ms\n", median(search));
+    std::printf("  the same with one Latin-1 line, line by line %8.1f ms\n", median(mixedSearch));
     std::printf("  QPlainTextEdit::setPlainText, same text      %8.1f ms\n", median(plain));
     std::printf("  line by line, as before (%zu repeats)        %8.1f ms\n", old.size(), median(old));
     std::printf("ratio search / setPlainText: %.2f (target <= 1.20)\n", ratio);
+    std::printf("ratio mixed search / setPlainText: %.2f\n", median(mixedSearch) / median(plain));
     return 0;
 }
