@@ -1,9 +1,9 @@
 #!/bin/sh
 # The package's control fields: its name, version and architecture, and a Depends that
 # installs what the window needs to run on a machine that has only the package.
-# Usage: deb-fields.sh PACKAGE
+# Usage: deb-fields.sh PACKAGE VERSION
 set -eu
-deb=$1
+deb=$1 version=$2
 status=0
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -11,7 +11,7 @@ check() {
     [ "$(field "$1")" = "$2" ] || { echo "FAIL: $1 is \"$(field "$1")\", expected \"$2\""; status=1; }
 }
 check Package lirandel
-check Version 1.0
+check Version "$version"
 check Architecture "$(dpkg --print-architecture)"
 check Section text
 
