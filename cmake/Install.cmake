@@ -19,8 +19,8 @@ set(LIRANDEL_INSTALL_TABLEDIR ${CMAKE_INSTALL_DATADIR}/lirandel)
 # Debian's name for the folder, not GNUInstallDirs' share/doc/Lirandel.
 set(LIRANDEL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/lirandel)
 
-# Console programs that go straight into bin/.
-set(LIRANDEL_CONSOLE_PROGRAMS)
+# Programs of their own that go straight into bin/ (a window's only when the window is built).
+set(LIRANDEL_BIN_PROGRAMS)
 # The shipped tables (each is also checked for glyphs by tests/fonts) and their README.
 set(LIRANDEL_TABLES data/data.txt)
 # A manual page for every program in bin/, packaging/man/NAME.SECTION; @PROJECT_VERSION@ in
@@ -31,9 +31,11 @@ set(LIRANDEL_DESKTOP_ENTRIES packaging/lirandel.desktop)
 set(LIRANDEL_METAINFO packaging/example.c_seed_f1801c48.lirandel.metainfo.xml)
 
 install(TARGETS Kestrun RUNTIME DESTINATION ${LIRANDEL_INSTALL_PROGRAMDIR})
-if(LIRANDEL_CONSOLE_PROGRAMS)
-  install(TARGETS ${LIRANDEL_CONSOLE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+foreach(program IN LISTS LIRANDEL_BIN_PROGRAMS)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
 install(FILES ${LIRANDEL_TABLES} data/README.md DESTINATION ${LIRANDEL_INSTALL_TABLEDIR})
 
 # bin/NAME, a relative link to the program of that name in lib/lirandel/: it runs by hand
@@ -101,8 +103,10 @@ if(CMAKE_OBJCOPY)
       list(APPEND stripped_programs "${LIRANDEL_INSTALL_PROGRAMDIR}/${program}")
     endif()
   endforeach()
-  foreach(program IN LISTS LIRANDEL_CONSOLE_PROGRAMS)
-    list(APPEND stripped_programs "${CMAKE_INSTALL_BINDIR}/${program}")
+  foreach(program IN LISTS LIRANDEL_BIN_PROGRAMS)
+    if(TARGET ${program})
+      list(APPEND stripped_programs "${CMAKE_INSTALL_BINDIR}/${program}")
+    endif()
   endforeach()
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
