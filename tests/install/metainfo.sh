@@ -14,6 +14,7 @@ trap 'rm -f -- "$launched"' EXIT
 values() { sed -n "s|.*<$1[^>]*>\\([^<]*\\)</$1>.*|\\1|p" "$2"; }
 
 for file in "$prefix"/share/metainfo/*; do
+    [ -e "$file" ] || continue
     name=${file##*/}
     id=${name%.metainfo.xml}
     [ "$id" != "$name" ] || { echo "FAIL: $name is not named ID.metainfo.xml"; status=1; continue; }
@@ -29,6 +30,7 @@ for file in "$prefix"/share/metainfo/*; do
 done
 
 for entry in "$prefix"/share/applications/*.desktop; do
+    [ -e "$entry" ] || continue
     grep -qx "${entry##*/}" "$launched" || { echo "FAIL: no metadata launches ${entry##*/}"; status=1; }
 done
 exit $status
