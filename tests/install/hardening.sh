@@ -1,7 +1,9 @@
 #!/bin/sh
 # The installed programs carry Debian's hardening: position-independent, read-only
 # relocations bound at start (RELRO with BIND_NOW), the stack protector, and fortified libc
-# calls wherever the program calls a libc function that has a checked variant.
+# calls wherever the program calls a libc function that has a checked variant. The stack
+# protector guards only functions with arrays or addresses of locals, which a small program
+# may not have: it must show in some program, and each program says whether it has it.
 # Usage: hardening.sh PREFIX_DIR
 set -eu
 prefix=$1
@@ -20,6 +22,7 @@ else
 fi
 
 found=0
+protected=0
 for program in $(find "$prefix" -type f -perm -u+x); do
     file -b "$program" | grep -q '^ELF' || continue
     found=$((found + 1))
@@ -30,15 +33,21 @@ for program in $(find "$prefix" -type f -perm -u+x); do
     readelf -lW "$program" | grep -q GNU_RELRO || fail "$name has no read-only relocations (RELRO)"
     readelf -dW "$program" | grep -Eq '\((FLAGS|FLAGS_1)\).*\b(BIND_NOW|NOW)\b' || fail "$name does not bind at start (BIND_NOW)"
     symbols=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' | sort -u)
-    printf '%s\n' "$symbols" | grep -qx '__stack_chk_fail' || fail "$name has no stack protector"
+    guard="stack protector"
+    if printf '%s\n' "$symbols" | grep -qx '__stack_chk_fail'; then
+        protected=$((protected + 1))
+    else
+        guard="no function the stack protector guards"
+    fi
     checked=$(printf '%s\n' "$symbols" | grep -Ec '^__.*_chk$' || true)
     plain=$(printf '%s\n' "$symbols" | grep -Ex "$fortifiable" | tr '\n' ' ' || true)
     if [ "$checked" -eq 0 ] && [ -n "$plain" ]; then
         fail "$name calls $plain without a single checked variant: built without _FORTIFY_SOURCE?"
     fi
     [ "$status" -ne 0 ] ||
-        echo "$name: PIE, RELRO, BIND_NOW, stack protector; $checked checked libc calls; unchecked: ${plain:-none}"
+        echo "$name: PIE, RELRO, BIND_NOW, $guard; $checked checked libc calls; unchecked: ${plain:-none}"
     [ "$failed" -eq 0 ] || status=1
 done
 [ "$found" -gt 0 ] || fail "no programs under $prefix"
+[ "$protected" -gt 0 ] || fail "no program has the stack protector: built without -fstack-protector-strong?"
 exit $status
