@@ -16,7 +16,11 @@ mkdir -p -- "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/li
 : > "$root/var/lib/dpkg/status"
 # The root has no libraries, fonts or shell: dependencies are not the point here, and a
 # maintainer script, which the package must not have, would fail to run in it.
-in_root() { PATH=/usr/sbin:/usr/bin:/sbin:/bin dpkg --root="$root" --force-depends --log=/dev/null "$@"; }
+# dpkg's own messages go to a log, shown when it fails; it runs as any user on such a root.
+in_root() {
+    PATH=/usr/sbin:/usr/bin:/sbin:/bin dpkg --root="$root" --force-not-root --force-depends \
+        --log=/dev/null "$@" > "$work/dpkg.log" 2>&1 || { echo "FAIL: dpkg $*:"; cat "$work/dpkg.log"; exit 1; }
+}
 
 # The earlier layout, made from this package: the same files, the programs in /usr/bin.
 old=$work/old
@@ -44,21 +48,21 @@ folder_kept() {
 }
 
 # Files and links under usr/ (a folder only by its files).
-tree_files() { (cd "$root" && find usr ! -type d | sort); }
+tree_files() { [ ! -d "$root/usr" ] || (cd "$root" && find usr ! -type d | sort); }
 package_files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort; }
 
-in_root -i "$work/old.deb" >/dev/null
+in_root -i "$work/old.deb"
 [ -x "$root/usr/bin/Lirandel" ] || fail "the earlier layout did not install /usr/bin/Lirandel"
 folder_kept "installing the earlier package"
 
-in_root -i "$deb" >/dev/null
+in_root -i "$deb"
 tree_files > "$work/after-upgrade"
 package_files "$deb" > "$work/new-files"
 diff -u "$work/new-files" "$work/after-upgrade" || fail "after the upgrade the tree is not exactly the package (- package, + tree)"
 [ -L "$root/usr/bin/Kestrun" ] && [ -x "$root/usr/bin/Kestrun" ] || fail "/usr/bin/Kestrun is not a working link after the upgrade"
 folder_kept "the upgrade"
 
-in_root -r lirandel >/dev/null
+in_root -r lirandel
 left=$(tree_files)
 [ -z "$left" ] || fail "files left after the removal: $left"
 for gone in usr/lib/lirandel usr/share/lirandel usr/share/doc/lirandel; do
@@ -66,7 +70,7 @@ for gone in usr/lib/lirandel usr/share/lirandel usr/share/doc/lirandel; do
 done
 folder_kept "the removal"
 
-in_root -P lirandel >/dev/null
+in_root -P lirandel
 [ -z "$(ls "$root/var/lib/dpkg/info" | grep '^lirandel\.' || true)" ] || fail "dpkg still lists files of lirandel after the purge"
 folder_kept "the purge"
 exit $status
