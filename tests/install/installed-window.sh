@@ -23,6 +23,7 @@ if [ "${1:-}" = --on-screen ]; then
 fi
 
 prefix=$1 work=$2
+self=$(cd "$(dirname "$0")" && pwd)/${0##*/}
 for tool in xvfb-run import timeout; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is missing (tools/install-deps.sh installs xvfb and imagemagick)"; exit 77; }
 done
@@ -30,7 +31,7 @@ rm -rf -- "$work"
 mkdir -p -- "$work/home" "$work/elsewhere"
 cd "$work/elsewhere"
 env -u XDG_DATA_HOME HOME="$work/home" \
-    xvfb-run -a -s '-screen 0 800x600x24' sh "$0" --on-screen "$prefix/bin/lirandel" "$work/window.png"
+    xvfb-run -a -s '-screen 0 800x600x24' sh "$self" --on-screen "$prefix/bin/lirandel" "$work/window.png"
 cmp "$prefix/share/lirandel/data.txt" "$work/home/.local/share/lirandel/data.txt" ||
     { echo "FAIL: the working folder did not get the shipped table"; exit 1; }
 echo "screenshot: $work/window.png"
