@@ -6,13 +6,15 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build libgtest-dev   # the build and the unit tests
   qt6-base-dev qt6-base-dev-tools libgl-dev   # the window
-  fonts-wqy-microhei                  # Chinese glyphs in the window and its screenshots
+  fonts-noto-cjk                      # a glyph for every character of the tables (the package's font), tests/fonts
+  fonts-dejavu-core                   # the Latin-only font tests/fonts checks that it sees missing glyphs with
   unicode-data                        # Unihan files the rhyme table is made from
   python3                             # runs the table generator
   python3-jieba                       # jieba's word list: the counts in data/words.txt
   xvfb xauth imagemagick              # the real-window check and its screenshot
   xdotool                             # types a search into the real window from the keyboard
   desktop-file-utils dpkg-dev file    # checks of the desktop entry and the package
+  lintian appstream man-db            # checks of the package, its AppStream metadata and its manual pages
   ripgrep time                        # peers and peak-memory figures for the benchmarks
 )
 
