@@ -1,0 +1,63 @@
+#include "platform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace yayun::platform {
+
+namespace fs = std::filesystem;
+
+void prepareConsole()
+{
+#ifdef _WIN32
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
+bool stdoutIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(fileno(stdout)) != 0;
+#endif
+}
+
+namespace {
+
+fs::path runningProgram()
+{
+#ifdef _WIN32
+    wchar_t buffer[32768];
+    const DWORD size = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
+    if (size > 0 && size < std::size(buffer))
+        return fs::path(std::wstring(buffer, size));
+    return {};
+#else
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program;
+#endif
+}
+
+}  // namespace
+
+std::string programDirectory(const char* argv0)
+{
+    fs::path program = runningProgram();
+    if (program.empty() && argv0 && fs::path(argv0).has_parent_path()) {
+        std::error_code error;
+        program = fs::canonical(argv0, error);
+    }
+    return program.empty() ? std::string() : program.parent_path().string();
+}
+
+}  // namespace yayun::platform

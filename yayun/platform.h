@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// What yayun needs from the operating system, and nothing else: the rest of the program is
+// standard C++.
+namespace yayun::platform {
+
+// Lets the console show UTF-8 (Windows); nothing elsewhere.
+void prepareConsole();
+
+bool stdoutIsTerminal();
+
+// The folder that holds the running program, found from the system rather than the current
+// folder; argv0 is the fallback. Empty if it cannot be told.
+std::string programDirectory(const char* argv0);
+
+}  // namespace yayun::platform
