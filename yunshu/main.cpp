@@ -5,6 +5,7 @@
 #include "yunshuwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QSettings>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Lirandel"));
     QApplication::setApplicationName(QStringLiteral("yunshu"));
     QApplication::setApplicationVersion(QStringLiteral(LIRANDEL_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/yunshu.png")));
     installTranslations(application, QLocale());
 
     const StartOptions start = startOptions(application);

@@ -2,7 +2,10 @@
 
 class QCoreApplication;
 class QLocale;
+class QObject;
+class QTranslator;
 
-// Installs the window's texts for the locale (zh_CN or en, else the English in the source)
-// and Qt's own where Qt ships them. True when the window's were found.
+// The window's texts for the locale: zh_CN for Chinese, else en. Null if neither is embedded.
+QTranslator *windowTranslator(const QLocale &locale, QObject *parent);
+// Installs those and Qt's own texts where Qt ships them. True when the window's were found.
 bool installTranslations(QCoreApplication &application, const QLocale &locale);

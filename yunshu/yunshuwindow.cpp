@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -118,15 +119,37 @@ void YunshuWindow::connectSignals()
     connect(answerView, &AnswerView::copyRequested, this, &YunshuWindow::copyChosenWords);
 }
 
+YunshuWindow::~YunshuWindow()
+{
+    if (loader) {
+        loader->wait();
+        delete loader;
+    }
+}
+
 void YunshuWindow::loadLexicon()
 {
-    auto loaded = rhymes::Lexicon::load(lexiconPath.toStdString());
-    if (auto *error = std::get_if<rhymes::LexiconError>(&loaded)) {
+    // Reading the lexicon takes longer than showing the window: the window comes up at once
+    // and answers as soon as the words are in.
+    const std::string path = lexiconPath.toStdString();
+    loader = QThread::create([this, path] { loaded = rhymes::Lexicon::load(path); });
+    connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
+    statusBar()->showMessage(tr("Loading the lexicon %1…").arg(lexiconPath));
+    loader->start();
+}
+
+void YunshuWindow::takeLexicon()
+{
+    loader->deleteLater();
+    loader = nullptr;
+    statusBar()->clearMessage();
+    if (auto *error = std::get_if<rhymes::LexiconError>(&*loaded))
         lexiconProblem = Problems::lexicon(*error);
-        showProblem(lexiconProblem);
-        return;
-    }
-    lexicon = std::move(std::get<rhymes::Lexicon>(loaded));
+    else
+        lexicon = std::move(std::get<rhymes::Lexicon>(*loaded));
+    loaded.reset();
+    emit lexiconReady();
+    search();
 }
 
 void YunshuWindow::restore()
@@ -169,6 +192,8 @@ void YunshuWindow::setInput(const QString &input)
 void YunshuWindow::search()
 {
     typingPause->stop();
+    if (loader)
+        return;  // the lexicon's arrival searches again
     const QString input = searchField->input().trimmed();
     if (input.isEmpty() || !lexicon) {
         answerModel->clear();

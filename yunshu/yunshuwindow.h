@@ -7,12 +7,14 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 class AnswerModel;
 class AnswerView;
 class OptionsBar;
 class QLabel;
 class QSettings;
+class QThread;
 class QTimer;
 class SearchField;
 
@@ -24,6 +26,7 @@ class YunshuWindow : public QMainWindow
 public:
     // settings is the caller's; it must outlive the window.
     YunshuWindow(const QString &lexiconPath, QSettings *settings, QWidget *parent = nullptr);
+    ~YunshuWindow() override;
 
     // Puts input into the search field, as if typed.
     void setInput(const QString &input);
@@ -31,6 +34,8 @@ public:
     void search();
 
 signals:
+    // The lexicon is loaded, or the reason it cannot be is shown.
+    void lexiconReady();
     // The answer (or the reason there is none) for the field's current text is in place.
     void answerShown();
 
@@ -43,6 +48,7 @@ private:
     void createActions();
     void connectSignals();
     void loadLexicon();
+    void takeLexicon();
     void restore();
     void retranslate();
     void showProblem(const QString &text);
@@ -52,6 +58,8 @@ private:
 
     QString lexiconPath;
     QSettings *settings;
+    QThread *loader = nullptr;
+    std::optional<std::variant<rhymes::Lexicon, rhymes::LexiconError>> loaded;  // written by the loader only
     std::optional<rhymes::Lexicon> lexicon;
     QString lexiconProblem;  // why there is no lexicon
     History history;

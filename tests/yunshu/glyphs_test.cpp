@@ -123,6 +123,8 @@ void GlyphsTest::wordsFitTheirCells()
     QTemporaryDir folder;
     QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
     YunshuWindow window(QStringLiteral(FIXTURE_LEXICON), &settings);
+    QSignalSpy loaded(&window, &YunshuWindow::lexiconReady);
+    QVERIFY(loaded.wait(5000));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy answered(&window, &YunshuWindow::answerShown);

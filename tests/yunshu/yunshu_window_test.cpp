@@ -50,6 +50,7 @@ private slots:
     void inputWithoutAnswerIsShownInTheWindow();
     void lastAnswerNeverStandsForANewInput_data();
     void lastAnswerNeverStandsForANewInput();
+    void inputTypedWhileTheLexiconLoadsIsAnswered();
     void searchFieldHasTheFocus();
     void tabGoesFromFieldThroughOptionsToResults();
     void arrowsMoveWithinTheResults();
@@ -57,6 +58,8 @@ private slots:
     void optionsHistoryAndGeometryAreRemembered();
     void historyKeepsTheLastTwentyInputs();
     void chineseTextsComeFromTheTranslation();
+    void localeChoosesTheTranslation_data();
+    void localeChoosesTheTranslation();
 
 private:
     void makeWindow(const QString &lexicon);
@@ -101,6 +104,8 @@ void YunshuWindowTest::cleanup()
 void YunshuWindowTest::makeWindow(const QString &lexicon)
 {
     window = std::make_unique<YunshuWindow>(lexicon, settings.get());
+    QSignalSpy loaded(window.get(), &YunshuWindow::lexiconReady);
+    QVERIFY(loaded.wait(5000));
     field = child<SearchField>("searchField");
     view = child<AnswerView>("answer");
     QVERIFY(field && view);
@@ -372,6 +377,19 @@ void YunshuWindowTest::lastAnswerNeverStandsForANewInput()
     QVERIFY(!window->statusBar()->currentMessage().contains("12"));
 }
 
+void YunshuWindowTest::inputTypedWhileTheLexiconLoadsIsAnswered()
+{
+    // The loader's result arrives through the event loop, so nothing is loaded yet while typing here.
+    window = std::make_unique<YunshuWindow>(fixtureLexicon, settings.get());
+    field = child<SearchField>("searchField");
+    model = qobject_cast<AnswerModel *>(child<AnswerView>("answer")->model());
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    typeText(field->lineEdit(), "爱");
+    QVERIFY(answered.wait(5000));
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(shownAnswer(), (QStringList{"ài    rhymes 怀来    1 match", "1 character: 1 match", "爱"}));
+}
+
 void YunshuWindowTest::searchFieldHasTheFocus()
 {
     window->show();
@@ -496,6 +514,27 @@ void YunshuWindowTest::chineseTextsComeFromTheTranslation()
     QCOMPARE(tone, "末字同调");
     QCOMPARE(answer.first(), "guāng míng    押 江阳 中东    共 3 个");
     QCOMPARE(answer.at(1), "2 字：2 个");
+}
+
+void YunshuWindowTest::localeChoosesTheTranslation_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese, China") << QLocale(QLocale::Chinese, QLocale::China) << "zh_CN";
+    QTest::newRow("Chinese, Singapore") << QLocale(QLocale::Chinese, QLocale::Singapore) << "zh_CN";
+    QTest::newRow("Chinese, Taiwan") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "zh_CN";
+    QTest::newRow("English, Britain") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "en_US";
+    QTest::newRow("German falls back to English") << QLocale(QLocale::German, QLocale::Germany) << "en_US";
+    QTest::newRow("C locale falls back to English") << QLocale::c() << "en_US";
+}
+
+void YunshuWindowTest::localeChoosesTheTranslation()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    std::unique_ptr<QTranslator> translator(windowTranslator(locale, nullptr));
+    QVERIFY(translator);
+    QCOMPARE(translator->language(), language);
 }
 
 QTEST_MAIN(YunshuWindowTest)
