@@ -62,6 +62,7 @@ public:
     }
 
 private:
+    friend class LexiconParser;
     void buildIndexes();
 
     std::vector<Entry> entries_;
@@ -69,7 +70,7 @@ private:
     std::vector<std::uint8_t> tones_;
     std::vector<std::uint32_t> firstSyllable_;  // entry -> its first syllable; one more at the end
     std::vector<int> characters_;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> byTextHash_;  // sorted
+    std::vector<std::uint32_t> byText_;  // open-addressing hash table of entry + 1, 0 = free
     std::array<std::vector<std::vector<std::uint32_t>>, 4> byLastGroup_;  // scheme -> group -> entries
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace yayun {
 
@@ -118,9 +119,12 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             out += ", the " + std::to_string(reading.matches.size()) + " most frequent shown";
         out += '\n';
 
+        // A word with two readings in the group is listed once, at its more frequent one.
         std::map<int, std::vector<const rhymes::Entry*>> byLength;
+        std::set<std::string_view> listed;
         for (const rhymes::Entry* entry : reading.matches)
-            byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
+            if (listed.insert(entry->text).second)
+                byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
         for (const auto& [length, entries] : byLength) {
             std::string label = std::to_string(length);
             const std::string indent(5, ' ');

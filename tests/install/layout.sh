@@ -31,7 +31,7 @@ if [ -n "$folders" ]; then
     status=1
 fi
 
-for shipped in data.txt README.md; do
+for shipped in data.txt words.txt README.md; do
     cmp "$source/data/$shipped" "$prefix/share/lirandel/$shipped" || status=1
 done
 exit $status
