@@ -20,3 +20,14 @@ if(TARGET Lirandel)
   set_target_properties(Lirandel PROPERTIES INSTALL_RPATH "")
   add_subdirectory(packaging)
 endif()
+
+# The rhyme book window with its menu entry, icon, manual and AppStream data; it reads the
+# words.txt installed above (../share/lirandel/ from bin/).
+if(TARGET yunshu)
+  install(TARGETS yunshu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_target_properties(yunshu PROPERTIES INSTALL_RPATH "")
+  install(FILES packaging/yunshu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES yunshu/yunshu.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+  install(FILES packaging/man/yunshu.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES packaging/org.lirandel.yunshu.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()

@@ -13,6 +13,9 @@ packages=(
   xvfb xauth imagemagick              # the real-window check and its screenshot
   desktop-file-utils dpkg-dev file    # checks of the desktop entry and the package
   ripgrep time                        # peers and peak-memory figures for the benchmarks
+  qt6-tools-dev qt6-l10n-tools        # lupdate and lrelease for the rhyme book's translations
+  fonts-noto-cjk fonts-babelstone-han # every character of words.txt drawn (the glyph test)
+  appstream man-db groff-base         # checks of the rhyme book's AppStream file and manual page
 )
 
 missing=()
