@@ -11,6 +11,7 @@ packages=(
   python3                             # runs the table generator
   python3-jieba                       # jieba's word list: the counts in data/words.txt
   xvfb xauth imagemagick              # the real-window check and its screenshot
+  xdotool                             # types a search into the real window from the keyboard
   desktop-file-utils dpkg-dev file    # checks of the desktop entry and the package
   ripgrep time                        # peers and peak-memory figures for the benchmarks
   qt6-tools-dev qt6-l10n-tools        # lupdate and lrelease for the rhyme book's translations

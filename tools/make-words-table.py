@@ -185,24 +185,18 @@ def spell_syllable(syllable):
 
 
 def fold_erhua(characters, syllables):
-    """Folds each r5 into the syllable before it, dropping its 儿; None if that cannot be done.
+    """Folds a word-final r5 into the syllable before it, dropping its 儿; None if it cannot.
 
     The engine knows no erhua finals, so a folded word rhymes on the final before the r,
-    and its text loses the 儿 so that it keeps one character a syllable."""
+    and its text loses the 儿 so that it keeps one character a syllable: 心窝儿 → 心窝.
+    Inside a word the 儿 cannot go without making another word (吊儿郎当 is no 吊郎当),
+    and the rhyme does not lie there, so such entries are left out."""
     if ERHUA not in syllables:
         return characters, syllables
-    if len(characters) != len(syllables):
+    if (len(characters) != len(syllables) or syllables.index(ERHUA) != len(syllables) - 1
+            or characters[-1] != ERHUA_CHARACTER or len(syllables) < 2):
         return None
-    kept_characters = []
-    kept_syllables = []
-    for character, syllable in zip(characters, syllables):
-        if syllable == ERHUA:
-            if character != ERHUA_CHARACTER or not kept_syllables:
-                return None
-            continue
-        kept_characters.append(character)
-        kept_syllables.append(syllable)
-    return kept_characters, kept_syllables
+    return characters[:-1], syllables[:-1]
 
 
 def senses_of(entry):
@@ -225,7 +219,7 @@ def word_from_entry(entry):
         return None, "not only Han characters"
     folded = fold_erhua(list(simplified), syllables)
     if folded is None:
-        return None, "syllables do not match the characters"
+        return None, "erhua that cannot be folded"
     characters, syllables = folded
     if len(characters) != len(syllables):
         return None, "syllables do not match the characters"
