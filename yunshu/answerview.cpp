@@ -1,7 +1,9 @@
 #include "answerview.h"
 
+#include "answeraccessible.h"
 #include "answermodel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,6 +30,11 @@ AnswerView::AnswerView(QWidget *parent)
     setVerticalScrollMode(ScrollPerPixel);
     setMouseTracking(true);
     measureCells();
+    static const bool described = [] {
+        QAccessible::installFactory(answerAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
 }
 
 AnswerModel *AnswerView::answer() const
@@ -353,6 +360,7 @@ void AnswerView::resizeEvent(QResizeEvent *event)
 
 void AnswerView::reset()
 {
+    forgetAnswerItems(this);
     QAbstractItemView::reset();
     verticalScrollBar()->setValue(0);
     layOut();
@@ -387,4 +395,11 @@ void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     selectionModel()->setCurrentIndex(word, QItemSelectionModel::ClearAndSelect);
     emit copyRequested();
+}
+
+void AnswerView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus())
+        announceAnswerItem(this, current.row());
 }

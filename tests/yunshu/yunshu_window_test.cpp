@@ -18,7 +18,9 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTranslator>
+#include <QAccessible>
 #include <QtTest>
 
 #include <memory>
@@ -55,6 +57,8 @@ private slots:
     void tabGoesFromFieldThroughOptionsToResults();
     void arrowsMoveWithinTheResults();
     void everyControlHasANameAndATooltip();
+    void hoverShowsTheWordsPinyin();
+    void screenReadersSeeTheWords();
     void optionsHistoryAndGeometryAreRemembered();
     void historyKeepsTheLastTwentyInputs();
     void chineseTextsComeFromTheTranslation();
@@ -448,6 +452,54 @@ void YunshuWindowTest::everyControlHasANameAndATooltip()
         QVERIFY2(!widget->accessibleName().isEmpty(), name);
         QVERIFY2(!widget->toolTip().isEmpty(), name);
     }
+}
+
+void YunshuWindowTest::hoverShowsTheWordsPinyin()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光");
+    const struct {
+        const char *word;
+        const char *pinyin;
+    } cases[] = {{"阳光", "yáng guāng"}, {"黄金时光", "huáng jīn shí guāng"}, {"想", "xiǎng"}};
+    for (const auto &each : cases) {
+        int row = 0;
+        while (row < model->rowCount() && model->text(row) != QString::fromUtf8(each.word))
+            ++row;
+        QVERIFY2(row < model->rowCount(), each.word);
+        const QPoint at = view->visualRect(model->index(row, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString::fromUtf8(each.pinyin));
+        QToolTip::hideText();
+    }
+}
+
+void YunshuWindowTest::screenReadersSeeTheWords()
+{
+    type("光明");
+    QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(answer);
+    QCOMPARE(answer->role(), QAccessible::List);
+    QCOMPARE(answer->text(QAccessible::Name), "Rhyming words");
+    QStringList items;
+    for (int row = 0; row < answer->childCount(); ++row) {
+        const QAccessibleInterface *item = answer->child(row);
+        QVERIFY(item);
+        QCOMPARE(answer->indexOfChild(item), row);
+        items << item->text(QAccessible::Name) + " | " + item->text(QAccessible::Description);
+    }
+    QCOMPARE(items, (QStringList{"guāng míng    rhymes 江阳 中东    3 matches | ", "2 characters: 2 matches | ",
+                                 "光明 | guāng míng", "航行 | háng xíng", "3 characters: 1 match | ",
+                                 "放光明 | fàng guāng míng"}));
+    QCOMPARE(answer->child(0)->role(), QAccessible::Heading);
+    QCOMPARE(answer->child(2)->role(), QAccessible::ListItem);
+    // A new answer brings new items, not the old ones.
+    replaceInput("爱");
+    QCOMPARE(answer->childCount(), 3);
+    QCOMPARE(answer->child(2)->text(QAccessible::Name), "爱");
 }
 
 void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
