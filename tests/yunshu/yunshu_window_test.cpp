@@ -532,6 +532,12 @@ void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
         items << field->itemText(i);
     QCOMPARE(items, (QStringList{"光明", "中", "光"}));
     QCOMPARE(field->input(), QString());
+    // Choosing an earlier input from the drop-down searches it again.
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    field->setCurrentIndex(1);
+    QVERIFY(answered.wait(2000));
+    QCOMPARE(field->input(), "中");
+    QCOMPARE(shownAnswer(), QStringList{"zhōng    rhymes 雍    0 matches"});  // the remembered options hold
     QCOMPARE(window->geometry().size(), geometry.size());
 }
 

@@ -94,7 +94,7 @@
     </message>
     <message>
         <source>How many of the last syllables must rhyme; as typed: all of the input&apos;s (Ctrl+2)</source>
-        <translation>How many of the last syllables must rhyme; as typed: all of the input's (Ctrl+2)</translation>
+        <translation>How many of the last syllables must rhyme; as typed: all of the input&apos;s (Ctrl+2)</translation>
     </message>
     <message>
         <source>Syllables to match</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Tone filter: the last or all compared syllables in the input&apos;s tone, or a level (1st, 2nd) or oblique (3rd, 4th) last tone (Ctrl+3)</source>
-        <translation>Tone filter: the last or all compared syllables in the input's tone, or a level (1st, 2nd) or oblique (3rd, 4th) last tone (Ctrl+3)</translation>
+        <translation>Tone filter: the last or all compared syllables in the input&apos;s tone, or a level (1st, 2nd) or oblique (3rd, 4th) last tone (Ctrl+3)</translation>
     </message>
     <message>
         <source>Tone</source>
@@ -198,6 +198,10 @@
             <numerusform>Copied %n word to the clipboard: %1</numerusform>
             <numerusform>Copied %n words to the clipboard: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Loading the lexicon %1…</source>
+        <translation>Loading the lexicon %1…</translation>
     </message>
 </context>
 <context>

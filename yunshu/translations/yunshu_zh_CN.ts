@@ -194,6 +194,10 @@
             <numerusform>已复制 %n 个词到剪贴板：%1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Loading the lexicon %1…</source>
+        <translation>正在读取词库 %1…</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
