@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ constexpr int TypingPauseMilliseconds = 0;
 }  // namespace
 
 YunshuWindow::YunshuWindow(const QString &lexiconPath, QSettings *settings, QWidget *parent)
-    : QMainWindow(parent), lexiconPath(lexiconPath), settings(settings)
+    : QMainWindow(parent), lexiconPath(QFileInfo(lexiconPath).absoluteFilePath()), settings(settings)
 {
     buildWidgets();
     createActions();
@@ -62,9 +63,11 @@ void YunshuWindow::buildWidgets()
     problem->setObjectName("problem");
     problem->setWordWrap(true);
     problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    problem->setForegroundRole(QPalette::BrightText);
-    problem->setBackgroundRole(QPalette::Dark);
+    // The tooltip colours: a pair every style keeps readable, and apart from the answer's.
+    problem->setForegroundRole(QPalette::ToolTipText);
+    problem->setBackgroundRole(QPalette::ToolTipBase);
     problem->setAutoFillBackground(true);
+    problem->setFrameShape(QFrame::StyledPanel);
     problem->setMargin(6);
     problem->hide();
     layout->addWidget(problem);
