@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <system_error>
@@ -100,9 +103,39 @@ private:
 
 }  // namespace
 
+// Entries built for entry() and queries, in a deque that never moves them, found by index in
+// a table that is allocated zeroed by calloc: the system maps in only the parts a query
+// touches, where a vector's zeroing would touch all of it.
+class BuiltEntries {
+public:
+    BuiltEntries() = default;
+    BuiltEntries(const BuiltEntries&) = delete;
+    BuiltEntries& operator=(const BuiltEntries&) = delete;
+    ~BuiltEntries() { std::free(table_); }
+
+    template <typename Build>
+    const Entry* get(std::uint32_t index, std::size_t size, Build&& build)
+    {
+        if (!table_) {
+            table_ = static_cast<const Entry**>(std::calloc(size, sizeof(const Entry*)));
+            if (!table_)
+                throw std::bad_alloc();
+        }
+        if (!table_[index]) {
+            store_.push_back(build(index));
+            table_[index] = &store_.back();
+        }
+        return table_[index];
+    }
+
+private:
+    const Entry** table_ = nullptr;
+    std::deque<Entry> store_;
+};
+
 struct Lexicon::Cache {
     std::mutex mutex;
-    std::unordered_map<std::uint32_t, std::unique_ptr<Entry>> built;  // for entry() and queries
+    BuiltEntries built;
     std::once_flag allBuilt;
     std::vector<Entry> all;                     // for entries()
     std::once_flag orderBuilt;
@@ -404,22 +437,15 @@ const std::vector<Entry>& Lexicon::entries() const
 const Entry& Lexicon::entry(std::uint32_t index) const
 {
     std::lock_guard<std::mutex> lock(cache_->mutex);
-    std::unique_ptr<Entry>& slot = cache_->built[index];
-    if (!slot)
-        slot = std::make_unique<Entry>(build(index));
-    return *slot;
+    return *cache_->built.get(index, size(), [this](std::uint32_t i) { return build(i); });
 }
 
 void Lexicon::entriesAt(const std::vector<std::uint32_t>& indexes, std::vector<const Entry*>& out) const
 {
     std::lock_guard<std::mutex> lock(cache_->mutex);
     out.reserve(out.size() + indexes.size());
-    for (const std::uint32_t index : indexes) {
-        std::unique_ptr<Entry>& slot = cache_->built[index];
-        if (!slot)
-            slot = std::make_unique<Entry>(build(index));
-        out.push_back(slot.get());
-    }
+    for (const std::uint32_t index : indexes)
+        out.push_back(cache_->built.get(index, size(), [this](std::uint32_t i) { return build(i); }));
 }
 
 std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
