@@ -57,7 +57,11 @@ bool writeAll(const std::string& text)
 int main(int argc, char* argv[])
 {
     yayun::platform::prepareConsole();
-    const yayun::OptionsOrError parsed = yayun::parseOptions(argc, argv);
+    const std::vector<std::string> arguments = yayun::platform::arguments(argc, argv);
+    std::vector<const char*> words;
+    for (const std::string& argument : arguments)
+        words.push_back(argument.c_str());
+    const yayun::OptionsOrError parsed = yayun::parseOptions(static_cast<int>(words.size()), words.data());
     if (!parsed.error.empty()) {
         complain(parsed.error);
         std::fprintf(stderr, "%s\n", yayun::kUsage);
