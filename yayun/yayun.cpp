@@ -7,6 +7,7 @@
 
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
+#include "rhymes/utf8.h"
 
 #include <cstdio>
 #include <string>
@@ -103,6 +104,11 @@ int main(int argc, char* argv[])
     bool failed = false;
     std::string text;
     for (const std::string& word : options.words) {
+        if (!rhymes::utf8::isValid(word)) {
+            complain("a WORD is not valid UTF-8: give it in UTF-8, as the lexicon is");
+            failed = true;
+            continue;
+        }
         rhymes::Answer answer = rhymes::answer(lexicon, word, query);
         const std::string problem = problemOf(answer, lexiconPath);
         if (!problem.empty()) {
