@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -115,6 +116,31 @@ const MalformedCase kMalformed[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lexicon, Malformed, testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The file is read in blocks: the lines on either side of a block's end, and the line numbers
+// after it, must come out as in one piece.
+TEST(Lexicon, LongFileReadInBlocks)
+{
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += i % 2 ? "光明\tguang1 ming2\t" + std::to_string(i) + "\r\n" : "中\tzhong1\t" + std::to_string(i) + "\n";
+    const std::string path = testing::TempDir() + "/long-words.txt";
+    std::ofstream(path, std::ios::binary) << content;
+    auto loaded = rhymes::Lexicon::load(path);
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    ASSERT_EQ(lexicon.size(), 20000u);
+    for (std::uint32_t i = 0; i < 20000; ++i) {
+        const rhymes::Entry& entry = lexicon.entry(i);
+        ASSERT_EQ(entry.text, i % 2 ? "光明" : "中") << "entry " << i;
+        ASSERT_EQ(entry.count, i) << "entry " << i;
+    }
+
+    std::ofstream(path, std::ios::binary) << content << "光\tguangg1\t1\n";
+    auto malformed = rhymes::Lexicon::load(path);
+    ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(malformed));
+    EXPECT_EQ(std::get<rhymes::LexiconError>(malformed).line, 20001);
+}
 
 TEST(Lexicon, MissingFileCannotBeRead)
 {
