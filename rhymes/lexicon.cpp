@@ -367,6 +367,7 @@ Lexicon::Lexicon(const Lexicon& other)
       firstSyllable_(other.firstSyllable_),
       characters_(other.characters_),
       byText_(other.byText_),
+      sameText_(other.sameText_),
       cache_(std::make_unique<Cache>())
 {
 }
@@ -409,6 +410,8 @@ Entry Lexicon::build(std::uint32_t entry) const
     return Entry{std::string(textOf(entry)), syllablesOf(entry), counts_[entry]};
 }
 
+// One slot a distinct word, holding the entries of that word as a chain, so that a word with
+// many entries (a polyphone, or a file that repeats itself) costs no longer probes.
 void Lexicon::indexTexts()
 {
     const std::uint32_t count = static_cast<std::uint32_t>(counts_.size());
@@ -416,10 +419,13 @@ void Lexicon::indexTexts()
     while (slots < 2 * static_cast<std::size_t>(count))
         slots *= 2;
     byText_.assign(slots, 0);
+    sameText_.assign(count, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::size_t slot = textHash(textOf(i)) & (slots - 1);
-        while (byText_[slot] != 0)
+        const std::string_view text = textOf(i);
+        std::size_t slot = textHash(text) & (slots - 1);
+        while (byText_[slot] != 0 && textOf(byText_[slot] - 1) != text)
             slot = (slot + 1) & (slots - 1);
+        sameText_[i] = byText_[slot];
         byText_[slot] = i + 1;
     }
 }
@@ -454,9 +460,11 @@ std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
     if (byText_.empty())
         return result;
     const std::size_t mask = byText_.size() - 1;
-    for (std::size_t slot = textHash(word) & mask; byText_[slot] != 0; slot = (slot + 1) & mask)
-        if (textOf(byText_[slot] - 1) == word)
-            result.push_back(byText_[slot] - 1);
+    std::size_t slot = textHash(word) & mask;
+    while (byText_[slot] != 0 && textOf(byText_[slot] - 1) != word)
+        slot = (slot + 1) & mask;
+    for (std::uint32_t entry = byText_[slot]; entry != 0; entry = sameText_[entry - 1])
+        result.push_back(entry - 1);
     std::sort(result.begin(), result.end(), [this](std::uint32_t a, std::uint32_t b) {
         return counts_[a] != counts_[b] ? counts_[a] > counts_[b] : a < b;
     });

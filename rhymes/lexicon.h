@@ -97,6 +97,7 @@ private:
     std::vector<std::uint32_t> firstSyllable_;   // entry -> its first syllable; one more at the end
     std::vector<std::uint16_t> characters_;
     std::vector<std::uint32_t> byText_;          // open-addressing hash table of entry + 1, 0 = free
+    std::vector<std::uint32_t> sameText_;        // entry -> the next entry with its word + 1, 0 = none
     std::unique_ptr<Cache> cache_;               // what is built on demand
 };
 
