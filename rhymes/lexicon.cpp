@@ -39,17 +39,19 @@ struct ParsedSyllable {
     std::uint8_t final;
 };
 
-// The parsed syllables by spelling. Spellings of up to eight bytes, nearly all of them, are
-// looked up as one 64-bit number in a small open-addressing table; longer ones (tone-marked
-// spellings written by hand) in an ordinary map.
+// The parsed syllables by spelling. Spellings of up to seven bytes, nearly all of them, are
+// looked up as one 64-bit number, the bytes and their count, in a small open-addressing table;
+// longer ones (tone-marked spellings written by hand) in an ordinary map. The count keeps
+// "a" and "a\0" apart and no key 0, which marks a free slot.
 class SyllableCache {
 public:
     const ParsedSyllable* find(std::string_view text)
     {
-        if (text.size() > sizeof(std::uint64_t) || used_ * 2 >= kSlots)
+        if (text.size() >= sizeof(std::uint64_t) || used_ * 2 >= kSlots)
             return findLong(text);
-        std::uint64_t key = 0;
-        std::memcpy(&key, text.data(), text.size());
+        std::uint64_t key = static_cast<std::uint64_t>(text.size()) << 56;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         for (std::size_t slot = (key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);; slot = (slot + 1) % kSlots) {
             if (slots_[slot].key == key)
                 return at(slots_[slot].parsed);

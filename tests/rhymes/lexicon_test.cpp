@@ -111,6 +111,7 @@ const MalformedCase kMalformed[] = {
     {"no_syllables", "光\t\t1\n", 1, "no syllables"},
     {"empty_word", "\tguang1\t1\n", 1, "empty"},
     {"not_utf8", "\xB9\xE2\tguang1\t1\n", 1, "UTF-8"},
+    {"nul_after_a_known_syllable", std::string("光\tguang1\t1\n明\tguang1\0\t2\n", 27), 2, "not a pinyin syllable"},
     {"line_after_crlf_lines", "光\tguang1\t1\r\n明\tming2\t2\r\n中\tzhong\t\r\n", 3, "count"},
 };
 
