@@ -71,4 +71,17 @@ inline int finalId(std::string_view final)
     return -1;
 }
 
+// Every initial, "" for none; a row's index is the initial's id, as the lexicon stores it.
+inline constexpr std::string_view kInitials[] = {
+    "", "b", "p", "m", "f", "d", "t", "n", "l", "g", "k", "h", "j", "q", "x", "zh", "ch", "sh", "r", "z", "c", "s",
+};
+
+inline int initialId(std::string_view initial)
+{
+    for (int id = 0; id < static_cast<int>(std::size(kInitials)); ++id)
+        if (kInitials[id] == initial)
+            return id;
+    return -1;
+}
+
 }  // namespace rhymes

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <system_error>
@@ -31,20 +35,23 @@ std::uint64_t textHash(std::string_view text)
 // a hundred thousand lines but under two thousand different syllables.
 struct ParsedSyllable {
     Syllable syllable;
+    std::uint8_t initial;
     std::uint8_t final;
 };
 
-// The parsed syllables by spelling. Spellings of up to eight bytes, nearly all of them, are
-// looked up as one 64-bit number in a small open-addressing table; longer ones (tone-marked
-// spellings written by hand) in an ordinary map.
+// The parsed syllables by spelling. Spellings of up to seven bytes, nearly all of them, are
+// looked up as one 64-bit number, the bytes and their count, in a small open-addressing table;
+// longer ones (tone-marked spellings written by hand) in an ordinary map. The count keeps
+// "a" and "a\0" apart and no key 0, which marks a free slot.
 class SyllableCache {
 public:
     const ParsedSyllable* find(std::string_view text)
     {
-        if (text.size() > sizeof(std::uint64_t) || used_ * 2 >= kSlots)
+        if (text.size() >= sizeof(std::uint64_t) || used_ * 2 >= kSlots)
             return findLong(text);
-        std::uint64_t key = 0;
-        std::memcpy(&key, text.data(), text.size());
+        std::uint64_t key = static_cast<std::uint64_t>(text.size()) << 56;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         for (std::size_t slot = (key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);; slot = (slot + 1) % kSlots) {
             if (slots_[slot].key == key)
                 return at(slots_[slot].parsed);
@@ -77,8 +84,9 @@ private:
     {
         std::optional<ParsedSyllable> parsed;
         if (std::optional<Syllable> syllable = parseSyllable(text)) {
-            const int final = finalId(syllable->final);
-            parsed = ParsedSyllable{std::move(*syllable), static_cast<std::uint8_t>(final)};
+            const auto initial = static_cast<std::uint8_t>(initialId(syllable->initial));
+            const auto final = static_cast<std::uint8_t>(finalId(syllable->final));
+            parsed = ParsedSyllable{std::move(*syllable), initial, final};
         }
         parsed_.push_back(std::move(parsed));
         return parsed_.size() - 1;
@@ -97,31 +105,77 @@ private:
 
 }  // namespace
 
-// Reads the lines into a lexicon's entries and syllable codes, stopping at the first line that
-// is not sound.
-class LexiconParser {
+// Entries built for entry() and queries, in a deque that never moves them, found by index in
+// a table that is allocated zeroed by calloc: the system maps in only the parts a query
+// touches, where a vector's zeroing would touch all of it.
+class BuiltEntries {
 public:
-    LexiconParser(std::string_view content, const std::string& name, Lexicon& lexicon)
-        : content_(content), name_(name), lexicon_(lexicon)
+    BuiltEntries() = default;
+    BuiltEntries(const BuiltEntries&) = delete;
+    BuiltEntries& operator=(const BuiltEntries&) = delete;
+    ~BuiltEntries() { std::free(table_); }
+
+    template <typename Build>
+    const Entry* get(std::uint32_t index, std::size_t size, Build&& build)
     {
+        if (!table_) {
+            table_ = static_cast<const Entry**>(std::calloc(size, sizeof(const Entry*)));
+            if (!table_)
+                throw std::bad_alloc();
+        }
+        if (!table_[index]) {
+            store_.push_back(build(index));
+            table_[index] = &store_.back();
+        }
+        return table_[index];
     }
 
-    std::optional<LexiconError> run()
+private:
+    const Entry** table_ = nullptr;
+    std::deque<Entry> store_;
+};
+
+struct Lexicon::Cache {
+    std::mutex mutex;
+    BuiltEntries built;
+    std::once_flag allBuilt;
+    std::vector<Entry> all;                     // for entries()
+    std::once_flag orderBuilt;
+    std::vector<std::uint32_t> byCount;         // every entry, most frequent first
+    std::array<std::once_flag, 4> bucketsBuilt;
+    std::array<std::vector<std::vector<std::uint32_t>>, 4> buckets;  // scheme -> group -> entries
+};
+
+// Reads whole lines into a lexicon's compact storage, stopping at the first line that is not
+// sound. The lines may come in pieces, so a file need not be read in one go.
+class LexiconParser {
+public:
+    LexiconParser(const std::string& name, Lexicon& lexicon, std::size_t expectedBytes) : name_(name), lexicon_(lexicon)
     {
-        const std::size_t lines = static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n')) + 1;
-        lexicon_.entries_.reserve(lines);
+        // Reserving more than is used costs nothing: untouched memory is never mapped in.
+        const std::size_t lines = expectedBytes / 8 + 16;
+        lexicon_.textStart_.reserve(lines + 1);
+        lexicon_.counts_.reserve(lines);
         lexicon_.characters_.reserve(lines);
         lexicon_.firstSyllable_.reserve(lines + 1);
-        lexicon_.finals_.reserve(lines * 3);
-        lexicon_.tones_.reserve(lines * 3);
-        std::size_t position = content_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-        int line = 0;
-        while (position < content_.size()) {
-            ++line;
-            std::size_t end = content_.find('\n', position);
+        lexicon_.texts_.reserve(expectedBytes / 2 + 16);
+        for (auto* codes : {&lexicon_.initials_, &lexicon_.finals_, &lexicon_.tones_})
+            codes->reserve(expectedBytes / 3 + 16);
+    }
+
+    // Parses the lines in the piece; a piece ends at a line end, except the last one.
+    std::optional<LexiconError> feed(std::string_view piece)
+    {
+        if (first_ && piece.substr(0, 3) == "\xEF\xBB\xBF")
+            piece.remove_prefix(3);
+        first_ = false;
+        std::size_t position = 0;
+        while (position < piece.size()) {
+            ++line_;
+            std::size_t end = piece.find('\n', position);
             if (end == std::string_view::npos)
-                end = content_.size();
-            std::string_view text = content_.substr(position, end - position);
+                end = piece.size();
+            std::string_view text = piece.substr(position, end - position);
             position = end + 1;
             if (!text.empty() && text.back() == '\r')
                 text.remove_suffix(1);
@@ -129,10 +183,15 @@ public:
                 continue;
             std::string reason;
             if (!parseLine(text, reason))
-                return LexiconError{LexiconError::Kind::Malformed, name_, line, reason};
+                return LexiconError{LexiconError::Kind::Malformed, name_, line_, reason};
         }
-        lexicon_.firstSyllable_.push_back(static_cast<std::uint32_t>(lexicon_.finals_.size()));
         return std::nullopt;
+    }
+
+    void finish()
+    {
+        lexicon_.textStart_.push_back(static_cast<std::uint32_t>(lexicon_.texts_.size()));
+        lexicon_.firstSyllable_.push_back(static_cast<std::uint32_t>(lexicon_.finals_.size()));
     }
 
 private:
@@ -156,48 +215,52 @@ private:
             return false;
         }
 
-        Entry entry;
-        entry.text = std::string(word);
-        entry.syllables.reserve(static_cast<std::size_t>(std::count(pinyin.begin(), pinyin.end(), ' ')) + 1);
+        Lexicon& lexicon = lexicon_;
+        const std::size_t codesBefore = lexicon.finals_.size();
+        std::size_t syllables = 0;
         std::size_t erhua = 0;
-        const std::size_t codesBefore = lexicon_.finals_.size();
-        for (std::size_t start = 0; start < pinyin.size();) {
+        for (std::size_t start = 0; start < pinyin.size() && reason.empty();) {
             std::size_t end = pinyin.find(' ', start);
             if (end == std::string_view::npos)
                 end = pinyin.size();
             if (end > start) {
                 const ParsedSyllable* parsed = cache_.find(pinyin.substr(start, end - start));
-                if (!parsed) {
+                if (parsed) {
+                    lexicon.initials_.push_back(parsed->initial);
+                    lexicon.finals_.push_back(parsed->final);
+                    lexicon.tones_.push_back(static_cast<std::uint8_t>(parsed->syllable.tone));
+                    lexicon.erhua_.push_back(parsed->syllable.erhua);
+                    ++syllables;
+                    erhua += parsed->syllable.erhua ? 1 : 0;
+                } else {
                     reason = "'" + std::string(pinyin.substr(start, end - start))
                         + "' is not a pinyin syllable (write it like guang1, lv4 or huar1)";
-                    lexicon_.finals_.resize(codesBefore);
-                    lexicon_.tones_.resize(codesBefore);
-                    return false;
                 }
-                entry.syllables.push_back(parsed->syllable);
-                lexicon_.finals_.push_back(parsed->final);
-                lexicon_.tones_.push_back(static_cast<std::uint8_t>(parsed->syllable.tone));
-                erhua += parsed->syllable.erhua ? 1 : 0;
             }
             start = end + 1;
         }
         // An erhua syllable stands for two characters, its own and the 儿.
         const std::size_t characters = utf8::length(word);
-        if (entry.syllables.empty())
-            reason = "no syllables for the word";
-        else if (characters != entry.syllables.size() + erhua)
-            reason = std::to_string(characters) + " characters but " + std::to_string(entry.syllables.size())
-                + " syllables";
-        else if (!parseCount(count, entry.count))
-            reason = "the count '" + std::string(count) + "' is not a whole number from 0 to 10^18";
+        long long number = 0;
+        if (reason.empty()) {
+            if (syllables == 0)
+                reason = "no syllables for the word";
+            else if (characters != syllables + erhua)
+                reason = std::to_string(characters) + " characters but " + std::to_string(syllables) + " syllables";
+            else if (!parseCount(count, number))
+                reason = "the count '" + std::string(count) + "' is not a whole number from 0 to 10^18";
+        }
         if (!reason.empty()) {
-            lexicon_.finals_.resize(codesBefore);
-            lexicon_.tones_.resize(codesBefore);
+            for (auto* codes : {&lexicon.initials_, &lexicon.finals_, &lexicon.tones_})
+                codes->resize(codesBefore);
+            lexicon.erhua_.resize(codesBefore);
             return false;
         }
-        lexicon_.firstSyllable_.push_back(static_cast<std::uint32_t>(codesBefore));
-        lexicon_.characters_.push_back(static_cast<int>(characters));
-        lexicon_.entries_.push_back(std::move(entry));
+        lexicon.textStart_.push_back(static_cast<std::uint32_t>(lexicon.texts_.size()));
+        lexicon.texts_ += word;
+        lexicon.firstSyllable_.push_back(static_cast<std::uint32_t>(codesBefore));
+        lexicon.characters_.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(characters, 0xFFFF)));
+        lexicon.counts_.push_back(number);
         return true;
     }
 
@@ -214,109 +277,183 @@ private:
         return true;
     }
 
-    std::string_view content_;
     const std::string& name_;
     Lexicon& lexicon_;
     SyllableCache cache_;
+    int line_ = 0;
+    bool first_ = true;
 };
 
 namespace {
 
-// Reads a whole file, or says why not. Only a regular file is a lexicon: a FIFO would block
-// and a directory reads as an error on some systems only.
-bool readFile(const std::string& path, std::string& content, std::string& reason)
+// Why a path cannot serve as a lexicon, or empty. Only a regular file is one: a FIFO would
+// block and a directory reads as an error on some systems only.
+std::string notAFile(const std::string& path)
 {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::directory) {
-        reason = std::make_error_code(std::errc::is_a_directory).message();
-        return false;
-    }
-    if (!error && status.type() != std::filesystem::file_type::regular
-        && status.type() != std::filesystem::file_type::not_found) {
-        reason = "not a regular file";
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    // One read of the whole size the file had when opened, then on until the end, in case it grew.
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    content.resize(error ? 0 : static_cast<std::size_t>(size));
-    std::size_t got = std::fread(content.data(), 1, content.size(), file);
-    content.resize(got);
-    char block[1 << 14];
-    while (!std::ferror(file) && (got = std::fread(block, 1, sizeof block, file)) > 0)
-        content.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int readError = errno;
-    std::fclose(file);
-    if (failed) {
-        reason = std::strerror(readError);
-        return false;
-    }
-    return true;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::directory)
+        return std::make_error_code(std::errc::is_a_directory).message();
+    if (!error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found)
+        return "not a regular file";
+    return {};
 }
 
 }  // namespace
 
 std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path)
 {
-    std::string content;
-    std::string reason;
-    if (!readFile(path, content, reason))
+    if (std::string reason = notAFile(path); !reason.empty())
         return LexiconError{LexiconError::Kind::CannotRead, path, 0, reason};
-    return parse(content, path);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+
+    // Read in blocks, each parsed up to its last line end and the rest carried to the next,
+    // so the whole file is never held in memory.
+    Lexicon lexicon;
+    LexiconParser parser(path, lexicon, sizeError ? 0 : static_cast<std::size_t>(size));
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string buffer;
+    std::optional<LexiconError> error;
+    bool atEnd = false;
+    while (!error && !atEnd) {
+        const std::size_t carried = buffer.size();
+        buffer.resize(carried + kBlock);
+        const std::size_t got = std::fread(buffer.data() + carried, 1, kBlock, file);
+        buffer.resize(carried + got);
+        if (got < kBlock) {
+            if (std::ferror(file)) {
+                const int readError = errno;
+                std::fclose(file);
+                return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(readError)};
+            }
+            atEnd = true;
+        }
+        const std::size_t lastLineEnd = atEnd ? buffer.size() : buffer.rfind('\n') + 1;
+        error = parser.feed(std::string_view(buffer).substr(0, lastLineEnd));
+        buffer.erase(0, lastLineEnd);
+    }
+    std::fclose(file);
+    if (error)
+        return std::move(*error);
+    parser.finish();
+    lexicon.indexTexts();
+    return lexicon;
 }
 
 std::variant<Lexicon, LexiconError> Lexicon::parse(std::string_view content, const std::string& name)
 {
     Lexicon lexicon;
-    if (std::optional<LexiconError> error = LexiconParser(content, name, lexicon).run())
+    LexiconParser parser(name, lexicon, content.size());
+    if (std::optional<LexiconError> error = parser.feed(content))
         return std::move(*error);
-    lexicon.buildIndexes();
+    parser.finish();
+    lexicon.indexTexts();
     return lexicon;
 }
 
-void Lexicon::buildIndexes()
+Lexicon::Lexicon() : cache_(std::make_unique<Cache>()) {}
+
+// A copy shares nothing built on demand: it builds its own.
+Lexicon::Lexicon(const Lexicon& other)
+    : texts_(other.texts_),
+      textStart_(other.textStart_),
+      counts_(other.counts_),
+      initials_(other.initials_),
+      finals_(other.finals_),
+      tones_(other.tones_),
+      erhua_(other.erhua_),
+      firstSyllable_(other.firstSyllable_),
+      characters_(other.characters_),
+      byText_(other.byText_),
+      sameText_(other.sameText_),
+      cache_(std::make_unique<Cache>())
 {
-    const std::uint32_t count = static_cast<std::uint32_t>(entries_.size());
+}
+
+Lexicon::Lexicon(Lexicon&& other) noexcept = default;
+
+Lexicon& Lexicon::operator=(const Lexicon& other)
+{
+    if (this != &other)
+        *this = Lexicon(other);
+    return *this;
+}
+
+Lexicon& Lexicon::operator=(Lexicon&& other) noexcept = default;
+
+Lexicon::~Lexicon() = default;
+
+std::string_view Lexicon::textOf(std::uint32_t entry) const
+{
+    return std::string_view(texts_).substr(textStart_[entry], textStart_[entry + 1] - textStart_[entry]);
+}
+
+std::vector<Syllable> Lexicon::syllablesOf(std::uint32_t entry) const
+{
+    std::vector<Syllable> syllables;
+    syllables.reserve(firstSyllable_[entry + 1] - firstSyllable_[entry]);
+    for (std::uint32_t at = firstSyllable_[entry]; at < firstSyllable_[entry + 1]; ++at) {
+        Syllable syllable;
+        syllable.initial = std::string(kInitials[initials_[at]]);
+        syllable.final = std::string(kFinals[finals_[at]].final);
+        syllable.tone = tones_[at];
+        syllable.erhua = erhua_[at];
+        syllables.push_back(std::move(syllable));
+    }
+    return syllables;
+}
+
+Entry Lexicon::build(std::uint32_t entry) const
+{
+    return Entry{std::string(textOf(entry)), syllablesOf(entry), counts_[entry]};
+}
+
+// One slot a distinct word, holding the entries of that word as a chain, so that a word with
+// many entries (a polyphone, or a file that repeats itself) costs no longer probes.
+void Lexicon::indexTexts()
+{
+    const std::uint32_t count = static_cast<std::uint32_t>(counts_.size());
     std::size_t slots = 16;
     while (slots < 2 * static_cast<std::size_t>(count))
         slots *= 2;
     byText_.assign(slots, 0);
+    sameText_.assign(count, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::size_t slot = textHash(entries_[i].text) & (slots - 1);
-        while (byText_[slot] != 0)
+        const std::string_view text = textOf(i);
+        std::size_t slot = textHash(text) & (slots - 1);
+        while (byText_[slot] != 0 && textOf(byText_[slot] - 1) != text)
             slot = (slot + 1) & (slots - 1);
+        sameText_[i] = byText_[slot];
         byText_[slot] = i + 1;
     }
+}
 
-    // Words files come sorted by count mostly; the sort is only paid for when they are not.
-    std::vector<std::uint32_t> byCount(count);
-    std::iota(byCount.begin(), byCount.end(), 0u);
-    const auto moreFrequent = [this](std::uint32_t a, std::uint32_t b) { return entries_[a].count > entries_[b].count; };
-    if (!std::is_sorted(byCount.begin(), byCount.end(), moreFrequent))
-        std::stable_sort(byCount.begin(), byCount.end(), moreFrequent);
-    // Counted first, so each bucket is allocated once at its size.
-    for (const Scheme scheme : allSchemes()) {
-        auto& buckets = byLastGroup_[static_cast<int>(scheme)];
-        std::vector<std::size_t> sizes(static_cast<std::size_t>(rhymeGroupCount(scheme)), 0);
-        std::vector<int> groupOfEntry(count);
-        for (std::uint32_t entry = 0; entry < count; ++entry) {
-            groupOfEntry[entry] = rhymeGroupIdOfFinal(scheme, finals_[firstSyllable_[entry + 1] - 1]);
-            if (groupOfEntry[entry] >= 0)
-                ++sizes[static_cast<std::size_t>(groupOfEntry[entry])];
-        }
-        buckets.resize(sizes.size());
-        for (std::size_t group = 0; group < sizes.size(); ++group)
-            buckets[group].reserve(sizes[group]);
-        for (const std::uint32_t entry : byCount)
-            if (groupOfEntry[entry] >= 0)
-                buckets[static_cast<std::size_t>(groupOfEntry[entry])].push_back(entry);
-    }
+const std::vector<Entry>& Lexicon::entries() const
+{
+    std::call_once(cache_->allBuilt, [this] {
+        cache_->all.reserve(size());
+        for (std::uint32_t i = 0; i < size(); ++i)
+            cache_->all.push_back(build(i));
+    });
+    return cache_->all;
+}
+
+const Entry& Lexicon::entry(std::uint32_t index) const
+{
+    std::lock_guard<std::mutex> lock(cache_->mutex);
+    return *cache_->built.get(index, size(), [this](std::uint32_t i) { return build(i); });
+}
+
+void Lexicon::entriesAt(const std::vector<std::uint32_t>& indexes, std::vector<const Entry*>& out) const
+{
+    std::lock_guard<std::mutex> lock(cache_->mutex);
+    out.reserve(out.size() + indexes.size());
+    for (const std::uint32_t index : indexes)
+        out.push_back(cache_->built.get(index, size(), [this](std::uint32_t i) { return build(i); }));
 }
 
 std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
@@ -325,11 +462,13 @@ std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
     if (byText_.empty())
         return result;
     const std::size_t mask = byText_.size() - 1;
-    for (std::size_t slot = textHash(word) & mask; byText_[slot] != 0; slot = (slot + 1) & mask)
-        if (entries_[byText_[slot] - 1].text == word)
-            result.push_back(byText_[slot] - 1);
+    std::size_t slot = textHash(word) & mask;
+    while (byText_[slot] != 0 && textOf(byText_[slot] - 1) != word)
+        slot = (slot + 1) & mask;
+    for (std::uint32_t entry = byText_[slot]; entry != 0; entry = sameText_[entry - 1])
+        result.push_back(entry - 1);
     std::sort(result.begin(), result.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return entries_[a].count != entries_[b].count ? entries_[a].count > entries_[b].count : a < b;
+        return counts_[a] != counts_[b] ? counts_[a] > counts_[b] : a < b;
     });
     return result;
 }
@@ -338,17 +477,44 @@ std::vector<std::vector<Syllable>> Lexicon::readingsOf(std::string_view word) co
 {
     std::vector<std::vector<Syllable>> readings;
     for (const std::uint32_t entry : entriesOf(word)) {
-        const std::vector<Syllable>& syllables = entries_[entry].syllables;
+        std::vector<Syllable> syllables = syllablesOf(entry);
         if (std::find(readings.begin(), readings.end(), syllables) == readings.end())
-            readings.push_back(syllables);
+            readings.push_back(std::move(syllables));
     }
     return readings;
 }
 
+// Built for a scheme when it is first queried, so a program that asks in one scheme pays
+// for one.
 const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int groupId) const
 {
+    Cache& cache = *cache_;
+    std::call_once(cache.orderBuilt, [this, &cache] {
+        cache.byCount.resize(size());
+        std::iota(cache.byCount.begin(), cache.byCount.end(), 0u);
+        std::stable_sort(cache.byCount.begin(), cache.byCount.end(),
+                         [this](std::uint32_t a, std::uint32_t b) { return counts_[a] > counts_[b]; });
+    });
+    const int schemeIndex = static_cast<int>(scheme);
+    auto& buckets = cache.buckets[schemeIndex];
+    std::call_once(cache.bucketsBuilt[schemeIndex], [this, scheme, &cache, &buckets] {
+        // Counted first, so each bucket is allocated once at its size.
+        std::vector<std::size_t> sizes(static_cast<std::size_t>(rhymeGroupCount(scheme)), 0);
+        for (std::uint32_t entry = 0; entry < size(); ++entry) {
+            const int group = rhymeGroupIdOfFinal(scheme, finals_[firstSyllable_[entry + 1] - 1]);
+            if (group >= 0)
+                ++sizes[static_cast<std::size_t>(group)];
+        }
+        buckets.resize(sizes.size());
+        for (std::size_t group = 0; group < sizes.size(); ++group)
+            buckets[group].reserve(sizes[group]);
+        for (const std::uint32_t entry : cache.byCount) {
+            const int group = rhymeGroupIdOfFinal(scheme, finals_[firstSyllable_[entry + 1] - 1]);
+            if (group >= 0)
+                buckets[static_cast<std::size_t>(group)].push_back(entry);
+        }
+    });
     static const std::vector<std::uint32_t> none;
-    const auto& buckets = byLastGroup_[static_cast<int>(scheme)];
     if (groupId < 0 || static_cast<std::size_t>(groupId) >= buckets.size())
         return none;
     return buckets[static_cast<std::size_t>(groupId)];

@@ -108,7 +108,7 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         return reading;
 
     const int last = compared - 1;
-    const std::vector<Entry>& entries = lexicon.entries();
+    std::vector<std::uint32_t> kept;
     for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, groups[last])) {
         const Lexicon::Codes codes = lexicon.codes(entry);
         if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
@@ -140,9 +140,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         if (!rhymes)
             continue;
         ++reading.total;
-        if (query.limit == 0 || reading.matches.size() < query.limit)
-            reading.matches.push_back(&entries[entry]);
+        if (query.limit == 0 || kept.size() < query.limit)
+            kept.push_back(entry);
     }
+    lexicon.entriesAt(kept, reading.matches);
     return reading;
 }
 

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #ifdef _WIN32
-#include <io.h>
+// windows.h first: shellapi.h needs its types.
 #include <windows.h>
+#include <io.h>
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -29,6 +32,26 @@ bool stdoutIsTerminal()
 #else
     return isatty(fileno(stdout)) != 0;
 #endif
+}
+
+std::vector<std::string> arguments(int argc, char* argv[])
+{
+#ifdef _WIN32
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> result;
+        for (int i = 0; i < count; ++i) {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string text(size > 0 ? size - 1 : 0, '\0');
+            if (size > 1)
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+            result.push_back(std::move(text));
+        }
+        LocalFree(wide);
+        return result;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
+#include "rhymes/utf8.h"
 
 #include <cstdio>
 #include <string>
@@ -57,7 +58,11 @@ bool writeAll(const std::string& text)
 int main(int argc, char* argv[])
 {
     yayun::platform::prepareConsole();
-    const yayun::OptionsOrError parsed = yayun::parseOptions(argc, argv);
+    const std::vector<std::string> arguments = yayun::platform::arguments(argc, argv);
+    std::vector<const char*> words;
+    for (const std::string& argument : arguments)
+        words.push_back(argument.c_str());
+    const yayun::OptionsOrError parsed = yayun::parseOptions(static_cast<int>(words.size()), words.data());
     if (!parsed.error.empty()) {
         complain(parsed.error);
         std::fprintf(stderr, "%s\n", yayun::kUsage);
@@ -99,6 +104,11 @@ int main(int argc, char* argv[])
     bool failed = false;
     std::string text;
     for (const std::string& word : options.words) {
+        if (!rhymes::utf8::isValid(word)) {
+            complain("a WORD is not valid UTF-8: give it in UTF-8, as the lexicon is");
+            failed = true;
+            continue;
+        }
         rhymes::Answer answer = rhymes::answer(lexicon, word, query);
         const std::string problem = problemOf(answer, lexiconPath);
         if (!problem.empty()) {

@@ -235,9 +235,12 @@ int main(int argc, char* argv[])
     }();
     fs::remove_all(work);
 
-    std::printf("\nRhyme engine benchmark: %s, %zu entries; %u cores\n",
+    // The machine is often shared: its load says how far the wall-clock figures are to be trusted.
+    std::string load = readAll("/proc/loadavg");
+    load = load.substr(0, load.find(' '));
+    std::printf("\nRhyme engine benchmark: %s, %zu entries; %u cores, load average %s\n",
                 shipped ? words.string().c_str() : "a generated lexicon (data/words.txt not found)", one.entries,
-                std::thread::hardware_concurrency());
+                std::thread::hardware_concurrency(), load.empty() ? "unknown" : load.c_str());
     std::printf("queries: %zu (one to four syllables, characters and pinyin, every scheme, no limit)\n", one.queries);
     std::printf("process: yayun --lexicon FILE --json 光明, through the shell (an empty command: %.1f ms)\n\n",
                 emptyShell);

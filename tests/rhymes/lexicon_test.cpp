@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -110,11 +111,37 @@ const MalformedCase kMalformed[] = {
     {"no_syllables", "光\t\t1\n", 1, "no syllables"},
     {"empty_word", "\tguang1\t1\n", 1, "empty"},
     {"not_utf8", "\xB9\xE2\tguang1\t1\n", 1, "UTF-8"},
+    {"nul_after_a_known_syllable", std::string("光\tguang1\t1\n明\tguang1\0\t2\n", 27), 2, "not a pinyin syllable"},
     {"line_after_crlf_lines", "光\tguang1\t1\r\n明\tming2\t2\r\n中\tzhong\t\r\n", 3, "count"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lexicon, Malformed, testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The file is read in blocks: the lines on either side of a block's end, and the line numbers
+// after it, must come out as in one piece.
+TEST(Lexicon, LongFileReadInBlocks)
+{
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += i % 2 ? "光明\tguang1 ming2\t" + std::to_string(i) + "\r\n" : "中\tzhong1\t" + std::to_string(i) + "\n";
+    const std::string path = testing::TempDir() + "/long-words.txt";
+    std::ofstream(path, std::ios::binary) << content;
+    auto loaded = rhymes::Lexicon::load(path);
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    ASSERT_EQ(lexicon.size(), 20000u);
+    for (std::uint32_t i = 0; i < 20000; ++i) {
+        const rhymes::Entry& entry = lexicon.entry(i);
+        ASSERT_EQ(entry.text, i % 2 ? "光明" : "中") << "entry " << i;
+        ASSERT_EQ(entry.count, i) << "entry " << i;
+    }
+
+    std::ofstream(path, std::ios::binary) << content << "光\tguangg1\t1\n";
+    auto malformed = rhymes::Lexicon::load(path);
+    ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(malformed));
+    EXPECT_EQ(std::get<rhymes::LexiconError>(malformed).line, 20001);
+}
 
 TEST(Lexicon, MissingFileCannotBeRead)
 {

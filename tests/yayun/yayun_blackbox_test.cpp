@@ -107,6 +107,7 @@ const YayunCase kCases[] = {
      {"yayun: " + kMalformed + ":3: 'mingg2' is not a pinyin syllable"}},
     {"character_not_in_lexicon", {"--lexicon", kFixture, "鸟"}, 65, "", {"yayun: 鸟: no reading for 鸟 in "}},
     {"not_pinyin", {"--lexicon", kFixture, "guangg1"}, 65, "", {"yayun: guangg1: not pinyin"}},
+    {"not_utf8", {"--lexicon", kFixture, "\xB9\xE2"}, 65, "", {"yayun: a WORD is not valid UTF-8"}},
     {"tone_filter_without_tone", {"--lexicon", kFixture, "--tone", "last", "guang"}, 65, "",
      {"yayun: guang: --tone last and all need the WORD's tones"}},
     {"no_partial_json", {"--lexicon", kFixture, "--json", "光", "鸟"}, 65, "", {"no reading for 鸟"}},
