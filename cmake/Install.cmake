@@ -20,15 +20,16 @@ set(LIRANDEL_INSTALL_TABLEDIR ${CMAKE_INSTALL_DATADIR}/lirandel)
 set(LIRANDEL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/lirandel)
 
 # Programs of their own that go straight into bin/ (a window's only when the window is built).
-set(LIRANDEL_BIN_PROGRAMS)
+set(LIRANDEL_BIN_PROGRAMS yayun yunshu)
 # The shipped tables (each is also checked for glyphs by tests/fonts) and their README.
-set(LIRANDEL_TABLES data/data.txt)
+set(LIRANDEL_TABLES data/data.txt data/words.txt)
 # A manual page for every program in bin/, packaging/man/NAME.SECTION; @PROJECT_VERSION@ in
 # a page is replaced by the version.
-set(LIRANDEL_MANUAL_PAGES Kestrun.1 lirandel.1)
+set(LIRANDEL_MANUAL_PAGES Kestrun.1 lirandel.1 yayun.1 yunshu.1)
 # Menu entries and their AppStream metadata, named ID.metainfo.xml.
-set(LIRANDEL_DESKTOP_ENTRIES packaging/lirandel.desktop)
-set(LIRANDEL_METAINFO packaging/example.c_seed_f1801c48.lirandel.metainfo.xml)
+set(LIRANDEL_DESKTOP_ENTRIES packaging/lirandel.desktop packaging/yunshu.desktop)
+set(LIRANDEL_METAINFO packaging/example.c_seed_f1801c48.lirandel.metainfo.xml
+                      packaging/example.c_seed_f1801c48.yunshu.metainfo.xml)
 
 install(TARGETS Kestrun RUNTIME DESTINATION ${LIRANDEL_INSTALL_PROGRAMDIR})
 foreach(program IN LISTS LIRANDEL_BIN_PROGRAMS)

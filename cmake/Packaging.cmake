@@ -14,7 +14,11 @@ that ends in it, with the characters read that way, most frequent first.
 The package holds the window (started from the menu or with lirandel), the
 console filter (Kestrun) and a rhyme table of the 8105 characters of the
 general standard character list. Each user works in ~/.local/share/lirandel,
-which gets a copy of the table on the first start.]])
+which gets a copy of the table on the first start.
+
+It also holds a rhyme dictionary of characters and words that knows the rhyme
+groups of 十三辙, 中华新韵 and 中华通韵, with 双押 and tone filters: yayun on the
+command line and 韵书 Yunshu, a window that answers as you type.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -24,10 +28,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps names the libraries the programs link: Qt 6 (whose libqt6gui6 holds the X11
 # platform plugin), the C++ runtime, libc. Nothing links a font, yet without a Chinese one the
-# window shows empty boxes. Only fonts that have a glyph for every character of the shipped
-# tables may satisfy the dependency (tests/fonts checks the first): WenQuanYi Micro Hei lacks
-# 276 of the rhyme table's, so it is no alternative.
+# windows show empty boxes. Noto Sans CJK (or Hanazono) draws nearly every character of the
+# shipped tables; two dozen rare ones beyond the Basic Multilingual Plane, five of them in
+# Extension G, only BabelStone Han has (tests/fonts and tests/yunshu check it). WenQuanYi Micro
+# Hei lacks 276 of the rhyme table's, so it is no alternative.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-hanazono")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-hanazono, fonts-babelstone-han")
 
 include(CPack)

@@ -16,6 +16,9 @@ packages=(
   desktop-file-utils dpkg-dev file    # checks of the desktop entry and the package
   lintian appstream man-db            # checks of the package, its AppStream metadata and its manual pages
   ripgrep time                        # peers and peak-memory figures for the benchmarks
+  qt6-tools-dev qt6-l10n-tools        # lupdate and lrelease for the rhyme book's translations
+  fonts-noto-cjk fonts-babelstone-han # every character of words.txt drawn (the glyph test)
+  appstream man-db groff-base         # checks of the rhyme book's AppStream file and manual page
 )
 
 missing=()

@@ -21,14 +21,15 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # The names of every alternative, one a line, without version constraints.
 names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-noto-cjk fonts-hanazono; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-noto-cjk fonts-hanazono fonts-babelstone-han; do
     printf '%s\n' "$names" | grep -qx -- "$needed" || { echo "FAIL: Depends does not name $needed"; status=1; }
 done
 # WenQuanYi Micro Hei lacks 276 of the table's characters: were it an alternative of the
-# font dependency, a machine that has it would show empty boxes.
-fonts=$(printf '%s\n' "$depends" | tr ',' '\n' | grep -E '(^| )fonts-' | sed 's/^ *//; s/ *$//')
-[ "$fonts" = "fonts-noto-cjk | fonts-hanazono" ] ||
-    { echo "FAIL: the font dependency is \"$fonts\", expected \"fonts-noto-cjk | fonts-hanazono\""; status=1; }
+# font dependency, a machine that has it would show empty boxes. Only BabelStone Han has the
+# rarest characters, so it is needed beside either of the others.
+fonts=$(printf '%s\n' "$depends" | tr ',' '\n' | grep -E '(^| )fonts-' | sed 's/^ *//; s/ *$//' | paste -sd ';')
+[ "$fonts" = "fonts-noto-cjk | fonts-hanazono;fonts-babelstone-han" ] ||
+    { echo "FAIL: the font dependencies are \"$fonts\", expected \"fonts-noto-cjk | fonts-hanazono;fonts-babelstone-han\""; status=1; }
 
 # The newest entry of the package's changelog is this version.
 changelog=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/lirandel/changelog.gz | gzip -dc)

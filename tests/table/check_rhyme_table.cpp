@@ -8,6 +8,8 @@
 //   check_rhyme_table in     TABLE KEY CHARACTER
 //   check_rhyme_table line   TABLE KEY CHARACTERS
 
+#include "rhymes/utf8.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -79,35 +81,11 @@ std::optional<std::string> readFile(const std::string& path)
 std::optional<std::vector<char32_t>> decodeUtf8(const std::string& bytes)
 {
     std::vector<char32_t> result;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        char32_t value = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            length = 1, value = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, value = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, value = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, value = lead & 0x07, minimum = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (i + length > bytes.size())
-            return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char32_t value = rhymes::utf8::next(bytes, i);
+        if (value == rhymes::utf8::kInvalid)
             return std::nullopt;
         result.push_back(value);
-        i += length;
     }
     return result;
 }

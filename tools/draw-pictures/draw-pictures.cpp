@@ -1,5 +1,6 @@
-// draw-pictures FOLDER: draws Search.png, About.png, Exit.png and background.png
-// into FOLDER. The same program always writes the same bytes.
+// draw-pictures FOLDER [YUNSHU_FOLDER]: draws Search.png, About.png, Exit.png and
+// background.png into FOLDER, and yunshu.png into YUNSHU_FOLDER when given. The same
+// program always writes the same bytes.
 #include "pictures.h"
 
 #include <QBuffer>
@@ -70,15 +71,16 @@ bool writePicture(const QImage &image, const QString &path)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw-pictures FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: draw-pictures FOLDER [YUNSHU_FOLDER]\n");
         return 2;
     }
+    for (int i = 1; i < argc; ++i)
+        if (!QDir(QString::fromLocal8Bit(argv[i])).exists()) {
+            std::fprintf(stderr, "draw-pictures: %s: no such folder\n", argv[i]);
+            return 1;
+        }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.exists()) {
-        std::fprintf(stderr, "draw-pictures: %s: no such folder\n", argv[1]);
-        return 1;
-    }
     const struct {
         const char *name;
         std::function<QImage()> draw;
@@ -91,5 +93,8 @@ int main(int argc, char *argv[])
     bool allWritten = true;
     for (const auto &picture : pictures)
         allWritten = writePicture(picture.draw(), folder.filePath(QString::fromLatin1(picture.name))) && allWritten;
+    if (argc == 3)
+        allWritten = writePicture(drawYunshuIcon(), QDir(QString::fromLocal8Bit(argv[2])).filePath("yunshu.png"))
+                     && allWritten;
     return allWritten ? 0 : 1;
 }

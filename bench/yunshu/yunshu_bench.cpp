@@ -1,0 +1,218 @@
+// Times the rhyme book window offscreen on a lexicon (the shipped one by default):
+// - from one keystroke to the painted answer, for inputs of 1 to 4 characters taken from the
+//   lexicon, in every scheme; the last character is typed (an input method's commit for a Han
+//   character), the window answers and is painted; the peer is the engine's query alone for
+//   the same input, measured in the same run;
+// - from the start of a process to a painted, usable window, and to the painted answer for an
+//   input given at start (once the lexicon is loaded), over a few runs of this program started
+//   again with --start-up.
+// Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
+
+#include "answerview.h"
+#include "typing.h"
+#include "yunshuwindow.h"
+
+#include "rhymes/lexicon.h"
+#include "rhymes/query.h"
+#include "rhymes/scheme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr int InputsPerLength = 40;
+constexpr int StartUpRuns = 11;
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+// Inputs spread evenly over the lexicon's entries of each length, the same on every run.
+QStringList chooseInputs(const rhymes::Lexicon &lexicon)
+{
+    std::map<int, std::vector<const rhymes::Entry *>> byLength;
+    for (const rhymes::Entry &entry : lexicon.entries())
+        if (entry.syllables.size() >= 1 && entry.syllables.size() <= 4)
+            byLength[static_cast<int>(entry.syllables.size())].push_back(&entry);
+    QStringList inputs;
+    for (auto &[length, entries] : byLength) {
+        const std::size_t step = std::max<std::size_t>(1, entries.size() / InputsPerLength);
+        for (std::size_t i = step / 2; i < entries.size() && inputs.size() < InputsPerLength * length; i += step)
+            inputs << QString::fromStdString(entries[i]->text);
+    }
+    return inputs;
+}
+
+struct Timings
+{
+    std::vector<double> window;
+    std::vector<double> query;
+};
+
+void printRow(const char *label, const Timings &timings)
+{
+    const double windowMedian = percentile(timings.window, 0.5);
+    const double queryMedian = percentile(timings.query, 0.5);
+    std::printf("%-14s %5zu  %8.2f %8.2f %8.2f   %8.3f %8.3f   %6.1f\n", label, timings.window.size(), windowMedian,
+                percentile(timings.window, 0.95), *std::max_element(timings.window.begin(), timings.window.end()),
+                queryMedian, percentile(timings.query, 0.95), queryMedian > 0 ? windowMedian / queryMedian : 0.0);
+}
+
+int keystrokes(const QString &lexiconPath)
+{
+    auto loaded = rhymes::Lexicon::load(lexiconPath.toStdString());
+    if (auto *error = std::get_if<rhymes::LexiconError>(&loaded)) {
+        std::fprintf(stderr, "yunshu-bench: %s: %s (line %d)\n", error->file.c_str(), error->reason.c_str(), error->line);
+        return 1;
+    }
+    const auto &lexicon = std::get<rhymes::Lexicon>(loaded);
+    const QStringList inputs = chooseInputs(lexicon);
+
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    YunshuWindow window(lexiconPath, &settings);
+    bool lexiconReady = false;
+    QObject::connect(&window, &YunshuWindow::lexiconReady, [&] { lexiconReady = true; });
+    window.resize(820, 600);
+    window.show();
+    while (!lexiconReady)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    auto *field = window.findChild<QLineEdit *>();
+    auto *scheme = window.findChild<QComboBox *>("scheme");
+    bool answered = false;
+    QObject::connect(&window, &YunshuWindow::answerShown, [&] { answered = true; });
+
+    std::printf("keystroke to painted answer, %lld inputs a scheme (ms)\n", static_cast<long long>(inputs.size()));
+    std::printf("%-14s %5s  %8s %8s %8s   %8s %8s   %6s\n", "scheme/length", "n", "median", "p95", "max",
+                "query", "q p95", "ratio");
+    Timings all;
+    std::map<int, Timings> byLength;
+    for (int schemeIndex = 0; schemeIndex < scheme->count(); ++schemeIndex) {
+        scheme->setCurrentIndex(schemeIndex);
+        rhymes::Query query;
+        query.scheme = rhymes::allSchemes()[static_cast<std::size_t>(schemeIndex)];
+        Timings timings;
+        for (const QString &input : inputs) {
+            field->clear();
+            const QList<uint> characters = input.toUcs4();
+            typeText(field, QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.data()),
+                                              characters.size() - 1));
+            QApplication::processEvents();
+            window.repaint();
+            const QString last = QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters.last()), 1);
+
+            answered = false;
+            QElapsedTimer timer;
+            timer.start();
+            typeText(field, last);
+            while (!answered)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            window.repaint();
+            const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+            timer.restart();
+            const rhymes::Answer answer = rhymes::answer(lexicon, input.toStdString(), query);
+            const double queryMilliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            for (Timings *into : {&timings, &all, &byLength[static_cast<int>(characters.size())]}) {
+                into->window.push_back(milliseconds);
+                into->query.push_back(queryMilliseconds);
+            }
+        }
+        const std::string_view name = rhymes::schemeId(query.scheme);
+        printRow(std::string(name).c_str(), timings);
+    }
+    for (const auto &[length, timings] : byLength)
+        printRow(QStringLiteral("%1 character%2").arg(length).arg(length == 1 ? "" : "s").toUtf8().constData(), timings);
+    printRow("all", all);
+    std::printf("targets: median <= 16 ms, p95 <= 33 ms; ratio = window median / query median\n\n");
+    return 0;
+}
+
+// The child's part: the window as the program starts it, painted, then the lexicon's arrival
+// and the answer to the input given, then the end. Each step is a line on stdout.
+int startUp(const QString &lexiconPath)
+{
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    YunshuWindow window(lexiconPath, &settings);
+    window.setInput(QStringLiteral("光明"));
+    window.show();
+    QApplication::processEvents();
+    window.repaint();
+    std::puts("painted");
+    std::fflush(stdout);
+    bool answered = false;
+    QObject::connect(&window, &YunshuWindow::answerShown, [&] { answered = true; });
+    while (!answered)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.repaint();
+    std::puts("answered");
+    std::fflush(stdout);
+    return 0;
+}
+
+// Waits for the child's next line; the time it came, since the child was started.
+bool nextLine(QProcess &child, const QElapsedTimer &sinceStart, const char *expected, std::vector<double> &times)
+{
+    while (!child.canReadLine())
+        if (!child.waitForReadyRead(10000))
+            return false;
+    times.push_back(static_cast<double>(sinceStart.nsecsElapsed()) / 1e6);
+    return child.readLine().startsWith(expected);
+}
+
+int startUpTimes(const QString &lexiconPath)
+{
+    std::vector<double> painted;
+    std::vector<double> answered;
+    for (int run = 0; run < StartUpRuns; ++run) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {"--start-up", lexiconPath});
+        if (!nextLine(child, timer, "painted", painted) || !nextLine(child, timer, "answered", answered)
+            || !child.waitForFinished(10000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "yunshu-bench: the start-up run failed: %s\n", child.readAllStandardError().constData());
+            return 1;
+        }
+    }
+    std::printf("start-up, %d runs of a new process (ms)     median      max\n", StartUpRuns);
+    std::printf("  painted, usable window                  %8.0f %8.0f   target <= 300\n", percentile(painted, 0.5),
+                *std::max_element(painted.begin(), painted.end()));
+    std::printf("  lexicon loaded, answer to 光明 painted   %8.0f %8.0f\n", percentile(answered, 0.5),
+                *std::max_element(answered.begin(), answered.end()));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QStringList arguments = QApplication::arguments().mid(1);
+    const bool child = !arguments.isEmpty() && arguments.first() == "--start-up";
+    if (child)
+        arguments.removeFirst();
+    const QString lexicon = arguments.value(0, QStringLiteral(SHIPPED_LEXICON));
+    if (child)
+        return startUp(lexicon);
+    const int status = keystrokes(lexicon);
+    return status != 0 ? status : startUpTimes(lexicon);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "rhymes/lexicon.h"
+#include "rhymes/scheme.h"
+#include "rhymes/syllable.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rhymes {
+
+// any: every tone; last: the last syllable's tone equals the input's; all: every compared
+// syllable's tone equals the input's; ping: the last syllable has tone 1 or 2; ze: 3 or 4.
+enum class ToneFilter { Any, Last, All, Ping, Ze };
+std::optional<ToneFilter> toneFilterFromName(std::string_view name);  // "any" "last" "all" "ping" "ze"
+std::string_view toneFilterName(ToneFilter filter);
+
+inline constexpr int kMaxComparedSyllables = 4;
+
+struct Query {
+    Scheme scheme = Scheme::Shisan;
+    int syllables = 0;        // 0 = as many as the input has, at most 4; never more than it has
+    ToneFilter tone = ToneFilter::Any;
+    int length = 0;           // 0 = any length, else only entries of this many characters
+    std::size_t limit = 0;    // 0 = no limit; per reading
+};
+
+struct Reading {
+    std::vector<Syllable> pinyin;       // the input's reading
+    std::vector<std::string> rhymes;    // the group of each compared syllable, in order
+    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order)
+    std::size_t total = 0;              // number of matches before the limit
+};
+
+struct Answer {
+    std::string input;
+    std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2)
+    std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
+    bool badPinyin = false;            // input looked like pinyin but did not parse
+    bool toneMissing = false;          // --tone last/all on an input without the tones to compare
+};
+
+// The most readings a Han input gives when each character's readings are combined.
+inline constexpr std::size_t kMaxReadings = 16;
+
+// Han input: a whole word in the lexicon gives its readings, else each character's readings
+// (its single-character entries) combined; pinyin input gives exactly one reading.
+Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query);
+
+// The matches of one reading, for front ends that pick the reading themselves.
+Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyin, const Query& query);
+
+}  // namespace rhymes

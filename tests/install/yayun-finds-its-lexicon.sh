@@ -1,0 +1,18 @@
+#!/bin/sh
+# The installed yayun, started from an unrelated folder without --lexicon, finds the installed
+# words.txt beside its bin/ folder and answers from it.
+# Usage: yayun-finds-its-lexicon.sh PREFIX_DIR WORK_DIR
+set -eu
+prefix=$1 work=$2
+
+rm -rf -- "$work"
+mkdir -p -- "$work"
+cd -- "$work"
+
+status=0
+"$prefix/bin/yayun" --json --length 2 --limit 3 光明 > answer.json 2> err.txt || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: yayun exited with $status:"; cat err.txt; exit 1; }
+grep -q '^{"input": "光明", "scheme": "shisan", "readings": \[$' answer.json \
+    || { echo "FAIL: yayun printed:"; cat answer.json; exit 1; }
+grep -q '"rhymes": \["江阳", "中东"\]' answer.json || { echo "FAIL: no 江阳 中东 reading:"; cat answer.json; exit 1; }
+[ "$(grep -c '"text": ' answer.json)" -eq 3 ] || { echo "FAIL: not 3 matches:"; cat answer.json; exit 1; }

@@ -1,0 +1,172 @@
+// Loading words files: what a sound file gives, and where an unsound one is reported.
+
+#include "rhymes/lexicon.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+const std::string kFixture = std::string(RHYMES_TEST_DATA) + "/words.txt";
+
+std::vector<std::string> numbered(const std::vector<std::vector<rhymes::Syllable>>& readings)
+{
+    std::vector<std::string> result;
+    for (const auto& reading : readings) {
+        std::string text;
+        for (const rhymes::Syllable& syllable : reading)
+            text += (text.empty() ? "" : " ") + syllable.numbered();
+        result.push_back(text);
+    }
+    return result;
+}
+
+TEST(Lexicon, LoadsTheFixture)
+{
+    auto loaded = rhymes::Lexicon::load(kFixture);
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    ASSERT_EQ(lexicon.entries().size(), 30u);
+    const rhymes::Entry& first = lexicon.entries().front();
+    EXPECT_EQ(first.text, "光");
+    EXPECT_EQ(first.count, 900);
+    ASSERT_EQ(first.syllables.size(), 1u);
+    EXPECT_EQ(first.syllables[0].numbered(), "guang1");
+    EXPECT_EQ(lexicon.entries().back().text, "光明正大");
+}
+
+TEST(Lexicon, ReadingsOfAWordMostFrequentFirst)
+{
+    auto loaded = rhymes::Lexicon::load(kFixture);
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    EXPECT_EQ(numbered(lexicon.readingsOf("行")), (std::vector<std::string>{"xing2", "hang2"}));
+    EXPECT_EQ(numbered(lexicon.readingsOf("长")), (std::vector<std::string>{"chang2", "zhang3"}));
+    EXPECT_EQ(numbered(lexicon.readingsOf("行长")), (std::vector<std::string>{"hang2 zhang3", "xing2 zhang3"}));
+    EXPECT_EQ(numbered(lexicon.readingsOf("哪儿")), (std::vector<std::string>{"nar3"}));
+    EXPECT_TRUE(lexicon.readingsOf("光明大").empty());
+    EXPECT_TRUE(lexicon.readingsOf("").empty());
+}
+
+TEST(Lexicon, SameLineTwiceIsOneReading)
+{
+    auto loaded = rhymes::Lexicon::parse("好\thao3\t5\n好\thao3\t3\n好\thao4\t9\n", "twice.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
+    EXPECT_EQ(numbered(std::get<rhymes::Lexicon>(loaded).readingsOf("好")),
+              (std::vector<std::string>{"hao4", "hao3"}));
+}
+
+TEST(Lexicon, ByteOrderMarkCrLfCommentsAndBlankLines)
+{
+    auto loaded = rhymes::Lexicon::parse("\xEF\xBB\xBF# words\r\n\r\n光\tguāng\t1\r\n明\tming2\t2", "crlf.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
+    const auto& entries = std::get<rhymes::Lexicon>(loaded).entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "光");
+    EXPECT_EQ(entries[0].syllables[0].numbered(), "guang1");
+    EXPECT_EQ(entries[1].count, 2);
+}
+
+struct MalformedCase {
+    const char* name;
+    std::string content;
+    int line;
+    const char* mentions;  // a part of the reason that names what is wrong
+};
+
+void PrintTo(const MalformedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Malformed : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(Malformed, NamesFileAndLine)
+{
+    const MalformedCase& row = GetParam();
+    auto loaded = rhymes::Lexicon::parse(row.content, "bad-words.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(loaded));
+    const auto& error = std::get<rhymes::LexiconError>(loaded);
+    EXPECT_EQ(error.kind, rhymes::LexiconError::Kind::Malformed);
+    EXPECT_EQ(error.file, "bad-words.txt");
+    EXPECT_EQ(error.line, row.line);
+    EXPECT_NE(error.reason.find(row.mentions), std::string::npos) << error.reason;
+}
+
+const MalformedCase kMalformed[] = {
+    {"bad_syllable", "光\tguang1\t1\n# note\n明\tmingg2\t2\n", 3, "'mingg2'"},
+    {"two_fields", "光\tguang1\n", 1, "three fields"},
+    {"four_fields", "光\tguang1\t1\textra\n", 1, "three fields"},
+    {"blanks_not_tabs", "光 guang1 1\n", 1, "three fields"},
+    {"count_not_a_number", "明\tming2\t2\n光\tguang1\tmany\n", 2, "'many'"},
+    {"negative_count", "光\tguang1\t-1\n", 1, "'-1'"},
+    {"empty_count", "光\tguang1\t\n", 1, "count"},
+    {"fewer_syllables", "光明\tguang1\t1\n", 1, "2 characters but 1 syllables"},
+    {"more_syllables", "光\tguang1 ming2\t1\n", 1, "1 characters but 2 syllables"},
+    {"no_syllables", "光\t\t1\n", 1, "no syllables"},
+    {"empty_word", "\tguang1\t1\n", 1, "empty"},
+    {"not_utf8", "\xB9\xE2\tguang1\t1\n", 1, "UTF-8"},
+    {"nul_after_a_known_syllable", std::string("光\tguang1\t1\n明\tguang1\0\t2\n", 27), 2, "not a pinyin syllable"},
+    {"line_after_crlf_lines", "光\tguang1\t1\r\n明\tming2\t2\r\n中\tzhong\t\r\n", 3, "count"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lexicon, Malformed, testing::ValuesIn(kMalformed),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file is read in blocks: the lines on either side of a block's end, and the line numbers
+// after it, must come out as in one piece.
+TEST(Lexicon, LongFileReadInBlocks)
+{
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += i % 2 ? "光明\tguang1 ming2\t" + std::to_string(i) + "\r\n" : "中\tzhong1\t" + std::to_string(i) + "\n";
+    const std::string path = testing::TempDir() + "/long-words.txt";
+    std::ofstream(path, std::ios::binary) << content;
+    auto loaded = rhymes::Lexicon::load(path);
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    ASSERT_EQ(lexicon.size(), 20000u);
+    for (std::uint32_t i = 0; i < 20000; ++i) {
+        const rhymes::Entry& entry = lexicon.entry(i);
+        ASSERT_EQ(entry.text, i % 2 ? "光明" : "中") << "entry " << i;
+        ASSERT_EQ(entry.count, i) << "entry " << i;
+    }
+
+    std::ofstream(path, std::ios::binary) << content << "光\tguangg1\t1\n";
+    auto malformed = rhymes::Lexicon::load(path);
+    ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(malformed));
+    EXPECT_EQ(std::get<rhymes::LexiconError>(malformed).line, 20001);
+}
+
+TEST(Lexicon, MissingFileCannotBeRead)
+{
+    const std::string path = std::string(RHYMES_TEST_DATA) + "/no-such-words.txt";
+    auto loaded = rhymes::Lexicon::load(path);
+    ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(loaded));
+    const auto& error = std::get<rhymes::LexiconError>(loaded);
+    EXPECT_EQ(error.kind, rhymes::LexiconError::Kind::CannotRead);
+    EXPECT_EQ(error.file, path);
+    EXPECT_EQ(error.reason, std::make_error_code(std::errc::no_such_file_or_directory).message());
+}
+
+TEST(Lexicon, FolderCannotBeRead)
+{
+    auto loaded = rhymes::Lexicon::load(RHYMES_TEST_DATA);
+    ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(loaded));
+    EXPECT_EQ(std::get<rhymes::LexiconError>(loaded).kind, rhymes::LexiconError::Kind::CannotRead);
+    EXPECT_EQ(std::get<rhymes::LexiconError>(loaded).reason,
+              std::make_error_code(std::errc::is_a_directory).message());
+}
+
+TEST(Lexicon, DefaultPathBesideTheProgramsFolder)
+{
+    EXPECT_EQ(std::filesystem::path(rhymes::defaultLexiconPath("/usr/bin")),
+              std::filesystem::path("/usr/share/lirandel/words.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Queries on the fixture lexicon: groups, the number of compared syllables, tone filters,
+// order, length, limits, polyphones and input the lexicon does not know.
+
+#include "rhymes/lexicon.h"
+#include "rhymes/query.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+const rhymes::Lexicon& fixture()
+{
+    static const rhymes::Lexicon lexicon = [] {
+        auto loaded = rhymes::Lexicon::load(std::string(RHYMES_TEST_DATA) + "/words.txt");
+        if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded))
+            ADD_FAILURE() << error->file << ":" << error->line << ": " << error->reason;
+        return std::get<rhymes::Lexicon>(std::move(loaded));
+    }();
+    return lexicon;
+}
+
+std::string joined(const std::vector<rhymes::Syllable>& syllables)
+{
+    std::string text;
+    for (const rhymes::Syllable& syllable : syllables)
+        text += (text.empty() ? "" : " ") + syllable.numbered();
+    return text;
+}
+
+struct ExpectedReading {
+    std::string pinyin;
+    std::vector<std::string> rhymes;
+    std::vector<std::string> matches;  // "text pinyin", in order
+    std::size_t total = 0;             // 0: as many as listed
+};
+
+struct QueryCase {
+    const char* name;
+    const char* input;
+    rhymes::Query query;
+    std::vector<ExpectedReading> readings;
+};
+
+void PrintTo(const QueryCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+rhymes::Query with(rhymes::Scheme scheme, int syllables = 0, rhymes::ToneFilter tone = rhymes::ToneFilter::Any,
+                   int length = 0, std::size_t limit = 0)
+{
+    rhymes::Query query;
+    query.scheme = scheme;
+    query.syllables = syllables;
+    query.tone = tone;
+    query.length = length;
+    query.limit = limit;
+    return query;
+}
+
+using rhymes::Scheme;
+using rhymes::ToneFilter;
+
+const std::vector<std::string> kJiangyang = {
+    "光 guang1", "长 chang2", "阳光 yang2 guang1", "长 zhang3", "辉煌 hui1 huang2", "天堂 tian1 tang2",
+    "向往 xiang4 wang3", "行 hang2", "行长 hang2 zhang3", "行长 xing2 zhang3"};
+const std::vector<std::string> kGuangming = {"光明 guang1 ming2", "长城 chang2 cheng2", "上升 shang4 sheng1",
+                                             "方程 fang1 cheng2", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"};
+
+const QueryCase kQueries[] = {
+    {"one_group_by_count_ties_in_file_order", "光", with(Scheme::Shisan), {{"guang1", {"江阳"}, kJiangyang}}},
+    {"length_two", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 2),
+     {{"guang1", {"江阳"},
+       {"阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2", "向往 xiang4 wang3", "行长 hang2 zhang3",
+        "行长 xing2 zhang3"}}}},
+    {"limit_keeps_the_total", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3),
+     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1"}, 10}}},
+    {"tone_last", "光", with(Scheme::Shisan, 0, ToneFilter::Last),
+     {{"guang1", {"江阳"}, {"光 guang1", "阳光 yang2 guang1"}}}},
+    {"tone_ping", "光", with(Scheme::Shisan, 0, ToneFilter::Ping),
+     {{"guang1", {"江阳"},
+       {"光 guang1", "长 chang2", "阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2", "行 hang2"}}}},
+    {"tone_ze", "光", with(Scheme::Shisan, 0, ToneFilter::Ze),
+     {{"guang1", {"江阳"}, {"长 zhang3", "向往 xiang4 wang3", "行长 hang2 zhang3", "行长 xing2 zhang3"}}}},
+    {"two_syllables_by_default", "光明", with(Scheme::Shisan), {{"guang1 ming2", {"江阳", "中东"}, kGuangming}}},
+    {"two_syllables_as_pinyin", "guang1 ming2", with(Scheme::Shisan),
+     {{"guang1 ming2", {"江阳", "中东"}, kGuangming}}},
+    {"two_syllables_tone_all", "光明", with(Scheme::Shisan, 0, ToneFilter::All),
+     {{"guang1 ming2", {"江阳", "中东"}, {"光明 guang1 ming2", "方程 fang1 cheng2"}}}},
+    {"one_syllable_of_two", "光明", with(Scheme::Shisan, 1),
+     {{"guang1 ming2", {"中东"},
+       {"中 zhong1", "行 xing2", "明 ming2", "光明 guang1 ming2", "长城 chang2 cheng2", "上升 shang4 sheng1",
+        "方程 fang1 cheng2", "中 zhong4", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"}}}},
+    {"more_syllables_than_the_input_has", "光", with(Scheme::Shisan, 3), {{"guang1", {"江阳"}, kJiangyang}}},
+    {"three_syllables", "地方性", with(Scheme::Shisan),
+     {{"di4 fang1 xing4", {"一七", "江阳", "中东"}, {"地方性 di4 fang1 xing4"}}}},
+    {"polyphone_gives_each_reading", "行", with(Scheme::Shisan, 0, ToneFilter::Any, 1),
+     {{"xing2", {"中东"}, {"中 zhong1", "行 xing2", "明 ming2", "中 zhong4"}},
+      {"hang2", {"江阳"}, {"光 guang1", "长 chang2", "长 zhang3", "行 hang2"}}}},
+    {"characters_combined_when_the_word_is_unknown", "光中", with(Scheme::Shisan, 0, ToneFilter::Last),
+     {{"guang1 zhong1", {"江阳", "中东"}, {"上升 shang4 sheng1"}},
+      {"guang1 zhong4", {"江阳", "中东"}, {"地方性 di4 fang1 xing4"}}}},
+    {"tongyun_parts_ong_from_eng", "中", with(Scheme::Tongyun),
+     {{"zhong1", {"雍"}, {"中 zhong1", "中 zhong4"}}, {"zhong4", {"雍"}, {"中 zhong1", "中 zhong4"}}}},
+    {"xinyun_parts_zi_from_ji", "字", with(Scheme::Xinyun), {{"zi4", {"支"}, {"字 zi4", "知 zhi1"}}}},
+    {"shisan_joins_zi_ji_ju_er", "字", with(Scheme::Shisan),
+     {{"zi4", {"一七"}, {"字 zi4", "知 zhi1", "鸡 ji1", "句 ju4", "儿 er2"}}}},
+    {"tongyun_ju_alone", "句", with(Scheme::Tongyun), {{"ju4", {"迂"}, {"句 ju4"}}}},
+    {"final_keeps_the_medial", "光", with(Scheme::Final),
+     {{"guang1", {"uang"}, {"光 guang1", "阳光 yang2 guang1", "辉煌 hui1 huang2", "向往 xiang4 wang3"}}}},
+    {"erhua_rhymes_as_its_syllable", "哪儿", with(Scheme::Shisan),
+     {{"nar3", {"发花"}, {"哪儿 nar3", "光明正大 guang1 ming2 zheng4 da4"}}}},
+    {"e_circumflex_with_ie", "欸", with(Scheme::Shisan), {{"ê2", {"乜斜"}, {"月 yue4", "欸 ê2"}}}},
+};
+
+class Queries : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(Queries, GiveTheWholeAnswer)
+{
+    const QueryCase& row = GetParam();
+    const rhymes::Answer answer = rhymes::answer(fixture(), row.input, row.query);
+    EXPECT_EQ(answer.input, row.input);
+    EXPECT_TRUE(answer.unknown.empty());
+    EXPECT_FALSE(answer.badPinyin);
+    EXPECT_FALSE(answer.toneMissing);
+    ASSERT_EQ(answer.readings.size(), row.readings.size());
+    for (std::size_t r = 0; r < row.readings.size(); ++r) {
+        const rhymes::Reading& reading = answer.readings[r];
+        const ExpectedReading& expected = row.readings[r];
+        EXPECT_EQ(joined(reading.pinyin), expected.pinyin);
+        EXPECT_EQ(reading.rhymes, expected.rhymes);
+        std::vector<std::string> matches;
+        for (const rhymes::Entry* entry : reading.matches)
+            matches.push_back(entry->text + " " + joined(entry->syllables));
+        EXPECT_EQ(matches, expected.matches) << "reading " << expected.pinyin;
+        EXPECT_EQ(reading.total, expected.total ? expected.total : expected.matches.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Query, Queries, testing::ValuesIn(kQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Query, UnknownCharactersAreNamed)
+{
+    const rhymes::Answer answer = rhymes::answer(fixture(), "光𠀀鸟𠀀", with(Scheme::Shisan));
+    EXPECT_TRUE(answer.readings.empty());
+    EXPECT_EQ(answer.unknown, (std::vector<std::string>{"𠀀", "鸟"}));
+}
+
+TEST(Query, BadPinyinIsFlagged)
+{
+    const rhymes::Answer answer = rhymes::answer(fixture(), "guangg1", with(Scheme::Shisan));
+    EXPECT_TRUE(answer.badPinyin);
+    EXPECT_TRUE(answer.readings.empty());
+}
+
+TEST(Query, ToneFilterOnTonelessInputIsFlagged)
+{
+    const rhymes::Answer last = rhymes::answer(fixture(), "guang", with(Scheme::Shisan, 0, ToneFilter::Last));
+    EXPECT_TRUE(last.toneMissing);
+    ASSERT_EQ(last.readings.size(), 1u);
+    EXPECT_TRUE(last.readings[0].matches.empty());
+    // Without a filter that needs it, toneless input is fine.
+    const rhymes::Answer any = rhymes::answer(fixture(), "guang", with(Scheme::Shisan));
+    EXPECT_FALSE(any.toneMissing);
+    EXPECT_EQ(any.readings[0].total, kJiangyang.size());
+}
+
+TEST(Query, ToneFilterNames)
+{
+    for (const char* name : {"any", "last", "all", "ping", "ze"})
+        EXPECT_EQ(rhymes::toneFilterName(*rhymes::toneFilterFromName(name)), name);
+    EXPECT_FALSE(rhymes::toneFilterFromName("rising"));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""Checks that a file holds exactly one JSON document shaped as yayun --json writes it.
+
+Usage: check_json.py FILE   prints "answers N, readings N, matches N"; exit status 1 on a fault.
+"""
+import json
+import sys
+
+
+def fail(message):
+    print(f"check_json.py: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def expect(value, kind, where):
+    if not isinstance(value, kind) or (kind is int and isinstance(value, bool)):
+        fail(f"{where} is {type(value).__name__}, not {kind.__name__}")
+
+
+def expect_keys(value, keys, where):
+    expect(value, dict, where)
+    if sorted(value) != sorted(keys):
+        fail(f"{where} has the keys {sorted(value)}, not {sorted(keys)}")
+
+
+def strings(value, where):
+    expect(value, list, where)
+    for item in value:
+        expect(item, str, where + "[]")
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as file:
+        document = json.load(file)  # fails on a second document or trailing bytes
+    answers = document if isinstance(document, list) else [document]
+    readings = matches = 0
+    for answer in answers:
+        expect_keys(answer, ["input", "scheme", "readings"], "an answer")
+        expect(answer["input"], str, "input")
+        expect(answer["scheme"], str, "scheme")
+        expect(answer["readings"], list, "readings")
+        for reading in answer["readings"]:
+            readings += 1
+            expect_keys(reading, ["pinyin", "rhymes", "total", "matches"], "a reading")
+            strings(reading["pinyin"], "pinyin")
+            strings(reading["rhymes"], "rhymes")
+            expect(reading["total"], int, "total")
+            expect(reading["matches"], list, "matches")
+            if len(reading["rhymes"]) > len(reading["pinyin"]) or reading["total"] < len(reading["matches"]):
+                fail(f"reading {reading['pinyin']} has more rhymes than syllables or more matches than its total")
+            for match in reading["matches"]:
+                matches += 1
+                expect_keys(match, ["text", "pinyin", "count"], "a match")
+                expect(match["text"], str, "text")
+                strings(match["pinyin"], "a match's pinyin")
+                expect(match["count"], int, "count")
+    print(f"answers {len(answers)}, readings {readings}, matches {matches}")
+
+
+main()

@@ -1,0 +1,216 @@
+// Runs the built yayun in a fresh folder per case and compares its exit status, its whole
+// stdout and what its stderr says.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixture = std::string(YAYUN_TEST_DATA) + "/words.txt";
+const std::string kMalformed = std::string(YAYUN_TEST_DATA) + "/malformed-words.txt";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string shellQuoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// One run of yayun in its own empty folder, stdin closed off.
+RunResult runYayun(const std::string& caseName, const std::vector<std::string>& args)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / ("yayun-" + caseName);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string command = "cd " + shellQuoted(folder.string()) + " && exec " + shellQuoted(YAYUN_PATH);
+    for (const std::string& arg : args)
+        command += " " + shellQuoted(arg);
+    command += " < /dev/null > out.txt 2> err.txt";
+    const int result = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    run.out = readFile(folder / "out.txt");
+    run.err = readFile(folder / "err.txt");
+    return run;
+}
+
+struct YayunCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // the whole stdout
+    std::vector<std::string> err;  // what stderr must say
+};
+
+void PrintTo(const YayunCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Yayun : public testing::TestWithParam<YayunCase> {};
+
+TEST_P(Yayun, StatusAndOutput)
+{
+    const YayunCase& row = GetParam();
+    const RunResult run = runYayun(row.name, row.args);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    EXPECT_EQ(run.out, row.out);
+    for (const std::string& part : row.err)
+        EXPECT_NE(run.err.find(part), std::string::npos) << "stderr lacks \"" << part << "\":\n" << run.err;
+    if (row.status == 0) {
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+const std::string kUsage = "usage: yayun [OPTIONS] WORD...";
+
+const YayunCase kCases[] = {
+    {"no_word", {}, 64, "", {"yayun: no WORD given\n", kUsage}},
+    {"unknown_option", {"--rhyme", "光"}, 64, "", {"yayun: unknown option --rhyme\n", kUsage}},
+    {"unknown_scheme", {"--scheme", "pingshui", "光"}, 64, "", {"--scheme: 'pingshui' is not a scheme", kUsage}},
+    {"syllables_out_of_range", {"--syllables", "5", "光"}, 64, "", {"--syllables: '5'", kUsage}},
+    {"unknown_tone_filter", {"--tone=rising", "光"}, 64, "", {"--tone: 'rising'", kUsage}},
+    {"negative_limit", {"--limit", "-1", "光"}, 64, "", {"--limit: '-1'", kUsage}},
+    {"length_not_a_number", {"--length", "two", "光"}, 64, "", {"--length: 'two'", kUsage}},
+    {"option_without_value", {"光", "--lexicon"}, 64, "", {"yayun: --lexicon needs a value\n", kUsage}},
+    {"flag_with_value", {"--json=yes", "光"}, 64, "", {"yayun: --json takes no value\n", kUsage}},
+    {"empty_word", {"--lexicon", kFixture, ""}, 64, "", {"yayun: an empty WORD\n"}},
+    {"lexicon_missing", {"--lexicon", "no-such-words.txt", "光"}, 66, "",
+     {"yayun: cannot read no-such-words.txt: No such file or directory (give a words file with --lexicon FILE)\n"}},
+    {"lexicon_is_a_folder", {"--lexicon", YAYUN_TEST_DATA, "光"}, 66, "",
+     {"yayun: cannot read " YAYUN_TEST_DATA ": Is a directory"}},
+    {"lexicon_malformed", {"--lexicon", kMalformed, "光"}, 65, "",
+     {"yayun: " + kMalformed + ":3: 'mingg2' is not a pinyin syllable"}},
+    {"character_not_in_lexicon", {"--lexicon", kFixture, "鸟"}, 65, "", {"yayun: 鸟: no reading for 鸟 in "}},
+    {"not_pinyin", {"--lexicon", kFixture, "guangg1"}, 65, "", {"yayun: guangg1: not pinyin"}},
+    {"not_utf8", {"--lexicon", kFixture, "\xB9\xE2"}, 65, "", {"yayun: a WORD is not valid UTF-8"}},
+    {"tone_filter_without_tone", {"--lexicon", kFixture, "--tone", "last", "guang"}, 65, "",
+     {"yayun: guang: --tone last and all need the WORD's tones"}},
+    {"no_partial_json", {"--lexicon", kFixture, "--json", "光", "鸟"}, 65, "", {"no reading for 鸟"}},
+    {"version", {"--version"}, 0, "yayun " YAYUN_VERSION "\n", {}},
+    {"grouped_by_length", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  6 matches\n"
+     "   2 阳光 辉煌 天堂 向往 行长\n",
+     {}},
+    {"limit_names_the_total", {"--lexicon", kFixture, "--limit", "3", "光"}, 0,
+     "光  guāng  十三辙: 江阳  10 matches, the 3 most frequent shown\n"
+     "   1 光 长\n"
+     "   2 阳光\n",
+     {}},
+    {"two_words_human", {"--lexicon", kFixture, "--scheme=xinyun", "字", "yue4"}, 0,
+     "字  zì  中华新韵: 支  2 matches\n"
+     "   1 字 知\n"
+     "\n"
+     "yue4  yuè  中华新韵: 皆  2 matches\n"
+     "   1 月 欸\n",
+     {}},
+    {"json_one_word", {"--lexicon", kFixture, "--json", "--length", "3", "光明"}, 0,
+     "{\"input\": \"光明\", \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"guang1\", \"ming2\"], \"rhymes\": [\"江阳\", \"中东\"], \"total\": 1, \"matches\": [\n"
+     "  {\"text\": \"地方性\", \"pinyin\": [\"di4\", \"fang1\", \"xing4\"], \"count\": 90}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
+    {"json_two_words_chinese_scheme_name", {"--lexicon", kFixture, "--json", "--scheme", "中华通韵", "句", "欸"}, 0,
+     "[\n"
+     "{\"input\": \"句\", \"scheme\": \"tongyun\", \"readings\": [\n"
+     " {\"pinyin\": [\"ju4\"], \"rhymes\": [\"迂\"], \"total\": 1, \"matches\": [\n"
+     "  {\"text\": \"句\", \"pinyin\": [\"ju4\"], \"count\": 430}\n"
+     " ]}\n"
+     "]},\n"
+     "{\"input\": \"欸\", \"scheme\": \"tongyun\", \"readings\": [\n"
+     " {\"pinyin\": [\"ê2\"], \"rhymes\": [\"鹅\"], \"total\": 2, \"matches\": [\n"
+     "  {\"text\": \"月\", \"pinyin\": [\"yue4\"], \"count\": 380},\n"
+     "  {\"text\": \"欸\", \"pinyin\": [\"ê2\"], \"count\": 5}\n"
+     " ]}\n"
+     "]}\n"
+     "]\n",
+     {}},
+    {"json_no_matches", {"--lexicon", kFixture, "--json", "--length", "4", "光"}, 0,
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 0, \"matches\": []}\n"
+     "]}\n",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Yayun, Yayun, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(YayunRun, HelpListsEveryOption)
+{
+    const RunResult run = runYayun("help", {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: yayun [OPTIONS] WORD...\n", 0), 0u);
+    for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--lexicon", "--json",
+                               "--help", "--version"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// The shipped lexicon comes from beside the program, never from the current folder, where
+// a words.txt of someone else's could lie.
+TEST(YayunRun, DefaultLexiconIsBesideTheProgram)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / "yayun-default-lexicon";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "words.txt") << "this is no lexicon\n";
+    const fs::path shipped = (fs::path(YAYUN_PATH).parent_path() / ".." / "share" / "lirandel" / "words.txt")
+                                 .lexically_normal();
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+        + " --json 光 > out.txt 2> err.txt";
+    const int result = std::system(command.c_str());
+    const std::string err = readFile(folder / "err.txt");
+    EXPECT_EQ(err.find("this is no lexicon"), std::string::npos);
+    if (fs::exists(shipped)) {
+        EXPECT_EQ(WEXITSTATUS(result), 0) << err;
+        EXPECT_EQ(readFile(folder / "out.txt").rfind("{\"input\": \"光\"", 0), 0u);
+    } else {
+        EXPECT_EQ(WEXITSTATUS(result), 66);
+        EXPECT_NE(err.find(shipped.string()), std::string::npos) << err;
+    }
+}
+
+// The JSON parsed by Python's own reader, and its shape checked, for answers long enough to
+// hold every kind of text the lexicon has.
+TEST(YayunRun, JsonIsOneDocument)
+{
+    if (std::string(YAYUN_PYTHON).empty() || !fs::exists(YAYUN_PYTHON))
+        GTEST_SKIP() << "no /usr/bin/python3 to read the JSON with";
+    const fs::path folder = fs::path(testing::TempDir()) / "yayun-json";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shipped = fs::path(YAYUN_PATH).parent_path() / ".." / "share" / "lirandel" / "words.txt";
+    const std::string lexicon = fs::exists(shipped) ? shipped.string() : kFixture;
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+        + " --lexicon " + shellQuoted(lexicon) + " --json 光明 行 guang1 \"zhong1 guo2\" > out.json && "
+        + shellQuoted(YAYUN_PYTHON) + " " + shellQuoted(YAYUN_CHECK_JSON) + " out.json > check.txt 2>&1";
+    const int result = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(result), 0) << readFile(folder / "check.txt");
+    EXPECT_EQ(readFile(folder / "check.txt").rfind("answers 4, readings ", 0), 0u) << readFile(folder / "check.txt");
+}
+
+}  // namespace

@@ -1,0 +1,599 @@
+// The rhyme book window on a small fixture lexicon: answers as the user types, what each
+// option changes, copying, the keyboard, what it remembers, and what it says when it cannot answer.
+
+#include "answermodel.h"
+#include "answerview.h"
+#include "history.h"
+#include "searchfield.h"
+#include "translations.h"
+#include "typing.h"
+#include "yunshuwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QTranslator>
+#include <QAccessible>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString fixtureLexicon = QStringLiteral(FIXTURE_LEXICON);
+
+}  // namespace
+
+class YunshuWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void typingGivesTheMatches_data();
+    void typingGivesTheMatches();
+    void optionsChangeTheMatches_data();
+    void optionsChangeTheMatches();
+    void polyphoneGivesOneSectionEachReading();
+    void copyPutsTheChosenWordsOnTheClipboard_data();
+    void copyPutsTheChosenWordsOnTheClipboard();
+    void unreadableLexiconIsShownInTheWindow_data();
+    void unreadableLexiconIsShownInTheWindow();
+    void inputWithoutAnswerIsShownInTheWindow_data();
+    void inputWithoutAnswerIsShownInTheWindow();
+    void lastAnswerNeverStandsForANewInput_data();
+    void lastAnswerNeverStandsForANewInput();
+    void inputTypedWhileTheLexiconLoadsIsAnswered();
+    void searchFieldHasTheFocus();
+    void tabGoesFromFieldThroughOptionsToResults();
+    void arrowsMoveWithinTheResults();
+    void everyControlHasANameAndATooltip();
+    void hoverShowsTheWordsPinyin();
+    void screenReadersSeeTheWords();
+    void optionsHistoryAndGeometryAreRemembered();
+    void historyKeepsTheLastTwentyInputs();
+    void chineseTextsComeFromTheTranslation();
+    void localeChoosesTheTranslation_data();
+    void localeChoosesTheTranslation();
+
+private:
+    void makeWindow(const QString &lexicon);
+    void type(const QString &text);
+    void replaceInput(const QString &text);
+    QStringList shownAnswer() const;
+    template <typename T> T *child(const char *name) const;
+
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<YunshuWindow> window;
+    SearchField *field = nullptr;
+    AnswerView *view = nullptr;
+    AnswerModel *model = nullptr;
+};
+
+template <typename T> T *YunshuWindowTest::child(const char *name) const
+{
+    return window->findChild<T *>(QString::fromLatin1(name));
+}
+
+void YunshuWindowTest::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    // The plural forms of the English texts come from the en translation.
+    QVERIFY(installTranslations(*qApp, QLocale(QLocale::English, QLocale::UnitedStates)));
+}
+
+void YunshuWindowTest::init()
+{
+    QFile::remove(folder.filePath("settings.ini"));
+    settings = std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
+    makeWindow(fixtureLexicon);
+}
+
+void YunshuWindowTest::cleanup()
+{
+    window.reset();
+    settings.reset();
+}
+
+void YunshuWindowTest::makeWindow(const QString &lexicon)
+{
+    window = std::make_unique<YunshuWindow>(lexicon, settings.get());
+    QSignalSpy loaded(window.get(), &YunshuWindow::lexiconReady);
+    QVERIFY(loaded.wait(5000));
+    field = child<SearchField>("searchField");
+    view = child<AnswerView>("answer");
+    QVERIFY(field && view);
+    model = qobject_cast<AnswerModel *>(view->model());
+    QVERIFY(model);
+}
+
+// Types as the user does and waits for the window to answer.
+void YunshuWindowTest::type(const QString &text)
+{
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    typeText(field->lineEdit(), text);
+    QVERIFY(answered.count() > 0 || answered.wait(2000));
+}
+
+void YunshuWindowTest::replaceInput(const QString &text)
+{
+    field->lineEdit()->selectAll();
+    if (text.isEmpty()) {
+        QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Delete);
+        QVERIFY(answered.count() > 0 || answered.wait(2000));
+        return;
+    }
+    type(text);
+}
+
+// The answer as the user reads it: each heading as its text, the words of each length on one line.
+QStringList YunshuWindowTest::shownAnswer() const
+{
+    QStringList lines;
+    for (const AnswerModel::Block &block : model->blocks()) {
+        QStringList words;
+        for (int row = block.firstRow; row < block.firstRow + block.rowCount; ++row)
+            words << model->text(row);
+        lines << words.join(u' ');
+    }
+    return lines;
+}
+
+void YunshuWindowTest::typingGivesTheMatches_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("answer");
+
+    const QStringList guang = {"guāng    rhymes 江阳    12 matches",
+                               "1 character: 5 matches", "光 上 想 行 床",
+                               "2 characters: 6 matches", "阳光 银行 晚上 梦想 月光 天长",
+                               "4 characters: 1 match", "黄金时光"};
+    QTest::newRow("one character") << "光" << guang;
+    QTest::newRow("numbered pinyin reads like the character") << "guang1" << guang;
+    QTest::newRow("two characters rhyme on both") << "光明"
+        << QStringList{"guāng míng    rhymes 江阳 中东    3 matches",
+                       "2 characters: 2 matches", "光明 航行",
+                       "3 characters: 1 match", "放光明"};
+    QTest::newRow("a word not in the lexicon, character by character") << "上星"
+        << QStringList{"shàng xīng    rhymes 江阳 中东    3 matches",
+                       "2 characters: 2 matches", "光明 航行",
+                       "3 characters: 1 match", "放光明"};
+}
+
+void YunshuWindowTest::typingGivesTheMatches()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, answer);
+    type(input);
+    QCOMPARE(shownAnswer(), answer);
+    QVERIFY(child<QLabel>("problem")->isHidden());
+}
+
+void YunshuWindowTest::optionsChangeTheMatches_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("choice");  // the item's place in its menu
+    QTest::addColumn<QStringList>("answer");
+
+    QTest::newRow("十三辙 puts ong with ing") << "中" << "scheme" << 0
+        << QStringList{"zhōng    rhymes 中东    10 matches",
+                       "1 character: 4 matches", "中 明 行 星",
+                       "2 characters: 5 matches", "光明 流行 文明 聪明 航行",
+                       "3 characters: 1 match", "放光明"};
+    QTest::newRow("中华通韵 keeps ong apart") << "中" << "scheme" << 2
+        << QStringList{"zhōng    rhymes 雍    1 match", "1 character: 1 match", "中"};
+    QTest::newRow("同韵母 needs the same final") << "光" << "scheme" << 3
+        << QStringList{"guāng    rhymes uang    5 matches",
+                       "1 character: 2 matches", "光 床",
+                       "2 characters: 2 matches", "阳光 月光",
+                       "4 characters: 1 match", "黄金时光"};
+    QTest::newRow("单押 rhymes the last syllable only") << "光明" << "syllables" << 1
+        << QStringList{"guāng míng    rhymes 中东    10 matches",
+                       "1 character: 4 matches", "中 明 行 星",
+                       "2 characters: 5 matches", "光明 流行 文明 聪明 航行",
+                       "3 characters: 1 match", "放光明"};
+    QTest::newRow("末字同调") << "光" << "tone" << 1
+        << QStringList{"guāng    rhymes 江阳    4 matches",
+                       "1 character: 1 match", "光",
+                       "2 characters: 2 matches", "阳光 月光",
+                       "4 characters: 1 match", "黄金时光"};
+    QTest::newRow("全同调") << "光明" << "tone" << 2
+        << QStringList{"guāng míng    rhymes 江阳 中东    2 matches",
+                       "2 characters: 1 match", "光明",
+                       "3 characters: 1 match", "放光明"};
+    QTest::newRow("平 takes the first and second tones") << "光" << "tone" << 3
+        << QStringList{"guāng    rhymes 江阳    8 matches",
+                       "1 character: 3 matches", "光 行 床",
+                       "2 characters: 4 matches", "阳光 银行 月光 天长",
+                       "4 characters: 1 match", "黄金时光"};
+    QTest::newRow("仄 takes the third and fourth tones") << "光" << "tone" << 4
+        << QStringList{"guāng    rhymes 江阳    4 matches",
+                       "1 character: 2 matches", "上 想",
+                       "2 characters: 2 matches", "晚上 梦想"};
+    QTest::newRow("length 2") << "光" << "length" << 2
+        << QStringList{"guāng    rhymes 江阳    6 matches",
+                       "2 characters: 6 matches", "阳光 银行 晚上 梦想 月光 天长"};
+}
+
+void YunshuWindowTest::optionsChangeTheMatches()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, option);
+    QFETCH(int, choice);
+    QFETCH(QStringList, answer);
+    type(input);
+    const QStringList before = shownAnswer();
+    auto *box = window->findChild<QComboBox *>(option);
+    QVERIFY(box);
+    box->setCurrentIndex(choice);
+    QCOMPARE(shownAnswer(), answer);
+    if (choice != 0)
+        QVERIFY2(shownAnswer() != before, "the option changed nothing");
+}
+
+void YunshuWindowTest::polyphoneGivesOneSectionEachReading()
+{
+    type("行");
+    QCOMPARE(shownAnswer(), (QStringList{"xíng    rhymes 中东    10 matches",
+                                         "1 character: 4 matches", "中 明 行 星",
+                                         "2 characters: 5 matches", "光明 流行 文明 聪明 航行",
+                                         "3 characters: 1 match", "放光明",
+                                         "háng    rhymes 江阳    12 matches",
+                                         "1 character: 5 matches", "光 上 想 行 床",
+                                         "2 characters: 6 matches", "阳光 银行 晚上 梦想 月光 天长",
+                                         "4 characters: 1 match", "黄金时光"}));
+}
+
+void YunshuWindowTest::copyPutsTheChosenWordsOnTheClipboard_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Ctrl+C") << "ctrl+c" << "阳光\n月光" << "Copied 2 words to the clipboard: 阳光、月光";
+    QTest::newRow("Enter") << "enter" << "阳光\n月光" << "Copied 2 words to the clipboard: 阳光、月光";
+    QTest::newRow("double-click") << "double-click" << "月光" << "Copied 1 word to the clipboard: 月光";
+}
+
+void YunshuWindowTest::copyPutsTheChosenWordsOnTheClipboard()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, status);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光");
+    QGuiApplication::clipboard()->setText("before");
+    const auto wordIndex = [&](const QString &word) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->kind(row) == AnswerModel::RowKind::Word && model->text(row) == word)
+                return model->index(row, 0);
+        return QModelIndex();
+    };
+    const QModelIndex first = wordIndex("阳光");
+    const QModelIndex second = wordIndex("月光");
+    QVERIFY(first.isValid() && second.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(second).center());
+    QCOMPARE(view->selectionModel()->selectedIndexes().size(), 2);
+    if (how == "ctrl+c")
+        QTest::keySequence(view, QKeySequence::Copy);
+    else if (how == "enter")
+        QTest::keyClick(view, Qt::Key_Return);
+    else
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(second).center());
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(window->statusBar()->currentMessage(), status);
+}
+
+void YunshuWindowTest::unreadableLexiconIsShownInTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty: no file at all
+    QTest::addColumn<QString>("problem");     // %1: the file's path
+    QTest::newRow("missing") << QByteArray()
+        << "Cannot read the lexicon %1: No such file or directory. "
+           "Reinstall the package, or start yunshu with --lexicon FILE.";
+    QTest::newRow("malformed line") << QByteArray("光\tguang1\t900\n明\tming2\n")
+        << "The lexicon %1 has a malformed line 2: %2. Correct that line (word, tab, numbered syllables, tab, "
+           "count), or start yunshu with --lexicon FILE.";
+}
+
+void YunshuWindowTest::unreadableLexiconIsShownInTheWindow()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, problem);
+    const QString path = folder.filePath("lexicon.txt");
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    makeWindow(path);
+    window->show();
+    auto *shown = child<QLabel>("problem");
+    QVERIFY(shown->isVisible());
+    QVERIFY2(shown->text().startsWith(problem.arg(path).section("%2", 0, 0)), qPrintable(shown->text()));
+    QVERIFY2(shown->text().endsWith(problem.section("%2", 1)), qPrintable(shown->text()));
+    // Typing goes on to say so, and the window keeps running.
+    type("光");
+    QVERIFY(shown->isVisible());
+    QVERIFY(shown->text().startsWith(problem.arg(path).section("%2", 0, 0)));
+    QCOMPARE(model->rowCount(), 0);
+}
+
+void YunshuWindowTest::inputWithoutAnswerIsShownInTheWindow_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("problem");
+    const QString unknown = "No reading is known for %1: the lexicon " + fixtureLexicon
+                            + " does not hold it. Type the pinyin instead (e.g. guang1), or add a line for it to "
+                              "the lexicon.";
+    QTest::newRow("unknown character") << "龘" << unknown.arg("龘");
+    QTest::newRow("one of two unknown") << "光龘" << unknown.arg("龘");
+    QTest::newRow("beyond the BMP") << "𠀀" << unknown.arg("𠀀");
+    QTest::newRow("not pinyin") << "xq" << "“xq” is not pinyin: type syllables such as guang1 ming2, "
+                                           "guāng míng or guang ming.";
+}
+
+void YunshuWindowTest::inputWithoutAnswerIsShownInTheWindow()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, problem);
+    window->show();
+    type(input);
+    auto *shown = child<QLabel>("problem");
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), problem);
+    QCOMPARE(model->rowCount(), 0);
+}
+
+void YunshuWindowTest::lastAnswerNeverStandsForANewInput_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("answer");
+    QTest::newRow("unknown character") << "龘" << QStringList();
+    QTest::newRow("not pinyin") << "xq" << QStringList();
+    QTest::newRow("empty field") << "" << QStringList();
+    QTest::newRow("another rhyme group") << "爱"
+        << QStringList{"ài    rhymes 怀来    1 match", "1 character: 1 match", "爱"};
+}
+
+void YunshuWindowTest::lastAnswerNeverStandsForANewInput()
+{
+    QFETCH(QString, next);
+    QFETCH(QStringList, answer);
+    type("光");
+    QVERIFY(model->wordCount() > 0);
+    replaceInput(next);
+    QCOMPARE(shownAnswer(), answer);
+    QVERIFY(!window->statusBar()->currentMessage().contains("12"));
+}
+
+void YunshuWindowTest::inputTypedWhileTheLexiconLoadsIsAnswered()
+{
+    // The loader's result arrives through the event loop, so nothing is loaded yet while typing here.
+    window = std::make_unique<YunshuWindow>(fixtureLexicon, settings.get());
+    field = child<SearchField>("searchField");
+    model = qobject_cast<AnswerModel *>(child<AnswerView>("answer")->model());
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    typeText(field->lineEdit(), "爱");
+    QVERIFY(answered.wait(5000));
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(shownAnswer(), (QStringList{"ài    rhymes 怀来    1 match", "1 character: 1 match", "爱"}));
+}
+
+void YunshuWindowTest::searchFieldHasTheFocus()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), field);
+    type("光");
+    view->setFocus();
+    QCOMPARE(QApplication::focusWidget(), view);
+    for (const auto &keys : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_F)}) {
+        view->setFocus();
+        QTest::keySequence(window.get(), keys);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->lineEdit()->selectedText(), "光");
+    }
+}
+
+void YunshuWindowTest::tabGoesFromFieldThroughOptionsToResults()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    type("光");
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "length", "answer"}));
+}
+
+void YunshuWindowTest::arrowsMoveWithinTheResults()
+{
+    window->resize(400, 500);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    type("光");
+    view->setFocus();  // puts the cursor on the first word
+    QStringList visited = {model->text(view->currentIndex().row())};
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(view, key);
+        visited << model->text(view->currentIndex().row());
+    };
+    press(Qt::Key_Right);
+    press(Qt::Key_Left);
+    press(Qt::Key_End);
+    press(Qt::Key_Left);
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);  // the single characters fit on one line: down goes to the words of two
+    QCOMPARE(visited, (QStringList{"光", "上", "光", "黄金时光", "天长", "光", "阳光"}));
+}
+
+void YunshuWindowTest::everyControlHasANameAndATooltip()
+{
+    for (const char *name : {"searchField", "scheme", "syllables", "tone", "length", "answer", "problem"}) {
+        auto *widget = child<QWidget>(name);
+        QVERIFY2(widget, name);
+        QVERIFY2(!widget->accessibleName().isEmpty(), name);
+        QVERIFY2(!widget->toolTip().isEmpty(), name);
+    }
+}
+
+void YunshuWindowTest::hoverShowsTheWordsPinyin()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光");
+    const struct {
+        const char *word;
+        const char *pinyin;
+    } cases[] = {{"阳光", "yáng guāng"}, {"黄金时光", "huáng jīn shí guāng"}, {"想", "xiǎng"}};
+    for (const auto &each : cases) {
+        int row = 0;
+        while (row < model->rowCount() && model->text(row) != QString::fromUtf8(each.word))
+            ++row;
+        QVERIFY2(row < model->rowCount(), each.word);
+        const QPoint at = view->visualRect(model->index(row, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString::fromUtf8(each.pinyin));
+        QToolTip::hideText();
+    }
+}
+
+void YunshuWindowTest::screenReadersSeeTheWords()
+{
+    type("光明");
+    QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(answer);
+    QCOMPARE(answer->role(), QAccessible::List);
+    QCOMPARE(answer->text(QAccessible::Name), "Rhyming words");
+    QStringList items;
+    for (int row = 0; row < answer->childCount(); ++row) {
+        const QAccessibleInterface *item = answer->child(row);
+        QVERIFY(item);
+        QCOMPARE(answer->indexOfChild(item), row);
+        items << item->text(QAccessible::Name) + " | " + item->text(QAccessible::Description);
+    }
+    QCOMPARE(items, (QStringList{"guāng míng    rhymes 江阳 中东    3 matches | ", "2 characters: 2 matches | ",
+                                 "光明 | guāng míng", "航行 | háng xíng", "3 characters: 1 match | ",
+                                 "放光明 | fàng guāng míng"}));
+    QCOMPARE(answer->child(0)->role(), QAccessible::Heading);
+    QCOMPARE(answer->child(2)->role(), QAccessible::ListItem);
+    // A new answer brings new items, not the old ones.
+    replaceInput("爱");
+    QCOMPARE(answer->childCount(), 3);
+    QCOMPARE(answer->child(2)->text(QAccessible::Name), "爱");
+}
+
+void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
+{
+    window->show();
+    window->move(40, 30);
+    window->resize(700, 480);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    child<QComboBox>("scheme")->setCurrentIndex(2);
+    child<QComboBox>("syllables")->setCurrentIndex(1);
+    child<QComboBox>("tone")->setCurrentIndex(4);
+    child<QComboBox>("length")->setCurrentIndex(3);
+    for (const QString input : {"光", "中", "光明"}) {
+        replaceInput(input);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    }
+    const QRect geometry = window->geometry();
+    window->close();
+    window.reset();
+
+    makeWindow(fixtureLexicon);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(child<QComboBox>("scheme")->currentIndex(), 2);
+    QCOMPARE(child<QComboBox>("syllables")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>("tone")->currentIndex(), 4);
+    QCOMPARE(child<QComboBox>("length")->currentIndex(), 3);
+    QStringList items;
+    for (int i = 0; i < field->count(); ++i)
+        items << field->itemText(i);
+    QCOMPARE(items, (QStringList{"光明", "中", "光"}));
+    QCOMPARE(field->input(), QString());
+    // Choosing an earlier input from the drop-down searches it again.
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    field->setCurrentIndex(1);
+    QVERIFY(answered.wait(2000));
+    QCOMPARE(field->input(), "中");
+    QCOMPARE(shownAnswer(), QStringList{"zhōng    rhymes 雍    0 matches"});  // the remembered options hold
+    QCOMPARE(window->geometry().size(), geometry.size());
+}
+
+void YunshuWindowTest::historyKeepsTheLastTwentyInputs()
+{
+    History history;
+    for (int i = 1; i <= 25; ++i)
+        history.add(QString::number(i));
+    QCOMPARE(history.inputs().size(), History::Capacity);
+    QCOMPARE(history.inputs().first(), "25");
+    QCOMPARE(history.inputs().last(), "6");
+    QVERIFY(history.add(" 10 "));
+    QCOMPARE(history.inputs().first(), "10");
+    QCOMPARE(history.inputs().count("10"), 1);
+    QVERIFY(!history.add("   "));
+    QVERIFY(!history.add("10"));
+    const History fromFile(QStringList{"光", "", "光", "中"});
+    QCOMPARE(fromFile.inputs(), (QStringList{"光", "中"}));
+}
+
+void YunshuWindowTest::chineseTextsComeFromTheTranslation()
+{
+    QTranslator chinese;
+    QVERIFY(chinese.load(QLocale(QLocale::Chinese, QLocale::China), "yunshu", "_", ":/i18n"));
+    QCoreApplication::installTranslator(&chinese);
+    type("光明");
+    const QString title = window->windowTitle();
+    const QStringList answer = shownAnswer();
+    const QString tone = child<QComboBox>("tone")->itemText(1);
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(title, "韵书");
+    QCOMPARE(tone, "末字同调");
+    QCOMPARE(answer.first(), "guāng míng    押 江阳 中东    共 3 个");
+    QCOMPARE(answer.at(1), "2 字：2 个");
+}
+
+void YunshuWindowTest::localeChoosesTheTranslation_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese, China") << QLocale(QLocale::Chinese, QLocale::China) << "zh_CN";
+    QTest::newRow("Chinese, Singapore") << QLocale(QLocale::Chinese, QLocale::Singapore) << "zh_CN";
+    QTest::newRow("Chinese, Taiwan") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "zh_CN";
+    QTest::newRow("English, Britain") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "en_US";
+    QTest::newRow("German falls back to English") << QLocale(QLocale::German, QLocale::Germany) << "en_US";
+    QTest::newRow("C locale falls back to English") << QLocale::c() << "en_US";
+}
+
+void YunshuWindowTest::localeChoosesTheTranslation()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    std::unique_ptr<QTranslator> translator(windowTranslator(locale, nullptr));
+    QVERIFY(translator);
+    QCOMPARE(translator->language(), language);
+}
+
+QTEST_MAIN(YunshuWindowTest)
+#include "yunshu_window_test.moc"

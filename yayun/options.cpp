@@ -1,0 +1,145 @@
+#include "options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace yayun {
+
+const char* const kUsage = "usage: yayun [OPTIONS] WORD...  (yayun --help for the options)";
+
+const char* const kHelp = R"(usage: yayun [OPTIONS] WORD...
+
+Lists the words that rhyme with each WORD, most frequent first. A WORD is Han
+characters (光明) or pinyin with tone digits, tone marks or neither ("guang1
+ming2", guāngmíng, guang). The last syllables of a match each rhyme, position by
+position, with the last syllables of the WORD.
+
+Options:
+  --scheme NAME   the rhyme groups: shisan (十三辙, the default), xinyun (中华新韵),
+                  tongyun (中华通韵), or final (the same final, medial included)
+  --syllables N   how many of the last syllables must rhyme, 1 to 4 (default:
+                  all of the WORD's, at most 4)
+  --tone T        any (default); last: the last syllable has the WORD's tone;
+                  all: every compared syllable has the WORD's tone;
+                  ping: the last syllable has tone 1 or 2; ze: tone 3 or 4
+  --length N      only words of N characters
+  --limit N       at most N words a reading; 0 for all (default: 60 on a
+                  terminal, else all)
+  --lexicon FILE  the words file (default: the shipped words.txt)
+  --json          one JSON document on stdout
+  --help          this text
+  --version       the version
+
+Exit status: 0 done; 64 a bad option or value; 65 a malformed line in the
+lexicon, or a WORD with no known reading; 66 the lexicon cannot be read.
+)";
+
+namespace {
+
+bool parseNumber(std::string_view text, int lowest, int highest, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && value >= lowest && value <= highest;
+}
+
+// The value of an option, given as --name=value or as the next argument.
+struct OptionValue {
+    bool present = false;
+    std::string_view text;
+};
+
+}  // namespace
+
+OptionsOrError parseOptions(int argc, const char* const argv[])
+{
+    OptionsOrError result;
+    Options& options = result.options;
+    bool onlyWords = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (onlyWords || argument.size() < 2 || argument[0] != '-') {
+            options.words.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyWords = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        OptionValue value;
+        const auto takeValue = [&]() {
+            if (equals != std::string_view::npos) {
+                value = {true, argument.substr(equals + 1)};
+            } else if (i + 1 < argc) {
+                value = {true, argv[++i]};
+            }
+            if (!value.present)
+                result.error = std::string(name) + " needs a value";
+            return value.present;
+        };
+        const auto fail = [&](std::string_view what) {
+            result.error = std::string(name) + ": '" + std::string(value.text) + "' is not " + std::string(what);
+            return result;
+        };
+        const bool takesValue = name == "--scheme" || name == "--syllables" || name == "--tone"
+            || name == "--length" || name == "--limit" || name == "--lexicon";
+        if (!takesValue && equals != std::string_view::npos) {
+            result.error = std::string(name) + " takes no value";
+            return result;
+        }
+        if (takesValue && !takeValue())
+            return result;
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--version") {
+            options.version = true;
+        } else if (name == "--json") {
+            options.json = true;
+        } else if (name == "--scheme") {
+            const std::optional<rhymes::Scheme> scheme = rhymes::schemeFromName(value.text);
+            if (!scheme)
+                return fail("a scheme (shisan, xinyun, tongyun, final, 十三辙, 中华新韵, 中华通韵)");
+            options.query.scheme = *scheme;
+        } else if (name == "--syllables") {
+            if (!parseNumber(value.text, 1, rhymes::kMaxComparedSyllables, options.query.syllables))
+                return fail("a number of syllables from 1 to 4");
+        } else if (name == "--tone") {
+            const std::optional<rhymes::ToneFilter> tone = rhymes::toneFilterFromName(value.text);
+            if (!tone)
+                return fail("a tone filter (any, last, all, ping, ze)");
+            options.query.tone = *tone;
+        } else if (name == "--length") {
+            if (!parseNumber(value.text, 1, 1000, options.query.length))
+                return fail("a length of at least 1 character");
+        } else if (name == "--limit") {
+            int limit = 0;
+            if (!parseNumber(value.text, 0, 1000000000, limit))
+                return fail("a limit of 0 (all) or more");
+            options.limit = static_cast<std::size_t>(limit);
+        } else if (name == "--lexicon") {
+            if (value.text.empty())
+                return fail("a file name");
+            options.lexicon = std::string(value.text);
+        } else {
+            result.error = "unknown option " + std::string(argument);
+            return result;
+        }
+    }
+    if (options.help || options.version)
+        return result;
+    if (options.words.empty()) {
+        result.error = "no WORD given";
+        return result;
+    }
+    for (const std::string& word : options.words) {
+        if (word.find_first_not_of(" \t") == std::string::npos) {
+            result.error = "an empty WORD";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace yayun

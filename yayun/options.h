@@ -1,0 +1,32 @@
+#pragma once
+
+#include "rhymes/query.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yayun {
+
+struct Options {
+    rhymes::Query query;
+    std::optional<std::size_t> limit;  // as given; the default depends on the output
+    std::string lexicon;               // empty: the shipped one
+    bool json = false;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> words;
+};
+
+struct OptionsOrError {
+    Options options;
+    std::string error;  // empty when the command line is sound
+};
+
+OptionsOrError parseOptions(int argc, const char* const argv[]);
+
+// The one-line usage for errors and the full text for --help.
+extern const char* const kUsage;
+extern const char* const kHelp;
+
+}  // namespace yayun

@@ -1,0 +1,156 @@
+#include "output.h"
+
+#include "rhymes/utf8.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace yayun {
+
+namespace {
+
+void appendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (const char byte : text) {
+        const unsigned char code = static_cast<unsigned char>(byte);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += byte;
+        } else if (code < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+            out += escaped;
+        } else {
+            out += byte;
+        }
+    }
+    out += '"';
+}
+
+void appendPinyin(std::string& out, const std::vector<rhymes::Syllable>& syllables)
+{
+    out += '[';
+    for (std::size_t i = 0; i < syllables.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        appendJsonString(out, syllables[i].numbered());
+    }
+    out += ']';
+}
+
+void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme scheme)
+{
+    out += "{\"input\": ";
+    appendJsonString(out, answer.input);
+    out += ", \"scheme\": ";
+    appendJsonString(out, rhymes::schemeId(scheme));
+    out += ", \"readings\": [";
+    for (std::size_t r = 0; r < answer.readings.size(); ++r) {
+        const rhymes::Reading& reading = answer.readings[r];
+        out += r > 0 ? ",\n {" : "\n {";
+        out += "\"pinyin\": ";
+        appendPinyin(out, reading.pinyin);
+        out += ", \"rhymes\": [";
+        for (std::size_t i = 0; i < reading.rhymes.size(); ++i) {
+            if (i > 0)
+                out += ", ";
+            appendJsonString(out, reading.rhymes[i]);
+        }
+        out += "], \"total\": " + std::to_string(reading.total) + ", \"matches\": [";
+        for (std::size_t m = 0; m < reading.matches.size(); ++m) {
+            const rhymes::Entry& entry = *reading.matches[m];
+            out += m > 0 ? ",\n  {\"text\": " : "\n  {\"text\": ";
+            appendJsonString(out, entry.text);
+            out += ", \"pinyin\": ";
+            appendPinyin(out, entry.syllables);
+            out += ", \"count\": " + std::to_string(entry.count) + "}";
+        }
+        out += reading.matches.empty() ? "]}" : "\n ]}";
+    }
+    out += answer.readings.empty() ? "]}" : "\n]}";
+}
+
+std::string markedPinyin(const std::vector<rhymes::Syllable>& syllables)
+{
+    std::string text;
+    for (const rhymes::Syllable& syllable : syllables) {
+        if (!text.empty())
+            text += ' ';
+        text += syllable.marked();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string jsonDocument(const std::vector<rhymes::Answer>& answers, rhymes::Scheme scheme)
+{
+    std::string out;
+    if (answers.size() == 1) {
+        appendAnswer(out, answers.front(), scheme);
+    } else {
+        out += '[';
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            out += i > 0 ? ",\n" : "\n";
+            appendAnswer(out, answers[i], scheme);
+        }
+        out += "\n]";
+    }
+    out += '\n';
+    return out;
+}
+
+std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width)
+{
+    std::string out;
+    for (const rhymes::Reading& reading : answer.readings) {
+        if (!out.empty())
+            out += '\n';
+        std::string groups;
+        for (const std::string& group : reading.rhymes)
+            groups += (groups.empty() ? "" : " ") + group;
+        out += answer.input + "  " + markedPinyin(reading.pinyin) + "  " + std::string(rhymes::schemeDisplayName(scheme))
+            + ": " + groups + "  ";
+        out += std::to_string(reading.total) + (reading.total == 1 ? " match" : " matches");
+        if (reading.matches.size() < reading.total)
+            out += ", the " + std::to_string(reading.matches.size()) + " most frequent shown";
+        out += '\n';
+
+        // A word with two readings in the group is listed once, at its more frequent one.
+        std::map<int, std::vector<const rhymes::Entry*>> byLength;
+        std::set<std::string_view> listed;
+        for (const rhymes::Entry* entry : reading.matches)
+            if (listed.insert(entry->text).second)
+                byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
+        for (const auto& [length, entries] : byLength) {
+            std::string label = std::to_string(length);
+            const std::string indent(5, ' ');
+            std::string line = std::string(4 - std::min<std::size_t>(label.size(), 3), ' ') + label + " ";
+            int used = static_cast<int>(indent.size());
+            bool first = true;
+            for (const rhymes::Entry* entry : entries) {
+                const int entryWidth = rhymes::utf8::displayWidth(entry->text);
+                if (!first && used + 1 + entryWidth > width) {
+                    out += line + '\n';
+                    line = indent;
+                    used = static_cast<int>(indent.size());
+                    first = true;
+                }
+                if (!first) {
+                    line += ' ';
+                    ++used;
+                }
+                line += entry->text;
+                used += entryWidth;
+                first = false;
+            }
+            out += line + '\n';
+        }
+    }
+    return out;
+}
+
+}  // namespace yayun

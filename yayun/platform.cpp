@@ -1,0 +1,86 @@
+#include "platform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+#ifdef _WIN32
+// windows.h first: shellapi.h needs its types.
+#include <windows.h>
+#include <io.h>
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace yayun::platform {
+
+namespace fs = std::filesystem;
+
+void prepareConsole()
+{
+#ifdef _WIN32
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
+bool stdoutIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(fileno(stdout)) != 0;
+#endif
+}
+
+std::vector<std::string> arguments(int argc, char* argv[])
+{
+#ifdef _WIN32
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> result;
+        for (int i = 0; i < count; ++i) {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string text(size > 0 ? size - 1 : 0, '\0');
+            if (size > 1)
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+            result.push_back(std::move(text));
+        }
+        LocalFree(wide);
+        return result;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+namespace {
+
+fs::path runningProgram()
+{
+#ifdef _WIN32
+    wchar_t buffer[32768];
+    const DWORD size = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
+    if (size > 0 && size < std::size(buffer))
+        return fs::path(std::wstring(buffer, size));
+    return {};
+#else
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program;
+#endif
+}
+
+}  // namespace
+
+std::string programDirectory(const char* argv0)
+{
+    fs::path program = runningProgram();
+    if (program.empty() && argv0 && fs::path(argv0).has_parent_path()) {
+        std::error_code error;
+        program = fs::canonical(argv0, error);
+    }
+    return program.empty() ? std::string() : program.parent_path().string();
+}
+
+}  // namespace yayun::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What yayun needs from the operating system, and nothing else: the rest of the program is
+// standard C++.
+namespace yayun::platform {
+
+// Lets the console show UTF-8 (Windows); nothing elsewhere.
+void prepareConsole();
+
+bool stdoutIsTerminal();
+
+// The command line in UTF-8: on Windows from the wide-character command line, since argv
+// holds the ANSI code page there; elsewhere argv as it is.
+std::vector<std::string> arguments(int argc, char* argv[]);
+
+// The folder that holds the running program, found from the system rather than the current
+// folder; argv0 is the fallback. Empty if it cannot be told.
+std::string programDirectory(const char* argv0);
+
+}  // namespace yayun::platform

@@ -1,0 +1,131 @@
+// yayun: lists the words of the lexicon that rhyme with each WORD.
+
+#include "exit_status.h"
+#include "options.h"
+#include "output.h"
+#include "platform.h"
+
+#include "rhymes/lexicon.h"
+#include "rhymes/query.h"
+#include "rhymes/utf8.h"
+
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#ifdef __MINGW32__
+// MinGW's start-up expands * and ? in arguments into file names by default.
+extern "C" int _dowildcard = 0;
+#endif
+
+namespace {
+
+// Shown on a terminal unless --limit says otherwise: a screenful or two of the best matches.
+constexpr std::size_t kTerminalLimit = 60;
+
+void complain(const std::string& message)
+{
+    std::fprintf(stderr, "yayun: %s\n", message.c_str());
+}
+
+// Why a WORD has no reading, or empty if it has one.
+std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon)
+{
+    if (answer.badPinyin)
+        return answer.input + ": not pinyin (write it like \"guang1 ming2\", guāngmíng or guang)";
+    if (!answer.unknown.empty()) {
+        std::string characters;
+        for (const std::string& character : answer.unknown)
+            characters += character;
+        return answer.input + ": no reading for " + characters + " in " + lexicon
+            + " (give the WORD in pinyin, or add a line for it to the lexicon)";
+    }
+    if (answer.toneMissing)
+        return answer.input + ": --tone last and all need the WORD's tones (write guang1 or guāng)";
+    if (answer.readings.empty())
+        return answer.input + ": no reading in " + lexicon;
+    return {};
+}
+
+bool writeAll(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    yayun::platform::prepareConsole();
+    const std::vector<std::string> arguments = yayun::platform::arguments(argc, argv);
+    std::vector<const char*> words;
+    for (const std::string& argument : arguments)
+        words.push_back(argument.c_str());
+    const yayun::OptionsOrError parsed = yayun::parseOptions(static_cast<int>(words.size()), words.data());
+    if (!parsed.error.empty()) {
+        complain(parsed.error);
+        std::fprintf(stderr, "%s\n", yayun::kUsage);
+        return kestrun::kExitUsage;
+    }
+    const yayun::Options& options = parsed.options;
+    if (options.help)
+        return writeAll(yayun::kHelp) ? kestrun::kExitOk : kestrun::kExitIoError;
+    if (options.version)
+        return writeAll("yayun " LIRANDEL_VERSION "\n") ? kestrun::kExitOk : kestrun::kExitIoError;
+
+    std::string lexiconPath = options.lexicon;
+    if (lexiconPath.empty()) {
+        const std::string folder = yayun::platform::programDirectory(argc > 0 ? argv[0] : nullptr);
+        if (folder.empty()) {
+            complain("cannot tell where the program lies, so cannot find its words.txt: "
+                     "give one with --lexicon FILE");
+            return kestrun::kExitNoInput;
+        }
+        lexiconPath = rhymes::defaultLexiconPath(folder);
+    }
+    auto loaded = rhymes::Lexicon::load(lexiconPath);
+    if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
+        if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
+            complain("cannot read " + error->file + ": " + error->reason + " (give a words file with --lexicon FILE)");
+            return kestrun::kExitNoInput;
+        }
+        complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason
+                 + " (fix or remove that line)");
+        return kestrun::kExitDataError;
+    }
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+
+    rhymes::Query query = options.query;
+    query.limit = options.limit ? *options.limit
+                                : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
+
+    std::vector<rhymes::Answer> answers;
+    bool failed = false;
+    std::string text;
+    for (const std::string& word : options.words) {
+        if (!rhymes::utf8::isValid(word)) {
+            complain("a WORD is not valid UTF-8: give it in UTF-8, as the lexicon is");
+            failed = true;
+            continue;
+        }
+        rhymes::Answer answer = rhymes::answer(lexicon, word, query);
+        const std::string problem = problemOf(answer, lexiconPath);
+        if (!problem.empty()) {
+            complain(problem);
+            failed = true;
+            continue;
+        }
+        if (!options.json)
+            text += (text.empty() ? "" : "\n") + yayun::humanText(answer, query.scheme);
+        answers.push_back(std::move(answer));
+    }
+    // A document that misses a WORD would pass for a whole answer, so JSON comes only complete.
+    if (options.json)
+        text = failed ? std::string() : yayun::jsonDocument(answers, query.scheme);
+    if (!text.empty() && !writeAll(text)) {
+        complain("cannot write the answer to standard output");
+        return kestrun::kExitIoError;
+    }
+    return failed ? kestrun::kExitDataError : kestrun::kExitOk;
+}

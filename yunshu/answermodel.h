@@ -1,0 +1,67 @@
+#pragma once
+
+#include "rhymes/query.h"
+
+#include <QAbstractListModel>
+#include <QString>
+
+#include <vector>
+
+// One answer as a flat list of rows, in reading order: for each reading a heading, then for
+// each length that has matches a smaller heading and the words of that length, most frequent
+// first. The view lays the rows out; the entries stay in the lexicon, which outlives the model.
+class AnswerModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum class RowKind { ReadingHeading, LengthHeading, Word };
+    enum Role { KindRole = Qt::UserRole, LengthRole };
+
+    // A run of rows that the view lays out together: a heading alone, or the words of one length.
+    struct Block
+    {
+        RowKind kind;
+        int firstRow;
+        int rowCount;
+        int length;  // characters of each word, for a block of words
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setAnswer(rhymes::Answer answer);
+    void clear();
+    bool isEmpty() const { return rows.empty(); }
+
+    const std::vector<Block> &blocks() const { return layoutBlocks; }
+    RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
+    QString text(int row) const;
+    QString pinyin(int row) const;  // a word's reading with tone marks: "guāng míng"
+    int wordCount() const { return words; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    struct Row
+    {
+        RowKind kind;
+        const rhymes::Reading *reading = nullptr;  // for a reading's heading
+        const rhymes::Entry *entry = nullptr;      // for a word
+        int length = 0;                            // for a length's heading
+        std::size_t lengthCount = 0;               // for a length's heading
+    };
+
+    void addReading(const rhymes::Reading &reading);
+
+    rhymes::Answer shown;
+    std::vector<Row> rows;
+    std::vector<Block> layoutBlocks;
+    int words = 0;
+};
+
+// The reading's syllables with tone marks, separated by blanks.
+QString markedPinyin(const std::vector<rhymes::Syllable> &syllables);
+// A word's length in characters (code points, so that characters beyond the BMP count once).
+int characterCount(const std::string &utf8);

@@ -1,0 +1,405 @@
+#include "answerview.h"
+
+#include "answeraccessible.h"
+#include "answermodel.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+int cellPadding(int characterWidth)
+{
+    return std::max(4, characterWidth / 2);
+}
+
+}  // namespace
+
+AnswerView::AnswerView(QWidget *parent)
+    : QAbstractItemView(parent)
+{
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectItems);
+    setEditTriggers(NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(ScrollPerPixel);
+    setMouseTracking(true);
+    measureCells();
+    static const bool described = [] {
+        QAccessible::installFactory(answerAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
+}
+
+AnswerModel *AnswerView::answer() const
+{
+    return static_cast<AnswerModel *>(model());
+}
+
+void AnswerView::setModel(QAbstractItemModel *model)
+{
+    Q_ASSERT(qobject_cast<AnswerModel *>(model));
+    QAbstractItemView::setModel(model);
+    layOut();
+}
+
+void AnswerView::measureCells()
+{
+    // The widest common character sets the cell: a word of n characters takes n of them.
+    const QFontMetrics metrics(font());
+    characterWidth = metrics.horizontalAdvance(QChar(u'国'));
+    cellHeight = metrics.height() * 3 / 2;
+    headingHeight = metrics.height() * 2;
+    margin = characterWidth / 2;
+}
+
+void AnswerView::layOut()
+{
+    placed.clear();
+    contentHeight = margin;
+    const AnswerModel *shown = answer();
+    if (shown) {
+        const int width = std::max(1, viewport()->width() - 2 * margin);
+        const auto &blocks = shown->blocks();
+        placed.reserve(blocks.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const AnswerModel::Block &block = blocks[i];
+            if (block.kind == AnswerModel::RowKind::Word) {
+                const int cellWidth = block.length * characterWidth + 2 * cellPadding(characterWidth);
+                const int columns = std::max(1, width / cellWidth);
+                const int lines = (block.rowCount + columns - 1) / columns;
+                placed.push_back({static_cast<int>(i), contentHeight, lines * cellHeight, columns, cellWidth});
+            } else {
+                placed.push_back({static_cast<int>(i), contentHeight, headingHeight, 1, width});
+            }
+            contentHeight += placed.back().height;
+        }
+    }
+    contentHeight += margin;
+    updateGeometries();
+    viewport()->update();
+}
+
+const AnswerView::Placed *AnswerView::placedAtY(int y) const
+{
+    const auto after = std::upper_bound(placed.begin(), placed.end(), y,
+                                        [](int value, const Placed &block) { return value < block.top; });
+    if (after == placed.begin())
+        return nullptr;
+    const Placed &block = *std::prev(after);
+    return y < block.top + block.height ? &block : nullptr;
+}
+
+const AnswerView::Placed *AnswerView::placedOfRow(int row) const
+{
+    const auto &blocks = answer()->blocks();
+    const auto after = std::upper_bound(placed.begin(), placed.end(), row, [&](int value, const Placed &block) {
+        return value < blocks[static_cast<std::size_t>(block.block)].firstRow;
+    });
+    if (after == placed.begin())
+        return nullptr;
+    return &*std::prev(after);
+}
+
+QRect AnswerView::contentRect(int row) const
+{
+    const Placed *block = placedOfRow(row);
+    if (!block)
+        return {};
+    const int offset = row - answer()->blocks()[static_cast<std::size_t>(block->block)].firstRow;
+    const int line = offset / block->columns;
+    const int column = offset % block->columns;
+    const bool heading = answer()->kind(row) != AnswerModel::RowKind::Word;
+    return QRect(margin + column * block->cellWidth, block->top + line * cellHeight, block->cellWidth,
+                 heading ? headingHeight : cellHeight);
+}
+
+QRect AnswerView::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || !answer() || index.row() >= answer()->rowCount())
+        return {};
+    return contentRect(index.row()).translated(0, -verticalOffset());
+}
+
+void AnswerView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const QRect rect = visualRect(index);
+    if (rect.isNull())
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int viewHeight = viewport()->height();
+    if (hint == PositionAtTop || (hint == EnsureVisible && rect.top() < 0))
+        bar->setValue(bar->value() + rect.top() - margin);
+    else if (hint == PositionAtBottom || (hint == EnsureVisible && rect.bottom() > viewHeight))
+        bar->setValue(bar->value() + rect.bottom() - viewHeight + margin);
+    else if (hint == PositionAtCenter)
+        bar->setValue(bar->value() + rect.center().y() - viewHeight / 2);
+}
+
+QModelIndex AnswerView::indexAt(const QPoint &point) const
+{
+    const QPoint content = point + QPoint(0, verticalOffset());
+    const Placed *block = placedAtY(content.y());
+    if (!block || content.x() < margin)
+        return {};
+    const AnswerModel::Block &rows = answer()->blocks()[static_cast<std::size_t>(block->block)];
+    const int column = (content.x() - margin) / block->cellWidth;
+    if (column >= block->columns)
+        return {};
+    const int offset = (content.y() - block->top) / cellHeight * block->columns + column;
+    if (rows.kind != AnswerModel::RowKind::Word)
+        return model()->index(rows.firstRow, 0);
+    return offset < rows.rowCount ? model()->index(rows.firstRow + offset, 0) : QModelIndex();
+}
+
+QModelIndex AnswerView::wordNear(QPoint contentPoint) const
+{
+    const Placed *block = placedAtY(contentPoint.y());
+    if (!block)
+        return {};
+    const AnswerModel::Block &rows = answer()->blocks()[static_cast<std::size_t>(block->block)];
+    if (rows.kind != AnswerModel::RowKind::Word)
+        return {};
+    const int column = std::clamp((contentPoint.x() - margin) / block->cellWidth, 0, block->columns - 1);
+    const int offset = (contentPoint.y() - block->top) / cellHeight * block->columns + column;
+    return model()->index(rows.firstRow + std::min(offset, rows.rowCount - 1), 0);
+}
+
+QModelIndex AnswerView::stepWord(int row, int step) const
+{
+    for (int next = row + step; next >= 0 && next < model()->rowCount(); next += step)
+        if (answer()->kind(next) == AnswerModel::RowKind::Word)
+            return model()->index(next, 0);
+    return model()->index(row, 0);
+}
+
+QModelIndex AnswerView::firstWord() const
+{
+    return answer() && answer()->rowCount() > 0 ? stepWord(-1, 1) : QModelIndex();
+}
+
+QModelIndex AnswerView::lastWord() const
+{
+    return answer() && answer()->rowCount() > 0 ? stepWord(answer()->rowCount(), -1) : QModelIndex();
+}
+
+QModelIndex AnswerView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    if (!answer() || answer()->wordCount() == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || answer()->kind(current.row()) != AnswerModel::RowKind::Word)
+        return firstWord();
+    const QRect here = contentRect(current.row());
+    // Up and down keep the column, passing over headings to the nearest line of words.
+    const auto verticalStep = [&](int distance) {
+        const int direction = distance > 0 ? 1 : -1;
+        for (int y = here.center().y() + distance; y >= 0 && y < contentHeight; y += direction * cellHeight / 2) {
+            const QModelIndex found = wordNear(QPoint(here.center().x(), y));
+            if (found.isValid() && found != current)
+                return found;
+        }
+        return direction > 0 ? lastWord() : firstWord();
+    };
+    switch (cursorAction) {
+    case MoveLeft:
+    case MovePrevious:
+        return stepWord(current.row(), -1);
+    case MoveRight:
+    case MoveNext:
+        return stepWord(current.row(), 1);
+    case MoveUp:
+        return verticalStep(-cellHeight);
+    case MoveDown:
+        return verticalStep(cellHeight);
+    case MovePageUp:
+        return verticalStep(-std::max(cellHeight, viewport()->height() - cellHeight));
+    case MovePageDown:
+        return verticalStep(std::max(cellHeight, viewport()->height() - cellHeight));
+    case MoveHome:
+        return firstWord();
+    case MoveEnd:
+        return lastWord();
+    }
+    return current;
+}
+
+int AnswerView::horizontalOffset() const
+{
+    return 0;
+}
+
+int AnswerView::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+bool AnswerView::isIndexHidden(const QModelIndex &) const
+{
+    return false;
+}
+
+void AnswerView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QRect content = rect.normalized().translated(0, verticalOffset());
+    QItemSelection selection;
+    const auto &blocks = answer()->blocks();
+    for (const Placed &block : placed) {
+        const AnswerModel::Block &rows = blocks[static_cast<std::size_t>(block.block)];
+        if (rows.kind != AnswerModel::RowKind::Word || block.top > content.bottom()
+            || block.top + block.height <= content.top())
+            continue;
+        const int firstLine = std::max(0, (content.top() - block.top) / cellHeight);
+        const int lastLine = std::min(block.height / cellHeight - 1, (content.bottom() - block.top) / cellHeight);
+        const int firstColumn = std::max(0, (content.left() - margin) / block.cellWidth);
+        const int lastColumn = std::min(block.columns - 1, (content.right() - margin) / block.cellWidth);
+        if (lastColumn < firstColumn)
+            continue;
+        for (int line = firstLine; line <= lastLine; ++line) {
+            const int from = line * block.columns + firstColumn;
+            const int to = std::min(line * block.columns + lastColumn, rows.rowCount - 1);
+            if (from <= to)
+                selection.select(model()->index(rows.firstRow + from, 0), model()->index(rows.firstRow + to, 0));
+        }
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion AnswerView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    const QRect visible = viewport()->rect();
+    for (const QItemSelectionRange &range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const QRect rect = visualRect(model()->index(row, 0));
+            // Rows past the screen's end need no repainting: stop there, whatever the size.
+            if (rect.top() > visible.bottom())
+                break;
+            if (rect.intersects(visible))
+                region += rect;
+        }
+    return region;
+}
+
+void AnswerView::updateGeometries()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setSingleStep(cellHeight);
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, contentHeight - viewport()->height()));
+    QAbstractItemView::updateGeometries();
+}
+
+void AnswerView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const AnswerModel *shown = answer();
+    if (!shown)
+        return;
+    const int top = event->rect().top() + verticalOffset();
+    const int bottom = event->rect().bottom() + verticalOffset();
+    const QPalette &colours = palette();
+    const QFont wordFont = font();
+    QFont headingFont = wordFont;
+    headingFont.setBold(true);
+    QFont lengthFont = wordFont;
+    lengthFont.setPointSizeF(wordFont.pointSizeF() * 0.8);
+    const QModelIndex current = currentIndex();
+    const QItemSelectionModel *selection = selectionModel();
+    const auto &blocks = shown->blocks();
+
+    const auto firstVisible = std::upper_bound(placed.begin(), placed.end(), top,
+                                               [](int value, const Placed &block) { return value < block.top; });
+    for (auto block = firstVisible == placed.begin() ? firstVisible : std::prev(firstVisible);
+         block != placed.end() && block->top <= bottom; ++block) {
+        const AnswerModel::Block &rows = blocks[static_cast<std::size_t>(block->block)];
+        if (rows.kind != AnswerModel::RowKind::Word) {
+            const QRect rect = contentRect(rows.firstRow).translated(0, -verticalOffset());
+            const bool reading = rows.kind == AnswerModel::RowKind::ReadingHeading;
+            painter.setFont(reading ? headingFont : lengthFont);
+            painter.setPen(colours.color(reading ? QPalette::WindowText : QPalette::PlaceholderText));
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, shown->text(rows.firstRow));
+            if (reading)
+                painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, colours.color(QPalette::Mid));
+            continue;
+        }
+        painter.setFont(wordFont);
+        const int firstLine = std::max(0, (top - block->top) / cellHeight);
+        const int lastLine = std::min(block->height / cellHeight - 1, (bottom - block->top) / cellHeight);
+        const int from = firstLine * block->columns;
+        const int to = std::min(rows.rowCount, (lastLine + 1) * block->columns);
+        for (int offset = from; offset < to; ++offset) {
+            const int row = rows.firstRow + offset;
+            const QModelIndex index = shown->index(row, 0);
+            const QRect rect = contentRect(row).translated(0, -verticalOffset()).adjusted(1, 1, -1, -1);
+            const bool selected = selection && selection->isSelected(index);
+            if (selected)
+                painter.fillRect(rect, colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                                     QPalette::Highlight));
+            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown->text(row));
+            if (index == current && hasFocus()) {
+                painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
+                painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+}
+
+void AnswerView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractItemView::resizeEvent(event);
+    layOut();
+}
+
+void AnswerView::reset()
+{
+    forgetAnswerItems(this);
+    QAbstractItemView::reset();
+    verticalScrollBar()->setValue(0);
+    layOut();
+}
+
+void AnswerView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        measureCells();
+        layOut();
+    }
+    QAbstractItemView::changeEvent(event);
+}
+
+void AnswerView::keyPressEvent(QKeyEvent *event)
+{
+    // The base class would copy only the current word, and hand Enter on to the window.
+    if (event->matches(QKeySequence::Copy) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QAbstractItemView::mouseDoubleClickEvent(event);
+    // A double-click copies the word under the pointer, whatever was chosen before.
+    const QModelIndex word = indexAt(event->position().toPoint());
+    if (!(word.flags() & Qt::ItemIsSelectable))
+        return;
+    selectionModel()->setCurrentIndex(word, QItemSelectionModel::ClearAndSelect);
+    emit copyRequested();
+}
+
+void AnswerView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus())
+        announceAnswerItem(this, current.row());
+}

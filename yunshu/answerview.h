@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAbstractItemView>
+
+#include <vector>
+
+class AnswerModel;
+
+// The answer as a flowing grid: each heading on a line of its own, the words of one length in
+// cells of one width, as many to a line as fit. The layout is arithmetic on the model's blocks,
+// so thousands of words cost no more than the few dozen lines on screen.
+class AnswerView : public QAbstractItemView
+{
+    Q_OBJECT
+
+public:
+    explicit AnswerView(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void reset() override;
+
+signals:
+    // Double-click, Enter or the copy shortcut on the chosen words.
+    void copyRequested();
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &index) const override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    // A block of the model placed in content coordinates (y grows down from the top).
+    struct Placed
+    {
+        int block;
+        int top;
+        int height;
+        int columns;    // words to a line; 1 for a heading
+        int cellWidth;  // the whole width for a heading
+    };
+
+    void layOut();
+    void measureCells();
+    const Placed *placedAtY(int y) const;
+    const Placed *placedOfRow(int row) const;
+    QRect contentRect(int row) const;  // in content coordinates
+    QModelIndex wordNear(QPoint contentPoint) const;
+    QModelIndex stepWord(int row, int step) const;
+    QModelIndex firstWord() const;
+    QModelIndex lastWord() const;
+    AnswerModel *answer() const;
+
+    std::vector<Placed> placed;
+    int contentHeight = 0;
+    int cellHeight = 0;
+    int headingHeight = 0;
+    int characterWidth = 0;
+    int margin = 0;
+};

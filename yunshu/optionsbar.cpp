@@ -1,0 +1,99 @@
+#include "optionsbar.h"
+
+#include "rhymes/scheme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+
+namespace {
+
+// Picks the item whose data is value; an unknown value (an old settings file) leaves the choice.
+void selectData(QComboBox *box, int value)
+{
+    const int index = box->findData(value);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}
+
+void setItems(QComboBox *box, const QList<QPair<QString, int>> &items)
+{
+    const int current = box->currentIndex();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const auto &[text, value] : items)
+        box->addItem(text, value);
+    box->setCurrentIndex(std::max(0, current));
+}
+
+}  // namespace
+
+OptionsBar::OptionsBar(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scheme = addChoice("scheme");
+    syllables = addChoice("syllables");
+    tone = addChoice("tone");
+    length = addChoice("length");
+    for (QComboBox *box : {scheme, syllables, tone, length}) {
+        layout->addWidget(box);
+        connect(box, &QComboBox::currentIndexChanged, this, &OptionsBar::changed);
+    }
+    retranslate();
+}
+
+QComboBox *OptionsBar::addChoice(const char *objectName)
+{
+    auto *box = new QComboBox(this);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+}
+
+void OptionsBar::retranslate()
+{
+    QList<QPair<QString, int>> schemes;
+    for (rhymes::Scheme each : rhymes::allSchemes())
+        schemes.append({QString::fromUtf8(rhymes::schemeDisplayName(each).data(),
+                                          static_cast<qsizetype>(rhymes::schemeDisplayName(each).size())),
+                        static_cast<int>(each)});
+    setItems(scheme, schemes);
+    setItems(syllables, {{tr("As typed"), 0}, {tr("1 syllable (单押)"), 1}, {tr("2 syllables (双押)"), 2},
+                         {tr("3 syllables (三押)"), 3}, {tr("4 syllables (四押)"), 4}});
+    setItems(tone, {{tr("Any tone"), static_cast<int>(rhymes::ToneFilter::Any)},
+                    {tr("Last tone the same"), static_cast<int>(rhymes::ToneFilter::Last)},
+                    {tr("All tones the same"), static_cast<int>(rhymes::ToneFilter::All)},
+                    {tr("Level (平)"), static_cast<int>(rhymes::ToneFilter::Ping)},
+                    {tr("Oblique (仄)"), static_cast<int>(rhymes::ToneFilter::Ze)}});
+    setItems(length, {{tr("Any length"), 0}, {tr("1 character"), 1}, {tr("2 characters"), 2},
+                      {tr("3 characters"), 3}, {tr("4 characters"), 4}});
+
+    scheme->setToolTip(tr("Rhyme scheme: which finals count as rhyming (Ctrl+1)"));
+    scheme->setAccessibleName(tr("Rhyme scheme"));
+    syllables->setToolTip(tr("How many of the last syllables must rhyme; as typed: all of the input's (Ctrl+2)"));
+    syllables->setAccessibleName(tr("Syllables to match"));
+    tone->setToolTip(tr("Tone filter: the last or all compared syllables in the input's tone, "
+                        "or a level (1st, 2nd) or oblique (3rd, 4th) last tone (Ctrl+3)"));
+    tone->setAccessibleName(tr("Tone"));
+    length->setToolTip(tr("Only words of this many characters (Ctrl+4)"));
+    length->setAccessibleName(tr("Length"));
+}
+
+rhymes::Query OptionsBar::query() const
+{
+    rhymes::Query query;
+    query.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
+    query.syllables = syllables->currentData().toInt();
+    query.tone = static_cast<rhymes::ToneFilter>(tone->currentData().toInt());
+    query.length = length->currentData().toInt();
+    return query;
+}
+
+void OptionsBar::setQuery(const rhymes::Query &query)
+{
+    selectData(scheme, static_cast<int>(query.scheme));
+    selectData(syllables, query.syllables);
+    selectData(tone, static_cast<int>(query.tone));
+    selectData(length, query.length);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "rhymes/query.h"
+
+#include <QWidget>
+
+class QComboBox;
+
+// The four choices beside the search field: scheme, syllables to match, tone and length.
+// Each combo box carries its engine value in the items' data, so texts can be translated.
+class OptionsBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OptionsBar(QWidget *parent = nullptr);
+
+    rhymes::Query query() const;
+    void setQuery(const rhymes::Query &query);
+    void retranslate();
+
+    QComboBox *scheme = nullptr;
+    QComboBox *syllables = nullptr;
+    QComboBox *tone = nullptr;
+    QComboBox *length = nullptr;
+
+signals:
+    void changed();
+
+private:
+    QComboBox *addChoice(const char *objectName);
+};

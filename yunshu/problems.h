@@ -1,0 +1,19 @@
+#pragma once
+
+#include "rhymes/lexicon.h"
+#include "rhymes/query.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+// The words for what keeps the window from answering: each names the file or the characters,
+// says why, and what the user can do.
+class Problems
+{
+    Q_DECLARE_TR_FUNCTIONS(Problems)
+
+public:
+    static QString lexicon(const rhymes::LexiconError &error);
+    // Empty when the answer can be shown.
+    static QString input(const rhymes::Answer &answer, const QString &lexiconPath);
+};

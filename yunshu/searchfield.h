@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QComboBox>
+
+// The search field: an editable combo box whose drop-down holds the history. It never
+// completes or inserts by itself: what the user typed is exactly what is searched.
+class SearchField : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit SearchField(QWidget *parent = nullptr);
+
+    QString input() const;
+    // Replaces the drop-down's items and leaves the text being typed alone.
+    void setHistory(const QStringList &inputs);
+
+signals:
+    void inputChanged(const QString &input);
+    void inputConfirmed();  // Enter in the field
+};

@@ -1,0 +1,47 @@
+#include "settings.h"
+
+#include "rhymes/scheme.h"
+
+#include <QSettings>
+
+#include <string>
+
+namespace {
+
+// A count outside 0..4 in a hand-edited file means "as the input has".
+int count(const QVariant &value)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok && number >= 0 && number <= 4 ? number : 0;
+}
+
+}  // namespace
+
+RememberedState readRemembered(QSettings &settings)
+{
+    RememberedState state;
+    state.geometry = settings.value("window/geometry").toByteArray();
+    const std::string scheme = settings.value("options/scheme").toString().toStdString();
+    if (const auto known = rhymes::schemeFromName(scheme))
+        state.options.scheme = *known;
+    const std::string tone = settings.value("options/tone").toString().toStdString();
+    if (const auto known = rhymes::toneFilterFromName(tone))
+        state.options.tone = *known;
+    state.options.syllables = count(settings.value("options/syllables"));
+    state.options.length = count(settings.value("options/length"));
+    state.history = settings.value("history/inputs").toStringList();
+    return state;
+}
+
+void writeRemembered(QSettings &settings, const RememberedState &state)
+{
+    settings.setValue("window/geometry", state.geometry);
+    const std::string_view scheme = rhymes::schemeId(state.options.scheme);
+    settings.setValue("options/scheme", QString::fromUtf8(scheme.data(), static_cast<qsizetype>(scheme.size())));
+    const std::string_view tone = rhymes::toneFilterName(state.options.tone);
+    settings.setValue("options/tone", QString::fromUtf8(tone.data(), static_cast<qsizetype>(tone.size())));
+    settings.setValue("options/syllables", state.options.syllables);
+    settings.setValue("options/length", state.options.length);
+    settings.setValue("history/inputs", state.history);
+}

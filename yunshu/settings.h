@@ -1,0 +1,20 @@
+#pragma once
+
+#include "rhymes/query.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+class QSettings;
+
+// What the window keeps between runs. Options are stored by their engine names ("tongyun",
+// "last"), so a settings file stays readable and survives a reordering of the menus.
+struct RememberedState
+{
+    QByteArray geometry;
+    rhymes::Query options;
+    QStringList history;
+};
+
+RememberedState readRemembered(QSettings &settings);
+void writeRemembered(QSettings &settings, const RememberedState &state);

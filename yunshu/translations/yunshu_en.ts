@@ -1,0 +1,226 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>AnswerModel</name>
+    <message numerus="yes">
+        <source>%n character(s): %1</source>
+        <translation>
+            <numerusform>%n character: %1</numerusform>
+            <numerusform>%n characters: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n match(es)</source>
+        <translation>
+            <numerusform>%n match</numerusform>
+            <numerusform>%n matches</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1    rhymes %2    %3</source>
+        <translation>%1    rhymes %2    %3</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBar</name>
+    <message>
+        <source>As typed</source>
+        <translation>As typed</translation>
+    </message>
+    <message>
+        <source>1 syllable (单押)</source>
+        <translation>1 syllable (单押)</translation>
+    </message>
+    <message>
+        <source>2 syllables (双押)</source>
+        <translation>2 syllables (双押)</translation>
+    </message>
+    <message>
+        <source>3 syllables (三押)</source>
+        <translation>3 syllables (三押)</translation>
+    </message>
+    <message>
+        <source>4 syllables (四押)</source>
+        <translation>4 syllables (四押)</translation>
+    </message>
+    <message>
+        <source>Any tone</source>
+        <translation>Any tone</translation>
+    </message>
+    <message>
+        <source>Last tone the same</source>
+        <translation>Last tone the same</translation>
+    </message>
+    <message>
+        <source>All tones the same</source>
+        <translation>All tones the same</translation>
+    </message>
+    <message>
+        <source>Level (平)</source>
+        <translation>Level (平)</translation>
+    </message>
+    <message>
+        <source>Oblique (仄)</source>
+        <translation>Oblique (仄)</translation>
+    </message>
+    <message>
+        <source>Any length</source>
+        <translation>Any length</translation>
+    </message>
+    <message>
+        <source>1 character</source>
+        <translation>1 character</translation>
+    </message>
+    <message>
+        <source>2 characters</source>
+        <translation>2 characters</translation>
+    </message>
+    <message>
+        <source>3 characters</source>
+        <translation>3 characters</translation>
+    </message>
+    <message>
+        <source>4 characters</source>
+        <translation>4 characters</translation>
+    </message>
+    <message>
+        <source>Rhyme scheme: which finals count as rhyming (Ctrl+1)</source>
+        <translation>Rhyme scheme: which finals count as rhyming (Ctrl+1)</translation>
+    </message>
+    <message>
+        <source>Rhyme scheme</source>
+        <translation>Rhyme scheme</translation>
+    </message>
+    <message>
+        <source>How many of the last syllables must rhyme; as typed: all of the input&apos;s (Ctrl+2)</source>
+        <translation>How many of the last syllables must rhyme; as typed: all of the input&apos;s (Ctrl+2)</translation>
+    </message>
+    <message>
+        <source>Syllables to match</source>
+        <translation>Syllables to match</translation>
+    </message>
+    <message>
+        <source>Tone filter: the last or all compared syllables in the input&apos;s tone, or a level (1st, 2nd) or oblique (3rd, 4th) last tone (Ctrl+3)</source>
+        <translation>Tone filter: the last or all compared syllables in the input&apos;s tone, or a level (1st, 2nd) or oblique (3rd, 4th) last tone (Ctrl+3)</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>Tone</translation>
+    </message>
+    <message>
+        <source>Only words of this many characters (Ctrl+4)</source>
+        <translation>Only words of this many characters (Ctrl+4)</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Length</translation>
+    </message>
+</context>
+<context>
+    <name>Problems</name>
+    <message>
+        <source>The lexicon %1 has a malformed line %2: %3. Correct that line (word, tab, numbered syllables, tab, count), or start yunshu with --lexicon FILE.</source>
+        <translation>The lexicon %1 has a malformed line %2: %3. Correct that line (word, tab, numbered syllables, tab, count), or start yunshu with --lexicon FILE.</translation>
+    </message>
+    <message>
+        <source>Cannot read the lexicon %1: %2. Reinstall the package, or start yunshu with --lexicon FILE.</source>
+        <translation>Cannot read the lexicon %1: %2. Reinstall the package, or start yunshu with --lexicon FILE.</translation>
+    </message>
+    <message>
+        <source>“%1” is not pinyin: type syllables such as guang1 ming2, guāng míng or guang ming.</source>
+        <translation>“%1” is not pinyin: type syllables such as guang1 ming2, guāng míng or guang ming.</translation>
+    </message>
+    <message numerus="yes">
+        <source>No reading is known for %1: the lexicon %2 does not hold it. Type the pinyin instead (e.g. guang1), or add a line for it to the lexicon.</source>
+        <translation>
+            <numerusform>No reading is known for %1: the lexicon %2 does not hold it. Type the pinyin instead (e.g. guang1), or add a line for it to the lexicon.</numerusform>
+            <numerusform>No reading is known for %1: the lexicon %2 does not hold them. Type the pinyin instead (e.g. guang1), or add lines for them to the lexicon.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” has no tones to compare: type them (guang1, guāng), or choose another tone option.</source>
+        <translation>“%1” has no tones to compare: type them (guang1, guāng), or choose another tone option.</translation>
+    </message>
+    <message>
+        <source>No reading is known for “%1”.</source>
+        <translation>No reading is known for “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>YunshuWindow</name>
+    <message>
+        <source>Yunshu rhyme book</source>
+        <translation>Yunshu rhyme book</translation>
+    </message>
+    <message>
+        <source>Type Han characters (光明) or pinyin (guang1 ming2); the answer follows as you type. The drop-down holds your last inputs. (Ctrl+L)</source>
+        <translation>Type Han characters (光明) or pinyin (guang1 ming2); the answer follows as you type. The drop-down holds your last inputs. (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Characters or pinyin, e.g. 光明 or guang1 ming2</source>
+        <translation>Characters or pinyin, e.g. 光明 or guang1 ming2</translation>
+    </message>
+    <message>
+        <source>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</source>
+        <translation>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</translation>
+    </message>
+    <message>
+        <source>Rhyming words</source>
+        <translation>Rhyming words</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>Why there is no answer</source>
+        <translation>Why there is no answer</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rhyming word(s) for %1</source>
+        <translation>
+            <numerusform>%n rhyming word for %1</numerusform>
+            <numerusform>%n rhyming words for %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to copy: choose words with the mouse or the arrow keys first.</source>
+        <translation>Nothing to copy: choose words with the mouse or the arrow keys first.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n word(s) to the clipboard: %1</source>
+        <translation>
+            <numerusform>Copied %n word to the clipboard: %1</numerusform>
+            <numerusform>Copied %n words to the clipboard: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Loading the lexicon %1…</source>
+        <translation>Loading the lexicon %1…</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>The rhyme book: words that rhyme with Chinese characters or pinyin.</source>
+        <translation>The rhyme book: words that rhyme with Chinese characters or pinyin.</translation>
+    </message>
+    <message>
+        <source>Read the words from FILE.</source>
+        <translation>Read the words from FILE.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Characters or pinyin to search at once.</source>
+        <translation>Characters or pinyin to search at once.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,221 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AnswerModel</name>
+    <message numerus="yes">
+        <source>%n character(s): %1</source>
+        <translation>
+            <numerusform>%n 字：%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n match(es)</source>
+        <translation>
+            <numerusform>%n 个</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1    rhymes %2    %3</source>
+        <translation>%1    押 %2    共 %3</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBar</name>
+    <message>
+        <source>As typed</source>
+        <translation>按输入</translation>
+    </message>
+    <message>
+        <source>1 syllable (单押)</source>
+        <translation>单押</translation>
+    </message>
+    <message>
+        <source>2 syllables (双押)</source>
+        <translation>双押</translation>
+    </message>
+    <message>
+        <source>3 syllables (三押)</source>
+        <translation>三押</translation>
+    </message>
+    <message>
+        <source>4 syllables (四押)</source>
+        <translation>四押</translation>
+    </message>
+    <message>
+        <source>Any tone</source>
+        <translation>不限声调</translation>
+    </message>
+    <message>
+        <source>Last tone the same</source>
+        <translation>末字同调</translation>
+    </message>
+    <message>
+        <source>All tones the same</source>
+        <translation>全同调</translation>
+    </message>
+    <message>
+        <source>Level (平)</source>
+        <translation>平声</translation>
+    </message>
+    <message>
+        <source>Oblique (仄)</source>
+        <translation>仄声</translation>
+    </message>
+    <message>
+        <source>Any length</source>
+        <translation>不限字数</translation>
+    </message>
+    <message>
+        <source>1 character</source>
+        <translation>一字</translation>
+    </message>
+    <message>
+        <source>2 characters</source>
+        <translation>两字</translation>
+    </message>
+    <message>
+        <source>3 characters</source>
+        <translation>三字</translation>
+    </message>
+    <message>
+        <source>4 characters</source>
+        <translation>四字</translation>
+    </message>
+    <message>
+        <source>Rhyme scheme: which finals count as rhyming (Ctrl+1)</source>
+        <translation>韵部：哪些韵母算押韵（Ctrl+1）</translation>
+    </message>
+    <message>
+        <source>Rhyme scheme</source>
+        <translation>韵部</translation>
+    </message>
+    <message>
+        <source>How many of the last syllables must rhyme; as typed: all of the input&apos;s (Ctrl+2)</source>
+        <translation>末尾几个字要押韵；按输入：输入有几个字就押几个（Ctrl+2）</translation>
+    </message>
+    <message>
+        <source>Syllables to match</source>
+        <translation>押几个字</translation>
+    </message>
+    <message>
+        <source>Tone filter: the last or all compared syllables in the input&apos;s tone, or a level (1st, 2nd) or oblique (3rd, 4th) last tone (Ctrl+3)</source>
+        <translation>声调：末字或所有押韵的字与输入同调，或末字为平声（一、二声）或仄声（三、四声）（Ctrl+3）</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>声调</translation>
+    </message>
+    <message>
+        <source>Only words of this many characters (Ctrl+4)</source>
+        <translation>只列出这么多字的词（Ctrl+4）</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>字数</translation>
+    </message>
+</context>
+<context>
+    <name>Problems</name>
+    <message>
+        <source>The lexicon %1 has a malformed line %2: %3. Correct that line (word, tab, numbered syllables, tab, count), or start yunshu with --lexicon FILE.</source>
+        <translation>词库 %1 第 %2 行格式有误：%3。请改正这一行（词、制表符、带数字声调的拼音、制表符、词频），或用 --lexicon 文件 启动 yunshu。</translation>
+    </message>
+    <message>
+        <source>Cannot read the lexicon %1: %2. Reinstall the package, or start yunshu with --lexicon FILE.</source>
+        <translation>无法读取词库 %1：%2。请重新安装软件包，或用 --lexicon 文件 启动 yunshu。</translation>
+    </message>
+    <message>
+        <source>“%1” is not pinyin: type syllables such as guang1 ming2, guāng míng or guang ming.</source>
+        <translation>“%1”不是拼音：请输入 guang1 ming2、guāng míng 或 guang ming 这样的音节。</translation>
+    </message>
+    <message numerus="yes">
+        <source>No reading is known for %1: the lexicon %2 does not hold it. Type the pinyin instead (e.g. guang1), or add a line for it to the lexicon.</source>
+        <translation>
+            <numerusform>不知道 %1 的读音：词库 %2 里没有。请改为输入拼音（如 guang1），或在词库里为它加一行。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” has no tones to compare: type them (guang1, guāng), or choose another tone option.</source>
+        <translation>“%1”没有可比较的声调：请输入声调（guang1、guāng），或另选声调选项。</translation>
+    </message>
+    <message>
+        <source>No reading is known for “%1”.</source>
+        <translation>不知道“%1”的读音。</translation>
+    </message>
+</context>
+<context>
+    <name>YunshuWindow</name>
+    <message>
+        <source>Yunshu rhyme book</source>
+        <translation>韵书</translation>
+    </message>
+    <message>
+        <source>Type Han characters (光明) or pinyin (guang1 ming2); the answer follows as you type. The drop-down holds your last inputs. (Ctrl+L)</source>
+        <translation>输入汉字（光明）或拼音（guang1 ming2），边输入边出结果。下拉列表里是最近的输入。（Ctrl+L）</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Characters or pinyin, e.g. 光明 or guang1 ming2</source>
+        <translation>汉字或拼音，如 光明 或 guang1 ming2</translation>
+    </message>
+    <message>
+        <source>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</source>
+        <translation>与输入押韵的字词，按读音和字数分组，常用的在前。鼠标停留显示拼音；双击、回车或 Ctrl+C 复制选中的词。</translation>
+    </message>
+    <message>
+        <source>Rhyming words</source>
+        <translation>押韵的字词</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>问题</translation>
+    </message>
+    <message>
+        <source>Why there is no answer</source>
+        <translation>没有结果的原因</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rhyming word(s) for %1</source>
+        <translation>
+            <numerusform>%1：%n 个押韵的字词</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to copy: choose words with the mouse or the arrow keys first.</source>
+        <translation>没有可复制的：请先用鼠标或方向键选词。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n word(s) to the clipboard: %1</source>
+        <translation>
+            <numerusform>已复制 %n 个词到剪贴板：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Loading the lexicon %1…</source>
+        <translation>正在读取词库 %1…</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>The rhyme book: words that rhyme with Chinese characters or pinyin.</source>
+        <translation>韵书：查找与汉字或拼音押韵的字词。</translation>
+    </message>
+    <message>
+        <source>Read the words from FILE.</source>
+        <translation>从文件读取词库。</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Characters or pinyin to search at once.</source>
+        <translation>启动后立即查找的汉字或拼音。</translation>
+    </message>
+</context>
+</TS>

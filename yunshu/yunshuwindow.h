@@ -1,0 +1,73 @@
+#pragma once
+
+#include "history.h"
+#include "rhymes/lexicon.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class AnswerModel;
+class AnswerView;
+class OptionsBar;
+class QLabel;
+class QSettings;
+class QThread;
+class QTimer;
+class SearchField;
+
+// The rhyme book: a search field and its options over the answer, which follows each keystroke.
+class YunshuWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // settings is the caller's; it must outlive the window.
+    YunshuWindow(const QString &lexiconPath, QSettings *settings, QWidget *parent = nullptr);
+    ~YunshuWindow() override;
+
+    // Puts input into the search field, as if typed.
+    void setInput(const QString &input);
+    // Shows the answer for the field's text now, without waiting for typing to pause.
+    void search();
+
+signals:
+    // The lexicon is loaded, or the reason it cannot be is shown.
+    void lexiconReady();
+    // The answer (or the reason there is none) for the field's current text is in place.
+    void answerShown();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildWidgets();
+    void createActions();
+    void connectSignals();
+    void loadLexicon();
+    void takeLexicon();
+    void restore();
+    void retranslate();
+    void showProblem(const QString &text);
+    void copyChosenWords();
+    void remember();
+    void focusSearchField();
+
+    QString lexiconPath;
+    QSettings *settings;
+    QThread *loader = nullptr;
+    std::optional<std::variant<rhymes::Lexicon, rhymes::LexiconError>> loaded;  // written by the loader only
+    std::optional<rhymes::Lexicon> lexicon;
+    QString lexiconProblem;  // why there is no lexicon
+    History history;
+
+    SearchField *searchField = nullptr;
+    OptionsBar *options = nullptr;
+    QLabel *problem = nullptr;
+    AnswerModel *answerModel = nullptr;
+    AnswerView *answerView = nullptr;
+    QTimer *typingPause = nullptr;
+};
