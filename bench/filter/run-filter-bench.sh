@@ -150,7 +150,7 @@ long_line_peak=$(tail -n 1 long-line/time.txt)
 
 echo
 echo "Kestrun benchmark: $(stat -c %s data.txt) bytes, $lines lines, $repeats interleaved repeats each, medians"
-echo "peers: $(rg --version | head -n 1), $(grep --version | head -n 1); $(nproc) cores"
+echo "peers: $(rg --version | sed -n 1p), $(grep --version | sed -n 1p); $(nproc) cores"
 awk -v ang="$ang_lines" -v lines="$lines" \
   'BEGIN { printf "lines holding \"ang\": %d of %d (%.1f %%)\n", ang, lines, 100 * ang / lines }'
 echo "result lines for \"ang\": Kestrun $kestrun_lines (CR LF), grep $grep_lines (LF)"
