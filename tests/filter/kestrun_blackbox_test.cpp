@@ -56,7 +56,7 @@ enum class Condition {
     StdoutClosed,
     StdoutBrokenPipe,    // a pipe whose read end is closed, SIGPIPE at its default
     FileSizeLimit,       // RLIMIT_FSIZE of kFileSizeLimit bytes, SIGXFSZ ignored
-    MemoryLimit,         // RLIMIT_AS of 64 MiB
+    MemoryLimit,         // RLIMIT_AS of 64 MiB, or the sanitizer's allocator limited to it
     ReadFails,           // the fault shim fails every read of data.txt after the first
     CloseFails,          // the fault shim fails the closing of SearchAnswer.txt
 };
@@ -107,7 +107,8 @@ struct RunResult {
 constexpr auto kDeadline = std::chrono::seconds(5);
 constexpr int kHung = -2;
 
-// In the child, between fork and exec: only async-signal-safe calls.
+// In the child, between fork and exec. The test runs no other thread while it starts a
+// child under a fault or a limit, so setenv is safe there.
 void prepareChild(const fs::path& folder, const fs::path& outPath, const fs::path& errPath, Condition condition)
 {
     // The test's own dispositions must not hide what the program does about them.
@@ -134,14 +135,25 @@ void prepareChild(const fs::path& folder, const fs::path& outPath, const fs::pat
             _exit(127);
     }
     if (condition == Condition::MemoryLimit) {
+#ifdef KESTRUN_SANITIZED
+        // The sanitizer's shadow memory alone is far beyond any address-space limit;
+        // its allocator can refuse large blocks instead. Its warning about the refusal
+        // goes to a file in the case's folder; a real fault would change the status.
+        setenv("ASAN_OPTIONS", "max_allocation_size_mb=64:allocator_may_return_null=1:log_path=asan", 1);
+#else
         const rlimit limit{kMemoryLimit, kMemoryLimit};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(127);
+#endif
     }
 #ifdef KESTRUN_FAULT_SHIM
     if (condition == Condition::ReadFails || condition == Condition::CloseFails) {
         setenv("LD_PRELOAD", KESTRUN_FAULT_SHIM, 1);
         setenv("KESTRUN_TEST_FAULT", condition == Condition::ReadFails ? "read" : "close", 1);
+#ifdef KESTRUN_SANITIZED
+        // The sanitizer's runtime wants to be loaded first; the shim before it is harmless.
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+#endif
     }
 #endif
 }
@@ -244,12 +256,6 @@ std::optional<std::string> unavailable(Condition condition)
 #ifndef KESTRUN_FAULT_SHIM
     if (condition == Condition::ReadFails || condition == Condition::CloseFails)
         return "no LD_PRELOAD on this system: the fault shim cannot be loaded";
-#endif
-#ifdef KESTRUN_SANITIZED
-    if (condition == Condition::ReadFails || condition == Condition::CloseFails)
-        return "the sanitizer runtime must come first and does not let the fault shim preload";
-    if (condition == Condition::MemoryLimit)
-        return "the sanitizer's shadow memory does not fit under an address-space limit";
 #endif
     (void)condition;
     return std::nullopt;
