@@ -46,7 +46,7 @@ enum class Layout {
     AnswerIsFifo,           // nobody reads it
     AnswerIsFifoWithReader, // the test holds it open for reading
     AnswerIsSocket,
-    AnswerIsDevice,         // a character device node like /dev/null (needs root to make)
+    AnswerIsDevice,         // a character device node like /dev/zero (needs root to make)
     NoDataAnswerIsDirectory,
 };
 
@@ -293,7 +293,7 @@ TEST_P(KestrunRun, GivesExpectedResult)
         break;
     case Layout::AnswerIsSocket: makeSocket(answer); break;
     case Layout::AnswerIsDevice:
-        if (mknod(answer.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        if (mknod(answer.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
             GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
         break;
     case Layout::NoDataAnswerIsDirectory: fs::create_directory(answer); break;
@@ -335,6 +335,9 @@ const std::string kWideAngLine = [] {
         line += 'x';
     return line;
 }();
+// A term that a mebibyte of "a" begins to match at every byte: the long-term search.
+const std::string kLongTerm = std::string(100000, 'a') + "b";
+const std::string kLongTermTable = std::string(1u << 20, 'a') + "ng1\nx" + kLongTerm + "2\n";
 // The first block of the scan holds the "ang" lines, the second read fails.
 const std::string kTwoBlockTable = kTable + [] {
     std::string filler;
@@ -378,6 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false, 0, kAngLines, "myfind: ang\n", ""},
         FilterCase{"LineOfSeveralMebibytes", term("ang"), "zhong1\n" + kLongLine + "\n", Layout::DataFile, false,
                    0, kLongLine + "\r\n", "myfind: ang\n", ""},
+        FilterCase{"HundredKilobyteTerm", term(kLongTerm), kLongTermTable, Layout::DataFile, false, 0,
+                   "x" + kLongTerm + "2\r\n", "myfind: " + kLongTerm + "\n", ""},
         FilterCase{"EmptyTable", term("ang"), "", Layout::DataFile, false, 0, "", "myfind: ang\n", ""},
         FilterCase{"NoMatchTruncatesEarlierResult", term("eng"), kTable, Layout::DataFile, true, 0, "",
                    "myfind: eng\n", ""},
