@@ -37,6 +37,8 @@ class PictureTest : public QObject {
 private slots:
     void fileStructure_data();
     void fileStructure();
+    void malformedFilesAreNamed_data();
+    void malformedFilesAreNamed();
     void iconEdges_data();
     void iconEdges();
     void aboutDiscIsFlatGreyWithLetterCutOut();
@@ -88,6 +90,36 @@ void PictureTest::fileStructure()
     // The data must also decode, to the size the header promises.
     const QImage image = loadPicture(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(image.size(), QSize(width, height));
+}
+
+void PictureTest::malformedFilesAreNamed_data()
+{
+    QFile file(picturePath(QStringLiteral("Exit.png")));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName() + ": " + file.errorString()));
+    const QByteArray good = file.readAll();
+    const qsizetype endChunk = good.size() - 12;
+    QCOMPARE(good.mid(endChunk + 4, 4), QByteArray("IEND"));
+
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("well formed") << good << int(PngProblem::None);
+    QTest::newRow("no signature") << good.mid(1) << int(PngProblem::NoSignature);
+    QTest::newRow("empty file") << QByteArray() << int(PngProblem::NoSignature);
+    QTest::newRow("cut inside a chunk") << good.left(good.size() - 20) << int(PngProblem::TruncatedChunk);
+    QTest::newRow("cut inside the end chunk") << good.left(good.size() - 1) << int(PngProblem::TruncatedChunk);
+    QTest::newRow("no end chunk") << good.left(endChunk) << int(PngProblem::NoEndChunk);
+    QTest::newRow("bytes after the end") << good + QByteArray("x") << int(PngProblem::BytesAfterEnd);
+}
+
+// The walker that the generator trims with and this test checks with tells a
+// malformed file from a good one, and says how it is malformed.
+void PictureTest::malformedFilesAreNamed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, problem);
+    const PngChunks walked = readPngChunks(bytesOf(bytes));
+    QCOMPARE(QString::fromLatin1(pngProblemText(walked.problem)),
+             QString::fromLatin1(pngProblemText(static_cast<PngProblem>(problem))));
 }
 
 void PictureTest::iconEdges_data()
