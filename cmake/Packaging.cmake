@@ -1,5 +1,6 @@
-# The Debian package: `cpack -G DEB` in the build folder makes lirandel_1.0_amd64.deb from
-# the installed layout (cmake/Install.cmake), rooted at /usr.
+# The Debian package: `cpack -G DEB` in the build folder makes lirandel_VERSION_ARCH.deb
+# from the installed layout (cmake/Install.cmake), rooted at /usr. tools/build-deb.sh builds
+# it with Debian's hardening flags.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lirandel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -10,10 +11,10 @@ Lirandel is for people who write Chinese verse, lyrics or rap. Type a rhyme,
 a pinyin final such as ang, and it lists every syllable of its rhyme table
 that ends in it, with the characters read that way, most frequent first.
 
-The package holds the window (Lirandel, started from the menu), the console
-filter (Kestrun) and a rhyme table of the 8105 characters of the general
-standard character list. Each user works in ~/.local/share/lirandel, which
-gets a copy of the table on the first start.]])
+The package holds the window (started from the menu or with lirandel), the
+console filter (Kestrun) and a rhyme table of the 8105 characters of the
+general standard character list. Each user works in ~/.local/share/lirandel,
+which gets a copy of the table on the first start.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -23,8 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps names the libraries the programs link: Qt 6 (whose libqt6gui6 holds the X11
 # platform plugin), the C++ runtime, libc. Nothing links a font, yet without a Chinese one the
-# window shows empty boxes.
+# window shows empty boxes. Only fonts that have a glyph for every character of the shipped
+# tables may satisfy the dependency (tests/fonts checks the first): WenQuanYi Micro Hei lacks
+# 276 of the rhyme table's, so it is no alternative.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-hanazono")
 
 include(CPack)

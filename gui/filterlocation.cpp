@@ -5,12 +5,12 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-QString LocateFilter()
+QString locateFilter()
 {
-    return FindFilterIn(QCoreApplication::applicationDirPath(), qEnvironmentVariable("PATH"));
+    return findFilterIn(QCoreApplication::applicationDirPath(), qEnvironmentVariable("PATH"));
 }
 
-QString FindFilterIn(const QString &programFolder, const QString &searchPath)
+QString findFilterIn(const QString &programFolder, const QString &searchPath)
 {
     QStringList folders{programFolder};
     folders += searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts);

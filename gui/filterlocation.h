@@ -6,7 +6,7 @@
 // folder that holds this program first, then the absolute folders on PATH, in order.
 // The current folder is never searched, not even through "." or a relative PATH entry,
 // so a program planted beside someone's data.txt cannot run.
-QString LocateFilter();
+QString locateFilter();
 
 // The same lookup with the program's folder and the PATH value given, so tests can pose them.
-QString FindFilterIn(const QString &programFolder, const QString &searchPath);
+QString findFilterIn(const QString &programFolder, const QString &searchPath);

@@ -7,15 +7,16 @@ enum class FilterEnding { NotFound, FailedToStart, Crashed, Exited };
 
 struct FilterRun
 {
-    FilterEnding Ending = FilterEnding::NotFound;
-    QString Program;     // the file that was run
-    int ExitStatus = 0;  // when it exited
-    QString Reason;      // the system's reason when it could not start or crashed
+    FilterEnding ending = FilterEnding::NotFound;
+    QString program;        // the file that was run
+    int exitStatus = 0;     // when it exited
+    QString reason;         // the system's reason when it could not start or crashed
+    QString filterMessage;  // the first line the filter wrote on its standard error, if any
 
-    bool Succeeded() const { return Ending == FilterEnding::Exited && ExitStatus == 0; }
+    bool succeeded() const { return ending == FilterEnding::Exited && exitStatus == 0; }
 };
 
 // Runs the filter at the absolute path `program` with the term as its one argument and
 // waits, without a time limit, for it to end. It works in this program's current folder
 // with this program's environment. An empty `program` means that none was found.
-FilterRun RunFilter(const QString &program, const QString &term);
+FilterRun runFilter(const QString &program, const QString &term);

@@ -36,8 +36,10 @@ class TableError(Exception):
 
 def read_fields(path, wanted):
     """Yields (character, field, value) for the wanted fields of one Unihan file."""
+    # Debian ships the files compressed; small test fixtures are plain text.
+    opener = bz2.open if path.endswith(".bz2") else open
     try:
-        with bz2.open(path, "rt", encoding="utf-8", newline="\n") as lines:
+        with opener(path, "rt", encoding="utf-8", newline="\n") as lines:
             for number, line in enumerate(lines, 1):
                 line = line.rstrip("\n")
                 if not line or line.startswith("#"):

@@ -9,7 +9,11 @@ rhyme=${1-ang}
 "$root/tools/build.sh" Kestrun >&2
 work="$build/work"
 mkdir -p "$work"
-cp "$root/data/data.txt" "$work/data.txt"
+# A table edited in build/work stays; remove it to get a fresh copy of the shipped one.
+if [ ! -e "$work/data.txt" ]; then
+  cp "$root/data/data.txt" "$work/data.txt"
+  echo "run-search: copied the shipped table to $work/data.txt (delete it for a fresh copy)" >&2
+fi
 cd "$work"
 status=0
 "$build/bin/Kestrun" "$rhyme" >/dev/null || status=$?

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Opens the window on the shipped rhyme table: builds everything, then starts Lirandel in
-# build/work, a working folder that holds a copy of data/data.txt.
+# build/work, a working folder that holds a copy of data/data.txt (made once, then kept).
 # Usage: tools/run-window.sh [Qt options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +14,10 @@ if [ -z "${DISPLAY-}" ] && [ -z "${WAYLAND_DISPLAY-}" ]; then
 fi
 work="$build/work"
 mkdir -p "$work"
-cp "$root/data/data.txt" "$work/data.txt"
+# A table edited in build/work stays; remove it to get a fresh copy of the shipped one.
+if [ ! -e "$work/data.txt" ]; then
+  cp "$root/data/data.txt" "$work/data.txt"
+  echo "run-window: copied the shipped table to $work/data.txt (delete it for a fresh copy)" >&2
+fi
 cd "$work"
 exec "$build/bin/Lirandel" "$@"

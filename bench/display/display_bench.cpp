@@ -1,10 +1,12 @@
 // Times showing a 100,000-line result the way a search does (SearchAnswer.txt read into one
 // string, inserted once into the cleared view) against one QPlainTextEdit::setPlainText of
-// the same text, in the same run, and prints the medians and their ratio. The old
+// the same text, in the same run, and prints the medians and their ratio; the same result
+// with one Latin-1 line, which is decoded line by line, is timed too. The old
 // line-by-line insertion is timed a few times for reference.
 // Usage: display-bench [REPEATS]   (run offscreen: QT_QPA_PLATFORM=offscreen)
 
 #include "resultfile.h"
+#include "splitmix64.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,26 +20,24 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int ResultLines = 100000;
-constexpr int LineByLineRepeats = 3;
+constexpr int resultLines = 100000;
+constexpr int lineByLineRepeats = 3;
 
 // Lines as Kestrun writes them: a syllable with its tone digit, a blank, some characters, CR LF.
-QByteArray MakeResult()
+QByteArray makeResult()
 {
     const char *syllables[] = {"ang", "bang", "chang", "dang", "fang", "gang", "hang", "kang", "lang",
                                "mang", "nang", "pang", "rang", "sang", "shang", "tang", "wang",
                                "yang", "zang", "zhang"};
-    quint32 state = 20261201;
-    auto next = [&state](quint32 range) {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) % range;
-    };
+    SplitMix64 random(20261201);
+    auto next = [&random](quint32 range) { return quint32(random.next() % range); };
     QString text;
-    for (int line = 0; line < ResultLines; ++line) {
+    for (int line = 0; line < resultLines; ++line) {
         text += QLatin1String(syllables[next(std::size(syllables))]) + QChar(u'1' + next(5)) + u' ';
         const quint32 characters = 1 + next(24);
         for (quint32 i = 0; i < characters; ++i)
@@ -48,7 +48,7 @@ QByteArray MakeResult()
 }
 
 // The whole time until the view is drawn: the change, then the layout and painting it queues.
-double Milliseconds(QPlainTextEdit &view, const std::function<void()> &show)
+double milliseconds(QPlainTextEdit &view, const std::function<void()> &show)
 {
     view.clear();
     QApplication::processEvents();
@@ -59,7 +59,7 @@ double Milliseconds(QPlainTextEdit &view, const std::function<void()> &show)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
@@ -75,21 +75,27 @@ int main(int argc, char *argv[])
 
     QTemporaryDir folder;
     const QString resultPath = folder.filePath("SearchAnswer.txt");
-    const QByteArray bytes = MakeResult();
-    QFile file(resultPath);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "display-bench: cannot write %s: %s\n", qPrintable(resultPath),
-                     qPrintable(file.errorString()));
-        return 1;
+    const QString mixedPath = folder.filePath("mixed.txt");
+    const QByteArray bytes = makeResult();
+    // The same result with one Latin-1 line in the middle: every line is then decoded on its own.
+    const QByteArray mixed = bytes.left(bytes.indexOf('\n', bytes.size() / 2) + 1) + "caf\xE9 ang1\r\n"
+                           + bytes.mid(bytes.indexOf('\n', bytes.size() / 2) + 1);
+    for (const auto &[path, content] : {std::pair{resultPath, bytes}, std::pair{mixedPath, mixed}}) {
+        QFile file(path);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            std::fprintf(stderr, "display-bench: cannot write %s: %s\n", qPrintable(path),
+                         qPrintable(file.errorString()));
+            return 1;
+        }
     }
-    file.close();
-    const QString text = ReadResultFile(resultPath).Text;
+    const QString text = readResultFile(resultPath).text;
 
     QPlainTextEdit view;
     view.resize(321, 341);
     view.show();
 
-    auto asSearchDoes = [&] { view.insertPlainText(ReadResultFile(resultPath).Text); };
+    auto asSearchDoes = [&] { view.insertPlainText(readResultFile(resultPath).text); };
+    auto mixedAsSearchDoes = [&] { view.insertPlainText(readResultFile(mixedPath).text); };
     auto setPlainText = [&] { view.setPlainText(text); };
     auto lineByLine = [&] {
         QFile result(resultPath);
@@ -99,21 +105,24 @@ int main(int argc, char *argv[])
             view.insertPlainText(stream.readLine() + "\n");
     };
 
-    Milliseconds(view, asSearchDoes);  // warms the file cache and the fonts
-    std::vector<double> search, plain, old;
+    milliseconds(view, asSearchDoes);  // warms the file cache and the fonts
+    std::vector<double> search, mixedSearch, plain, old;
     for (int round = 0; round < repeats; ++round) {
-        search.push_back(Milliseconds(view, asSearchDoes));
-        plain.push_back(Milliseconds(view, setPlainText));
-        if (round < LineByLineRepeats)
-            old.push_back(Milliseconds(view, lineByLine));
+        search.push_back(milliseconds(view, asSearchDoes));
+        mixedSearch.push_back(milliseconds(view, mixedAsSearchDoes));
+        plain.push_back(milliseconds(view, setPlainText));
+        if (round < lineByLineRepeats)
+            old.push_back(milliseconds(view, lineByLine));
     }
 
-    const double ratio = Median(search) / Median(plain);
+    const double ratio = median(search) / median(plain);
     std::printf("A %d-line result (%lld bytes) shown in the result view, offscreen; medians of %d "
-                "interleaved repeats:\n", ResultLines, static_cast<long long>(bytes.size()), repeats);
-    std::printf("  search (read SearchAnswer.txt, insert once)  %8.1f ms\n", Median(search));
-    std::printf("  QPlainTextEdit::setPlainText, same text      %8.1f ms\n", Median(plain));
-    std::printf("  line by line, as before (%zu repeats)        %8.1f ms\n", old.size(), Median(old));
+                "interleaved repeats:\n", resultLines, static_cast<long long>(bytes.size()), repeats);
+    std::printf("  search (read SearchAnswer.txt, insert once)  %8.1f ms\n", median(search));
+    std::printf("  the same with one Latin-1 line, line by line %8.1f ms\n", median(mixedSearch));
+    std::printf("  QPlainTextEdit::setPlainText, same text      %8.1f ms\n", median(plain));
+    std::printf("  line by line, as before (%zu repeats)        %8.1f ms\n", old.size(), median(old));
     std::printf("ratio search / setPlainText: %.2f (target <= 1.20)\n", ratio);
+    std::printf("ratio mixed search / setPlainText: %.2f\n", median(mixedSearch) / median(plain));
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the built window on a virtual X screen in a folder holding a small table, keeps a
 # screenshot of the whole screen, and checks that the window came up with its title, its
-# background picture and a light toolbar.
+# background picture and a light toolbar; then searches from the keyboard and keeps that
+# screenshot too.
 # Usage: real_window_check.sh LIRANDEL SCREENSHOT.png BACKGROUND.png
 set -eu
 
@@ -40,6 +41,37 @@ if [ "${1:-}" = --on-screen ]; then
         if [ "$lightness" -lt 70 ]; then
             echo "the toolbar is dark: $lightness% light" >&2
             status=1
+        fi
+        # From the keyboard alone: Ctrl+F, the rhyme, Enter, and the lines show in the view.
+        if command -v xdotool >/dev/null; then
+            searched_shot="${screenshot%.png}-searched.png"
+            view=300x320+10+45
+            xdotool search --sync --name "Lirandel V1.0" windowfocus --sync
+            xdotool key ctrl+f
+            sleep 1
+            xdotool type ang
+            xdotool key Return
+            grow=0
+            for _ in $(seq 40); do
+                sleep 0.25
+                timeout 10 import -window "Lirandel V1.0" "$searched_shot" || continue
+                grow=$(compare -alpha off -metric AE "$window_shot[$view]" "$searched_shot[$view]" null: 2>&1 || true)
+                [ "${grow%%.*}" -gt 200 ] 2>/dev/null && break
+            done
+            if ! [ "${grow%%.*}" -gt 200 ] 2>/dev/null; then
+                echo "after Ctrl+F, ang and Enter the result view did not change ($grow pixels)" >&2
+                status=1
+            fi
+            # The status bar's own light ground, not the picture, under the last 20 rows.
+            ground=$(convert "$searched_shot" -gravity south -crop 500x18+0+1 +repage -colorspace Gray \
+                -format '%[fx:int(100*standard_deviation)] %[fx:int(100*mean)]' info:)
+            set -- $ground
+            if [ "$1" -gt 3 ] || [ "$2" -lt 85 ]; then
+                echo "the status bar is not a plain light ground: deviation $1%, lightness $2%" >&2
+                status=1
+            fi
+        else
+            echo "xdotool is missing: the search from the keyboard was not tried" >&2
         fi
     fi
     kill "$window" 2>/dev/null || true

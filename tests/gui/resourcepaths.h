@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // Every path in the resource system, sorted: files and folders, at every depth.
-inline QStringList AllResourcePaths()
+inline QStringList allResourcePaths()
 {
     QStringList paths;
     QDirIterator entries(":/", QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

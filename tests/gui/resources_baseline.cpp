@@ -10,7 +10,7 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    for (const QString &path : AllResourcePaths())
+    for (const QString &path : allResourcePaths())
         std::printf("%s\n", path.toUtf8().constData());
     return 0;
 }

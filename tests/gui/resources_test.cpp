@@ -25,7 +25,7 @@ struct Picture {
     QSize size;
 };
 
-Picture Open(const QString &path)
+Picture openPicture(const QString &path)
 {
     if (!QFile::exists(path))
         return {};
@@ -34,7 +34,7 @@ Picture Open(const QString &path)
     return {format, reader.read().size()};
 }
 
-const QStringList OpenedPaths = {":/Search.png", ":/About.png", ":/Exit.png", ":/background.png",
+const QStringList openedPaths = {":/Search.png", ":/About.png", ":/Exit.png", ":/background.png",
                                  ":/search.png", ":/BACKGROUND.PNG", ":/exit.PNG"};
 
 // Filled on the first line of main, before any application object exists.
@@ -77,7 +77,7 @@ void ResourcesTest::opens()
     const Picture before = openedBeforeApplication.value(path);
     QCOMPARE(before.format, format);
     QCOMPARE(before.size, size);
-    const Picture now = Open(path);
+    const Picture now = openPicture(path);
     QCOMPARE(now.format, format);
     QCOMPARE(now.size, size);
 }
@@ -119,7 +119,7 @@ void ResourcesTest::collectionHoldsOnlyThePictures()
         QString::fromUtf8(baseline.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(!withoutOurs.isEmpty(), "Qt's own resources are missing from the baseline");
 
-    const QStringList withOurs = AllResourcePaths();
+    const QStringList withOurs = allResourcePaths();
     QStringList added;
     for (const QString &path : withOurs)
         if (!withoutOurs.contains(path))
@@ -131,8 +131,8 @@ void ResourcesTest::collectionHoldsOnlyThePictures()
 
 int main(int argc, char *argv[])
 {
-    for (const QString &path : OpenedPaths)
-        openedBeforeApplication.insert(path, Open(path));
+    for (const QString &path : openedPaths)
+        openedBeforeApplication.insert(path, openPicture(path));
 
     int failures = 0;
     {
@@ -142,8 +142,8 @@ int main(int argc, char *argv[])
     }
 
     // And still once the application object is gone, up to the end of main.
-    for (const QString &path : OpenedPaths.first(4))
-        if (!Open(path).size.isValid()) {
+    for (const QString &path : openedPaths.first(4))
+        if (!openPicture(path).size.isValid()) {
             std::fprintf(stderr, "FAIL!  : %s no longer opens after the application object\n",
                          qPrintable(path));
             ++failures;

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Writes a fixture file whole; an executable one can stand in for the filter.
-inline bool WriteFixture(const QString &path, const QByteArray &bytes, bool executable = false)
+inline bool writeFixture(const QString &path, const QByteArray &bytes, bool executable = false)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

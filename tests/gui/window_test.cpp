@@ -2,8 +2,10 @@
 
 #include "mainwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,9 +19,11 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QList<QMessageBox *> MessageBoxes()
+QList<QMessageBox *> messageBoxes()
 {
     QList<QMessageBox *> boxes;
     for (QWidget *widget : QApplication::topLevelWidgets())
@@ -29,7 +33,7 @@ QList<QMessageBox *> MessageBoxes()
 }
 
 // Ends an event loop that would otherwise never end, with a status no exit gives.
-std::unique_ptr<QTimer> EndLoopAfterTenSeconds()
+std::unique_ptr<QTimer> endLoopAfterTenSeconds()
 {
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
@@ -59,6 +63,12 @@ private slots:
     void barsAreLight();
     void backgroundAroundTheResultView_data();
     void backgroundAroundTheResultView();
+    void statusBarHasAPlainGround();
+    void windowShortcuts_data();
+    void windowShortcuts();
+    void buttonsAreNamed_data();
+    void buttonsAreNamed();
+    void tabMovesThroughViewAndButtons();
     void aboutBoxIsOneNonModalWindow();
     void exitEndsTheProgram();
     void openAboutBoxKeepsTheProgramRunning();
@@ -71,9 +81,9 @@ private:
 
 void WindowTest::init()
 {
-    const QList<QMessageBox *> before = MessageBoxes();
+    const QList<QMessageBox *> before = messageBoxes();
     window = std::make_unique<MainWindow>();
-    const QList<QMessageBox *> made = MessageBoxes();
+    const QList<QMessageBox *> made = messageBoxes();
     aboutBox = nullptr;
     for (QMessageBox *box : made)
         if (!before.contains(box)) {
@@ -86,7 +96,7 @@ void WindowTest::init()
 void WindowTest::cleanup()
 {
     // The About boxes outlive their windows: hide them, or the next exit would not end the loop.
-    for (QMessageBox *box : MessageBoxes())
+    for (QMessageBox *box : messageBoxes())
         box->hide();
     window.reset();
 }
@@ -221,10 +231,12 @@ void WindowTest::toolbarButtonsShowTheirPictures()
     QAction *shown = action(index);
     QVERIFY(shown);
     QVERIFY(!shown->icon().isNull());
-    const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    // Compared premultiplied, as the icon keeps its pixmaps: soft edges cannot be turned
+    // back into straight alpha exactly.
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY2(!picture.isNull(), qPrintable(path + " opens nothing"));
     const QImage icon = shown->icon().pixmap(picture.size()).toImage();
-    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32), picture);
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied), picture);
 
     auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(shown));
     QVERIFY(button);
@@ -319,6 +331,132 @@ void WindowTest::backgroundAroundTheResultView()
     QVERIFY2(inked > 100, qPrintable(QString("only %1 pixels of ink compared").arg(inked)));
 }
 
+void WindowTest::statusBarHasAPlainGround()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *statusBar = window->findChild<QStatusBar *>("statusBar");
+    QVERIFY(statusBar->autoFillBackground());
+    const QColor ground = statusBar->palette().color(QPalette::Window);
+    QCOMPARE(statusBar->palette().brush(QPalette::Window).style(), Qt::SolidPattern);
+    QVERIFY2(ground.lightness() >= 200, qPrintable(ground.name()));
+    // Dark text on it, and no ink of the picture behind a message.
+    QVERIFY(statusBar->palette().color(QPalette::WindowText).lightness() < 80);
+    statusBar->showMessage("ang");
+    const QImage bar = statusBar->grab().toImage();
+    qsizetype plain = 0;
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            plain += QColor(bar.pixel(x, y)) == ground;
+    const qsizetype pixels = qsizetype(bar.width()) * bar.height();
+    QVERIFY2(plain * 10 >= pixels * 8, qPrintable(QString("%1 of %2 pixels are plain").arg(plain).arg(pixels)));
+}
+
+void WindowTest::windowShortcuts_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("ctrl+f searches") << QKeySequence(Qt::CTRL | Qt::Key_F) << "search";
+    QTest::newRow("f3 searches") << QKeySequence(Qt::Key_F3) << "search";
+    QTest::newRow("f1 shows the about box") << QKeySequence(Qt::Key_F1) << "about";
+    QTest::newRow("ctrl+q closes the window") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "exit";
+}
+
+void WindowTest::windowShortcuts()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Wherever the focus is in the window: here in the result view.
+    window->findChild<QPlainTextEdit *>("ShowAnswer")->setFocus();
+    bool asked = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            asked = dialog->windowTitle() == u"查找韵字"_s;
+            dialog->reject();
+        }
+    });
+    answer.start(0);
+    QTest::keySequence(window.get(), keys);
+
+    QCOMPARE(asked, effect == "search");
+    QCOMPARE(aboutBox->isVisible(), effect == "about");
+    QCOMPARE(window->isVisible(), effect != "exit");
+    // The keys belong to the window: the actions stay bare.
+    for (QAction *shown : window->findChild<QToolBar *>("mainToolBar")->actions())
+        QCOMPARE(shown->shortcuts(), QList<QKeySequence>());
+}
+
+void WindowTest::buttonsAreNamed_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("search") << 0 << u"查找韵字"_s;
+    QTest::newRow("about") << 1 << u"关于"_s;
+    QTest::newRow("exit") << 2 << u"退出"_s;
+}
+
+void WindowTest::buttonsAreNamed()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *button = qobject_cast<QToolButton *>(
+        window->findChild<QToolBar *>("mainToolBar")->widgetForAction(action(index)));
+    QVERIFY(button);
+    QCOMPARE(button->accessibleName(), name);
+    QCOMPARE(button->toolTip(), name);
+    QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    // What a screen reader is told: the name, for a button.
+    QAccessibleInterface *announced = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(announced);
+    QCOMPARE(announced->text(QAccessible::Name), name);
+    QCOMPARE(announced->role(), QAccessible::Button);
+    // The action itself carries none of it.
+    QCOMPARE(action(index)->toolTip(), QString());
+    QCOMPARE(action(index)->text(), QString());
+}
+
+void WindowTest::tabMovesThroughViewAndButtons()
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *view = window->findChild<QPlainTextEdit *>("ShowAnswer");
+    auto *toolBar = window->findChild<QToolBar *>("mainToolBar");
+    QList<QWidget *> chain{view};
+    for (int index = 0; index < 3; ++index)
+        chain << toolBar->widgetForAction(action(index));
+    view->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+
+    for (int step = 1; step <= chain.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chain.at(step % chain.size()));
+    }
+    for (int step = chain.size() - 1; step >= 0; --step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), chain.at(step));
+    }
+    QCOMPARE(view->toPlainText(), QString());  // no tab character went into the view
+
+    // A focused button is pressed with the space bar: here the about button.
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), chain.at(2));
+    QTest::keyClick(chain.at(2), Qt::Key_Space);
+    QVERIFY(aboutBox->isVisible());
+}
+
 void WindowTest::aboutBoxIsOneNonModalWindow()
 {
     window->show();
@@ -330,17 +468,17 @@ void WindowTest::aboutBoxIsOneNonModalWindow()
     QVERIFY(!aboutBox->isModal());
     QCOMPARE(aboutBox->windowModality(), Qt::NonModal);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(aboutBox->text(), u"LirandelV1.0\n作者：Lirandel 开发组\n日期：2026年12月"_qs);
+    QCOMPARE(aboutBox->text(), u"LirandelV1.0\n作者：Lirandel 开发组\n日期：2026年12月"_s);
     QCOMPARE(aboutBox->windowTitle(), QString());
 
     // Again, after closing and while open: the same box, never a second one.
-    const qsizetype boxes = MessageBoxes().size();
+    const qsizetype boxes = messageBoxes().size();
     aboutBox->close();
     action(1)->trigger();
     action(1)->trigger();
     QVERIFY(aboutBox->isVisible());
-    QCOMPARE(MessageBoxes().size(), boxes);
-    QCOMPARE(aboutBox->text(), u"LirandelV1.0\n作者：Lirandel 开发组\n日期：2026年12月"_qs);
+    QCOMPARE(messageBoxes().size(), boxes);
+    QCOMPARE(aboutBox->text(), u"LirandelV1.0\n作者：Lirandel 开发组\n日期：2026年12月"_s);
 }
 
 void WindowTest::exitEndsTheProgram()
@@ -348,7 +486,7 @@ void WindowTest::exitEndsTheProgram()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTimer::singleShot(0, action(2), &QAction::trigger);
-    const auto watchdog = EndLoopAfterTenSeconds();
+    const auto watchdog = endLoopAfterTenSeconds();
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window->isVisible());
 }
@@ -370,7 +508,7 @@ void WindowTest::openAboutBoxKeepsTheProgramRunning()
         aboutBox->close();
     });
     check.start(300);
-    const auto watchdog = EndLoopAfterTenSeconds();
+    const auto watchdog = endLoopAfterTenSeconds();
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(runningWithoutTheWindow);
     QVERIFY(!aboutBox->isVisible());

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Compares an installed tree with the expected layout: exactly the listed files, with their
-# modes and kinds, folders open to all, and the table and its README as shipped.
+# modes and kinds (a link's kind says where it points), folders open to all, and the tables,
+# their README and the copyright file as they are in the source tree.
 # Usage: layout.sh PREFIX_DIR EXPECTED_LAYOUT SOURCE_DIR
 set -eu
 prefix=$1 expected=$2 source=$3
@@ -31,7 +32,8 @@ if [ -n "$folders" ]; then
     status=1
 fi
 
-for shipped in data.txt README.md; do
-    cmp "$source/data/$shipped" "$prefix/share/lirandel/$shipped" || status=1
+for shipped in "$prefix"/share/lirandel/*; do
+    cmp "$source/data/${shipped##*/}" "$shipped" || status=1
 done
+cmp "$source/packaging/copyright" "$prefix/share/doc/lirandel/copyright" || status=1
 exit $status

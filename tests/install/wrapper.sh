@@ -1,25 +1,26 @@
 #!/bin/sh
-# Runs one case of the installed wrapper. A copy of it lies in a fresh tree beside the
-# installed table and a stub Lirandel that records the folder it was started in, its
-# arguments and its process id, and exits with 7: the window must replace the wrapper's
-# process and its status must reach the desktop.
+# Runs one case of the installed wrapper. A copy of it lies in a fresh tree with the
+# installed table and, in lib/lirandel/, a stub Lirandel that records the folder it was
+# started in, its arguments and its process id, and exits with 7: the window must replace
+# the wrapper's process and its status must reach the desktop.
 # Usage: wrapper.sh PREFIX_DIR WORK_DIR CASE
 set -eu
 prefix=$1 work=$2 case=$3
 
 rm -rf -- "$work"
-mkdir -p -- "$work/tree/bin" "$work/tree/share/lirandel" "$work/record"
+mkdir -p -- "$work/tree/bin" "$work/tree/lib/lirandel" "$work/tree/share/lirandel" "$work/record"
 cp -- "$prefix/bin/lirandel" "$work/tree/bin/lirandel"
 shipped=$work/tree/share/lirandel/data.txt
 cp -- "$prefix/share/lirandel/data.txt" "$shipped"
-cat > "$work/tree/bin/Lirandel" <<STUB
+window=$work/tree/lib/lirandel/Lirandel
+cat > "$window" <<STUB
 #!/bin/sh
 pwd > "$work/record/folder"
 printf '[%s]' "\$@" > "$work/record/arguments"
 echo \$\$ > "$work/record/process"
 exit 7
 STUB
-chmod +x "$work/tree/bin/Lirandel"
+chmod +x "$window"
 wrapper=$work/tree/bin/lirandel
 
 fail() { echo "FAIL ($case): $1"; [ ! -s "$work/stderr" ] || sed 's/^/  stderr: /' "$work/stderr"; exit 1; }
@@ -97,6 +98,12 @@ folder-cannot-be-made)
     : > "$work/data"
     run XDG_DATA_HOME="$work/data" HOME="$work/home"
     expect_failure "cannot make the working folder $work/data/lirandel"
+    ;;
+window-missing)
+    # Where the window lay before it moved to lib/lirandel/: the wrapper must not run it.
+    mv -- "$window" "$work/tree/bin/Lirandel"
+    run XDG_DATA_HOME="$work/data" HOME="$work/home"
+    expect_failure "the window .*/lib/lirandel/Lirandel is missing or cannot run"
     ;;
 table-missing)
     rm -- "$shipped"

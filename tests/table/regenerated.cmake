@@ -1,10 +1,14 @@
 # Runs the table generator into the build tree and compares its output with the committed
 # table byte for byte. Arguments: PYTHON, GENERATOR, UNIHAN_DIR, TABLE, OUTPUT.
+# Without the generator's interpreter or its input the check cannot run: it is skipped, and
+# the test's SKIP_REGULAR_EXPRESSION matches the reason printed.
 if(NOT PYTHON)
-  message(FATAL_ERROR "no /usr/bin/python3 to run ${GENERATOR}: tools/install-deps.sh installs it")
+  message("skipped: no /usr/bin/python3 to run ${GENERATOR}: tools/install-deps.sh installs it")
+  return()
 endif()
 if(NOT EXISTS ${UNIHAN_DIR}/Unihan_Readings.txt.bz2)
-  message(FATAL_ERROR "no Unihan files in ${UNIHAN_DIR}: tools/install-deps.sh installs unicode-data")
+  message("skipped: no Unihan files in ${UNIHAN_DIR}: tools/install-deps.sh installs unicode-data")
+  return()
 endif()
 
 file(REMOVE ${OUTPUT})
