@@ -2,14 +2,13 @@
 
 #include "exit_status.h"
 #include "file_names.h"
+#include "platform.h"
 #include "table_scan.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #ifdef __MINGW32__
 // MinGW's start-up expands * and ? in arguments into file names by default; a
@@ -30,29 +29,6 @@ void report(const char* what, const char* file, const std::string& reason)
 void report(const char* what, const char* file, int error)
 {
     report(what, file, std::strerror(error));
-}
-
-// Opens data.txt, or leaves the reason why it cannot serve as the table. Only a regular
-// file is a table: a directory opens for reading on some systems, and a FIFO would block
-// the open until someone writes to it.
-std::FILE* openTable(std::string& reason)
-{
-    std::error_code ec;
-    const auto type = std::filesystem::status(kDataFile, ec).type();
-    if (type == std::filesystem::file_type::directory) {
-        reason = std::make_error_code(std::errc::is_a_directory).message();
-        return nullptr;
-    }
-    if (!ec && type != std::filesystem::file_type::regular
-        && type != std::filesystem::file_type::not_found) {
-        reason = "not a regular file";
-        return nullptr;
-    }
-    // A missing or unreachable file is left to fopen, which gives the system's reason.
-    std::FILE* fin = std::fopen(kDataFile, "rb");
-    if (!fin)
-        reason = std::strerror(errno);
-    return fin;
 }
 
 // Writes one matching line and its CR LF, flushed at once, so the file holds every
@@ -78,36 +54,45 @@ private:
     int error_ = 0;
 };
 
+// Every line is held whole while it is tested, so one without a line break for
+// gigabytes can exhaust memory; the user learns which line it was.
+std::string lineTooLongReason(const kestrun::ScanOutcome& outcome)
+{
+    std::string reason = outcome.lineNumber ? "line " + std::to_string(outcome.lineNumber) : std::string("a line");
+    return reason + " does not fit in memory (" + std::strerror(outcome.error) + ")";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    kestrun::surviveLostStandardStreams();
     if (argc < 2) {
         std::fprintf(stderr, "usage: Kestrun RHYME  (searches data.txt, writes SearchAnswer.txt)\n");
         return kestrun::kExitUsage;
     }
     const std::string myfind = argv[1];
 
+    // Lost when standard output is gone; the search goes on all the same.
     std::fputs(("myfind: " + myfind + "\n").c_str(), stdout);
     std::fflush(stdout);
 
-    std::string dataError;
-    std::FILE* fin = openTable(dataError);
-
-    // Truncated even when data.txt is unusable, so no earlier result survives.
-    std::FILE* fout = std::fopen(kAnswerFile, "wb");
-    const int answerError = fout ? 0 : errno;
+    const kestrun::OpenedFile table = kestrun::openForReading(kDataFile);
+    // Emptied even when data.txt is unusable, so no earlier result survives.
+    const kestrun::OpenedFile answer = kestrun::openForWriting(kAnswerFile, table.identity, kDataFile);
+    std::FILE* const fin = table.stream;
+    std::FILE* const fout = answer.stream;
 
     if (!fin) {
-        report("cannot open", kDataFile, dataError);
+        report("cannot open", kDataFile, table.reason);
         if (!fout)
-            report("cannot open", kAnswerFile, answerError);
+            report("cannot open", kAnswerFile, answer.reason);
         else
             std::fclose(fout);
         return kestrun::kExitNoInput;
     }
     if (!fout) {
-        report("cannot open", kAnswerFile, answerError);
+        report("cannot open", kAnswerFile, answer.reason);
         std::fclose(fin);
         return kestrun::kExitCannotCreate;
     }
@@ -120,6 +105,9 @@ int main(int argc, char* argv[])
     int status = kestrun::kExitOk;
     if (outcome.status == kestrun::ScanStatus::ReadFailed) {
         report("cannot read", kDataFile, outcome.error);
+        status = kestrun::kExitIoError;
+    } else if (outcome.status == kestrun::ScanStatus::OutOfMemory) {
+        report("cannot read", kDataFile, lineTooLongReason(outcome));
         status = kestrun::kExitIoError;
     } else if (outcome.status == kestrun::ScanStatus::WriteFailed) {
         report("cannot write", kAnswerFile, writer.error());

@@ -15,14 +15,19 @@ std::size_t toneDigitPosition(std::string_view s)
     return tail == '6' ? kNoToneDigit : s.find(static_cast<char>(tail));
 }
 
-bool lineMatches(std::string_view s, std::string_view myfind)
+bool lineMatches(std::string_view s, const TermFinder& myfind)
 {
     const std::size_t tailposition = toneDigitPosition(s);
     if (tailposition == kNoToneDigit)
         return false;
-    const std::size_t len = myfind.size();
+    const std::size_t len = myfind.term().size();
     const std::size_t start = tailposition > len ? tailposition - len : 0;
-    return s.find(myfind, start) != std::string_view::npos;
+    return myfind.find(s, start) != std::string_view::npos;
+}
+
+bool lineMatches(std::string_view s, std::string_view myfind)
+{
+    return lineMatches(s, TermFinder(myfind));
 }
 
 }  // namespace kestrun

@@ -2,9 +2,11 @@
 
 #include "rhyme_rule.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
 
 namespace kestrun {
 
@@ -15,27 +17,42 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfInput = '\x1a';
 
 // A growable byte buffer without the zero-filling that std::vector::resize does on
-// every block.
+// every block. It grows with realloc rather than new-copy-delete: that held the old
+// and the new block at once, twice the longest line, while the C library moves a
+// large block by remapping its pages, without a second copy.
 class Buffer {
 public:
-    char* data() { return bytes_.get(); }
+    Buffer() = default;
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    ~Buffer() { std::free(bytes_); }
 
-    void reserve(std::size_t needed, std::size_t kept)
+    char* data() { return bytes_; }
+
+    // Room for `needed` bytes, the first ones kept; false when memory ran out.
+    bool reserve(std::size_t needed)
     {
         if (needed <= capacity_)
-            return;
-        std::size_t grown = capacity_ ? capacity_ : needed;
-        while (grown < needed)
-            grown *= 2;
-        std::unique_ptr<char[]> bigger(new char[grown]);
-        if (kept)
-            std::memcpy(bigger.get(), bytes_.get(), kept);
-        bytes_ = std::move(bigger);
+            return true;
+        // Half as much again, not twice: the address space asked for stays near the line.
+        const std::size_t grown = std::max(needed, capacity_ + capacity_ / 2);
+        void* bigger = std::realloc(bytes_, grown);
+        if (!bigger)
+            return false;
+        bytes_ = static_cast<char*>(bigger);
         capacity_ = grown;
+        return true;
+    }
+
+    void release()
+    {
+        std::free(bytes_);
+        bytes_ = nullptr;
+        capacity_ = 0;
     }
 
 private:
-    std::unique_ptr<char[]> bytes_;
+    char* bytes_ = nullptr;
     std::size_t capacity_ = 0;
 };
 
@@ -47,14 +64,14 @@ std::string_view completeLine(const char* begin, const char* lineFeed)
     return {begin, static_cast<std::size_t>(lineFeed - begin)};
 }
 
-bool offer(std::string_view s, std::string_view myfind, const LineSink& sink)
+bool offer(std::string_view s, const TermFinder& myfind, const LineSink& sink)
 {
     return !lineMatches(s, myfind) || sink(s);
 }
 
 // Every complete line of `text` (which ends in an LF) is tested; the empty term
 // matches too often for a candidate search to pay off.
-bool scanEveryLine(std::string_view text, std::string_view myfind, const LineSink& sink)
+bool scanEveryLine(std::string_view text, const TermFinder& myfind, const LineSink& sink)
 {
     const char* lineStart = text.data();
     const char* const end = text.data() + text.size();
@@ -71,11 +88,11 @@ bool scanEveryLine(std::string_view text, std::string_view myfind, const LineSin
 // Looks for the term across all complete lines of `text` at once, so that lines
 // without it cost no more than the search itself; only the line around each hit
 // gets the tone rule.
-bool scanCandidateLines(std::string_view text, std::string_view myfind, const LineSink& sink)
+bool scanCandidateLines(std::string_view text, const TermFinder& myfind, const LineSink& sink)
 {
     std::size_t from = 0;  // always the start of a line
     while (true) {
-        const std::size_t hit = text.find(myfind, from);
+        const std::size_t hit = myfind.find(text, from);
         if (hit == std::string_view::npos)
             return true;
         std::size_t lineStart = hit;
@@ -90,21 +107,39 @@ bool scanCandidateLines(std::string_view text, std::string_view myfind, const Li
     }
 }
 
-bool scanCompleteLines(std::string_view text, std::string_view myfind, const LineSink& sink)
+bool scanCompleteLines(std::string_view text, const TermFinder& myfind, const LineSink& sink)
 {
-    return myfind.empty() ? scanEveryLine(text, myfind, sink)
-                          : scanCandidateLines(text, myfind, sink);
+    return myfind.term().empty() ? scanEveryLine(text, myfind, sink)
+                                 : scanCandidateLines(text, myfind, sink);
 }
 
-}  // namespace
-
-ScanOutcome scanTable(std::FILE* input, std::string_view myfind, const LineSink& sink,
-                      std::size_t blockSize)
+// The number of the line that starts at byte `offset` of `input`, counted by reading
+// from the start again, so that the hot loop counts nothing; 0 when `input` cannot
+// seek.
+std::uint64_t lineNumberAt(std::FILE* input, std::uint64_t offset)
 {
-    Buffer buffer;
+    if (std::fseek(input, 0, SEEK_SET) != 0)
+        return 0;
+    char block[1 << 16];
+    std::uint64_t lineFeeds = 0;
+    while (offset > 0) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(offset, sizeof block));
+        const std::size_t got = std::fread(block, 1, wanted, input);
+        if (got == 0)
+            return 0;
+        lineFeeds += static_cast<std::uint64_t>(std::count(block, block + got, kLineFeed));
+        offset -= got;
+    }
+    return lineFeeds + 1;
+}
+
+ScanOutcome scanBlocks(std::FILE* input, const TermFinder& myfind, const LineSink& sink,
+                       std::size_t blockSize, Buffer& buffer, std::uint64_t& bufferOffset)
+{
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
     while (true) {
-        buffer.reserve(kept + blockSize, kept);
+        if (!buffer.reserve(kept + blockSize))
+            throw std::bad_alloc();
         char* const fresh = buffer.data() + kept;
         std::size_t got = std::fread(fresh, 1, blockSize, input);
         const bool shortRead = got < blockSize;
@@ -143,7 +178,25 @@ ScanOutcome scanTable(std::FILE* input, std::string_view myfind, const LineSink&
         }
         if (complete && rest)
             std::memmove(buffer.data(), buffer.data() + complete, rest);
+        bufferOffset += complete;
         kept = rest;
+    }
+}
+
+}  // namespace
+
+ScanOutcome scanTable(std::FILE* input, std::string_view myfind, const LineSink& sink,
+                      std::size_t blockSize)
+{
+    Buffer buffer;
+    std::uint64_t bufferOffset = 0;  // where in `input` the buffer's first byte stands
+    try {
+        const TermFinder finder(myfind);
+        return scanBlocks(input, finder, sink, blockSize, buffer, bufferOffset);
+    } catch (const std::bad_alloc&) {
+        // The line being put together at the buffer's start is what did not fit.
+        buffer.release();
+        return {ScanStatus::OutOfMemory, ENOMEM, lineNumberAt(input, bufferOffset)};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string_view>
@@ -11,11 +12,12 @@ namespace kestrun {
 // not be written, which stops the scan.
 using LineSink = std::function<bool(std::string_view line)>;
 
-enum class ScanStatus { Complete, ReadFailed, WriteFailed };
+enum class ScanStatus { Complete, ReadFailed, WriteFailed, OutOfMemory };
 
 struct ScanOutcome {
     ScanStatus status = ScanStatus::Complete;
-    int error = 0;  // errno of the failed read; a failed write keeps its own
+    int error = 0;                 // errno of the failed read; a failed write keeps its own
+    std::uint64_t lineNumber = 0;  // the line that did not fit in memory, from 1; 0 if unknown
 };
 
 inline constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
@@ -24,7 +26,8 @@ inline constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
 // in input order. Lines follow the text-mode rules in binary mode on every platform:
 // LF ends a line, a CR right before that LF goes with it, any other CR is part of
 // the line, and the byte 0x1A ends the input. Memory stays at one block plus the
-// longest line.
+// longest line; a line that does not fit ends the scan with OutOfMemory and its
+// number, counted again from the start of `input` where it can seek.
 ScanOutcome scanTable(std::FILE* input, std::string_view myfind, const LineSink& sink,
                       std::size_t blockSize = kDefaultBlockSize);
 

@@ -5,6 +5,7 @@
 // Usage: make-bench-table [BYTES]   whole lines, at most BYTES bytes (default 256 MiB)
 
 #include "splitmix64.h"
+#include "rhymes/utf8.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -27,7 +28,7 @@ constexpr std::uint32_t kLastCharacter = 0x9FA5;
 
 // A number in [0, bound), by multiply-shift on the top 32 bits: no division, no
 // noticeable bias for bounds this small.
-std::uint32_t Below(SplitMix64& random, std::uint32_t bound)
+std::uint32_t below(SplitMix64& random, std::uint32_t bound)
 {
     return static_cast<std::uint32_t>(((random.next() >> 32) * bound) >> 32);
 }
@@ -70,7 +71,7 @@ struct Syllables {
     std::vector<std::string> withoutAng;
 };
 
-Syllables MakeSyllables()
+Syllables makeSyllables()
 {
     Syllables syllables;
     for (const InitialFinals& row : kPinyin) {
@@ -91,27 +92,20 @@ Syllables MakeSyllables()
     return syllables;
 }
 
-void AppendCharacter(std::string& line, std::uint32_t codePoint)
-{
-    line += static_cast<char>(0xE0 | (codePoint >> 12));
-    line += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    line += static_cast<char>(0x80 | (codePoint & 0x3F));
-}
-
-void MakeLine(SplitMix64& random, const Syllables& syllables, std::string& line)
+void makeLine(SplitMix64& random, const Syllables& syllables, std::string& line)
 {
     const std::vector<std::string>& pool =
-        Below(random, kAngLinesOneIn) == 0 ? syllables.withAng : syllables.withoutAng;
-    line = pool[Below(random, static_cast<std::uint32_t>(pool.size()))];
-    line += static_cast<char>('1' + Below(random, 5));
+        below(random, kAngLinesOneIn) == 0 ? syllables.withAng : syllables.withoutAng;
+    line = pool[below(random, static_cast<std::uint32_t>(pool.size()))];
+    line += static_cast<char>('1' + below(random, 5));
     line += ' ';
-    const std::uint32_t characters = 1 + Below(random, kMaxCharacters);
+    const std::uint32_t characters = 1 + below(random, kMaxCharacters);
     for (std::uint32_t i = 0; i < characters; ++i)
-        AppendCharacter(line, kFirstCharacter + Below(random, kLastCharacter - kFirstCharacter + 1));
+        rhymes::utf8::append(line, kFirstCharacter + below(random, kLastCharacter - kFirstCharacter + 1));
     line += '\n';
 }
 
-bool ParseBytes(const char* text, std::uint64_t& bytes)
+bool parseBytes(const char* text, std::uint64_t& bytes)
 {
     if (*text < '0' || *text > '9')
         return false;
@@ -124,7 +118,7 @@ bool ParseBytes(const char* text, std::uint64_t& bytes)
     return true;
 }
 
-bool Write(const std::string& buffer)
+bool writeOut(const std::string& buffer)
 {
     return std::fwrite(buffer.data(), 1, buffer.size(), stdout) == buffer.size();
 }
@@ -134,12 +128,12 @@ bool Write(const std::string& buffer)
 int main(int argc, char** argv)
 {
     std::uint64_t bytes = kDefaultBytes;
-    if (argc > 2 || (argc == 2 && !ParseBytes(argv[1], bytes))) {
+    if (argc > 2 || (argc == 2 && !parseBytes(argv[1], bytes))) {
         std::fprintf(stderr, "usage: make-bench-table [BYTES]\n");
         return 64;
     }
 
-    const Syllables syllables = MakeSyllables();
+    const Syllables syllables = makeSyllables();
     SplitMix64 random(kSeed);
     std::string buffer;
     std::string line;
@@ -149,20 +143,20 @@ int main(int argc, char** argv)
     std::uint64_t written = 0;
     bool ok = true;
     for (;;) {
-        MakeLine(random, syllables, line);
+        makeLine(random, syllables, line);
         if (written + line.size() > bytes)
             break;
         written += line.size();
         buffer += line;
         if (buffer.size() >= kBufferBytes) {
-            ok = Write(buffer);
+            ok = writeOut(buffer);
             if (!ok)
                 break;
             buffer.clear();
         }
     }
     if (ok)
-        ok = Write(buffer) && std::fflush(stdout) == 0;
+        ok = writeOut(buffer) && std::fflush(stdout) == 0;
     if (!ok) {
         std::fprintf(stderr, "make-bench-table: cannot write the table: %s\n", std::strerror(errno));
         return 74;

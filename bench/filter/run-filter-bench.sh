@@ -6,6 +6,7 @@
 #   GENERATOR  the built make-bench-table
 #   REPEATS    timed runs of each command, interleaved with its peer's (default 11)
 # BENCH_TABLE_BYTES sets the table's size for a quick try (default 268435456, 256 MiB).
+# BENCH_LONG_LINE_BYTES sets the length of the line for the peak-memory case (default 1073741824, 1 GiB).
 #
 # The table, the results and the peers' outputs live in a temporary folder that is removed at the end.
 # Exit status 0 when every case ran, whether or not it met its target.
@@ -16,7 +17,7 @@ export LC_ALL=C
 
 program=$(basename -- "$0")
 
-Fail() {
+fail() {
   echo "$program: $*" >&2
   exit 1
 }
@@ -26,41 +27,67 @@ kestrun=$(realpath -- "$1")
 generator=$(realpath -- "$2")
 repeats=${3:-11}
 table_bytes=${BENCH_TABLE_BYTES:-268435456}
-[[ $repeats =~ ^[1-9][0-9]*$ ]] || Fail "REPEATS must be a positive number, not '$repeats'"
-[[ $table_bytes =~ ^[1-9][0-9]*$ ]] || Fail "BENCH_TABLE_BYTES must be a positive number, not '$table_bytes'"
+long_line_bytes=${BENCH_LONG_LINE_BYTES:-1073741824}
+[[ $repeats =~ ^[1-9][0-9]*$ ]] || fail "REPEATS must be a positive number, not '$repeats'"
+[[ $table_bytes =~ ^[1-9][0-9]*$ ]] || fail "BENCH_TABLE_BYTES must be a positive number, not '$table_bytes'"
+[[ $long_line_bytes =~ ^[1-9][0-9]*$ ]] || fail "BENCH_LONG_LINE_BYTES must be a positive number, not '$long_line_bytes'"
 for executable in "$kestrun" "$generator"; do
-  [ -f "$executable" ] && [ -x "$executable" ] || Fail "$executable: not an executable file"
+  [ -f "$executable" ] && [ -x "$executable" ] || fail "$executable: not an executable file"
 done
-for tool in rg grep /usr/bin/time; do
-  command -v "$tool" > /dev/null || Fail "$tool not found: run tools/install-deps.sh"
+for tool in rg grep truncate /usr/bin/time; do
+  command -v "$tool" > /dev/null || fail "$tool not found: run tools/install-deps.sh"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lirandel-filter-bench.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
 cd "$work"
 
-"$generator" "$table_bytes" > data.txt || Fail "the generator failed"
+"$generator" "$table_bytes" > data.txt || fail "the generator failed"
 cat data.txt > /dev/null
 
+# A term of 100,001 bytes that every position of four 4 MiB lines of "a" begins to match: a search
+# that compares the whole term at each candidate takes hours here. The last line holds it once.
+long_term=$(head -c 100000 /dev/zero | tr '\0' a)b
+mkdir long-term
+{
+  for _ in 1 2 3 4; do
+    head -c 4194304 /dev/zero | tr '\0' a
+    printf 'ng1\n'
+  done
+  printf 'x%s2\n' "$long_term"
+} > long-term/data.txt
+
+# One line of zero bytes without a line break up to its end, sparse so that it costs no disk.
+mkdir long-line
+truncate -s "$long_line_bytes" long-line/data.txt
+printf 'ang1\n' >> long-line/data.txt
+
 # The four timed commands. Each checks its exit status, so a broken run is never timed as a fast one.
-KestrunMiss() {
-  "$kestrun" xyz > /dev/null || Fail "Kestrun xyz exited with status $?"
+kestrunMiss() {
+  "$kestrun" xyz > /dev/null || fail "Kestrun xyz exited with status $?"
 }
-RipgrepMiss() {
+ripgrepMiss() {
   local status=0
   rg -F xyz data.txt > /dev/null || status=$?
-  [ "$status" -eq 1 ] || Fail "rg -F xyz exited with status $status (1 means no match)"
+  [ "$status" -eq 1 ] || fail "rg -F xyz exited with status $status (1 means no match)"
 }
-KestrunAng() {
-  "$kestrun" ang > /dev/null || Fail "Kestrun ang exited with status $?"
+kestrunAng() {
+  "$kestrun" ang > /dev/null || fail "Kestrun ang exited with status $?"
 }
-GrepAng() {
-  grep --line-buffered -F ang data.txt > grep-answer.txt || Fail "grep -F ang exited with status $?"
+grepAng() {
+  grep --line-buffered -F ang data.txt > grep-answer.txt || fail "grep -F ang exited with status $?"
+}
+kestrunLongTerm() {
+  (cd long-term && "$kestrun" "$long_term" > /dev/null) || fail "Kestrun with the 100 KB term exited with status $?"
+}
+grepLongTerm() {
+  grep --line-buffered -F -e "$long_term" long-term/data.txt > long-term/grep-answer.txt \
+    || fail "grep -F with the 100 KB term exited with status $?"
 }
 
 # Prints the wall time of one run in microseconds. EPOCHREALTIME is read without a fork, so the
 # figure holds the command alone; a clock step would spoil one repeat, which the median drops.
-Microseconds() {
+microseconds() {
   local start end
   start=${EPOCHREALTIME/./}
   "$@"
@@ -68,16 +95,16 @@ Microseconds() {
   echo $((end - start))
 }
 
-Median() {
+median() {
   printf '%s\n' "$@" | sort -n | awk '{ value[NR] = $1 }
     END { print (NR % 2) ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
 }
 
 # Peak resident set size in KiB, the largest of three runs.
-PeakKibibytes() {
+peakKibibytes() {
   local peak=0 kibibytes
   for _ in 1 2 3; do
-    /usr/bin/time -v -o time.txt "$@" > /dev/null || Fail "$* exited with status $?"
+    /usr/bin/time -v -o time.txt "$@" > /dev/null || fail "$* exited with status $?"
     kibibytes=$(awk -F': *' '/Maximum resident set size/ { print $2 }' time.txt)
     [ "$kibibytes" -gt "$peak" ] && peak=$kibibytes
   done
@@ -85,39 +112,51 @@ PeakKibibytes() {
 }
 
 # Untimed first runs: the programs' own pages come into memory, and the outputs are checked.
-KestrunMiss
-[ ! -s SearchAnswer.txt ] || Fail "Kestrun xyz found lines, but the table holds no 'xyz'"
-RipgrepMiss
-KestrunAng
-GrepAng
+kestrunMiss
+[ ! -s SearchAnswer.txt ] || fail "Kestrun xyz found lines, but the table holds no 'xyz'"
+ripgrepMiss
+kestrunAng
+grepAng
+kestrunLongTerm
+grepLongTerm
+[ "$(wc -l < long-term/SearchAnswer.txt)" -eq 1 ] && [ "$(wc -l < long-term/grep-answer.txt)" -eq 1 ] \
+  || fail "Kestrun and grep should each find the one line that holds the 100 KB term"
 
 lines=$(wc -l < data.txt)
 ang_lines=$(grep -c -F ang data.txt)
 kestrun_lines=$(wc -l < SearchAnswer.txt)
 grep_lines=$(wc -l < grep-answer.txt)
 
-kestrun_miss=() ripgrep_miss=() kestrun_ang=() grep_ang=()
+kestrun_miss=() ripgrep_miss=() kestrun_ang=() grep_ang=() kestrun_long_term=() grep_long_term=()
 for ((repeat = 0; repeat < repeats; ++repeat)); do
-  kestrun_miss+=("$(Microseconds KestrunMiss)")
-  ripgrep_miss+=("$(Microseconds RipgrepMiss)")
+  kestrun_miss+=("$(microseconds kestrunMiss)")
+  ripgrep_miss+=("$(microseconds ripgrepMiss)")
 done
 for ((repeat = 0; repeat < repeats; ++repeat)); do
-  kestrun_ang+=("$(Microseconds KestrunAng)")
-  grep_ang+=("$(Microseconds GrepAng)")
+  kestrun_ang+=("$(microseconds kestrunAng)")
+  grep_ang+=("$(microseconds grepAng)")
+done
+for ((repeat = 0; repeat < repeats; ++repeat)); do
+  kestrun_long_term+=("$(microseconds kestrunLongTerm)")
+  grep_long_term+=("$(microseconds grepLongTerm)")
 done
 
-kestrun_peak=$(PeakKibibytes "$kestrun" ang)
-grep_peak=$(PeakKibibytes grep --line-buffered -F ang data.txt)
+kestrun_peak=$(peakKibibytes "$kestrun" ang)
+grep_peak=$(peakKibibytes grep --line-buffered -F ang data.txt)
+# One run: the line is a gigabyte. No "xyz" in it, so nothing is written, but the whole line is held.
+/usr/bin/time -f %M -o long-line/time.txt bash -c 'cd long-line && exec "$0" xyz > /dev/null' "$kestrun" \
+  || fail "Kestrun xyz on the long line exited with status $?"
+long_line_peak=$(tail -n 1 long-line/time.txt)
 
 echo
 echo "Kestrun benchmark: $(stat -c %s data.txt) bytes, $lines lines, $repeats interleaved repeats each, medians"
-echo "peers: $(rg --version | head -n 1), $(grep --version | head -n 1); $(nproc) cores"
+echo "peers: $(rg --version | sed -n 1p), $(grep --version | sed -n 1p); $(nproc) cores"
 awk -v ang="$ang_lines" -v lines="$lines" \
   'BEGIN { printf "lines holding \"ang\": %d of %d (%.1f %%)\n", ang, lines, 100 * ang / lines }'
 echo "result lines for \"ang\": Kestrun $kestrun_lines (CR LF), grep $grep_lines (LF)"
 echo
 
-Row() {
+row() {
   awk -v name="$1" -v ours="$2" -v peer="$3" -v target="$4" 'BEGIN {
     ratio = ours / peer
     printf "%-34s %9.3f %9.3f %7.3f %8s  %s\n", name, ours / 1e6, peer / 1e6, ratio, "<= " target,
@@ -125,9 +164,16 @@ Row() {
   }'
 }
 printf "%-34s %9s %9s %7s %8s  %s\n" case "Kestrun s" "peer s" ratio target result
-Row "xyz, no match / rg -F xyz" "$(Median "${kestrun_miss[@]}")" "$(Median "${ripgrep_miss[@]}")" 2.0
-Row "ang, 10 % match / grep -F ang" "$(Median "${kestrun_ang[@]}")" "$(Median "${grep_ang[@]}")" 1.0
+row "xyz, no match / rg -F xyz" "$(median "${kestrun_miss[@]}")" "$(median "${ripgrep_miss[@]}")" 1.0
+row "ang, 10 % match / grep -F ang" "$(median "${kestrun_ang[@]}")" "$(median "${grep_ang[@]}")" 1.0
+row "100 KB term / grep -F, same table" "$(median "${kestrun_long_term[@]}")" "$(median "${grep_long_term[@]}")" 5.0
 awk -v ours="$kestrun_peak" -v peer="$grep_peak" 'BEGIN {
   printf "%-34s %7.1f MiB (grep %.1f MiB)  target <= 8 MiB  %s\n", "peak RSS of Kestrun ang",
     ours / 1024, peer / 1024, (ours <= 8 * 1024) ? "PASS" : "MISS"
+}'
+# One block and the line, and a few MiB for the program itself.
+awk -v ours="$long_line_peak" -v line="$long_line_bytes" 'BEGIN {
+  target = line / 1024 + 256 + 8 * 1024
+  printf "%-34s %7.1f MiB (line %.1f MiB)  target <= line + 8.25 MiB  %s\n", "peak RSS of Kestrun, one long line",
+    ours / 1024, line / 1048576, (ours <= target) ? "PASS" : "MISS"
 }'

@@ -4,16 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,16 +31,45 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class Layout {
-    DataFile,           // data.txt holds the case's table
+    DataFile,               // data.txt holds the case's table
     NoDataFile,
     DataIsDirectory,
     DataIsFifo,
-    AnswerIsDirectory,  // data.txt holds the table
-    AnswerIsFullDevice, // SearchAnswer.txt is a symlink to /dev/full
+    DataLinksToDevice,      // data.txt is a symlink to /dev/zero, which never ends
+    DataWithoutLineFeedEnd, // the table, then 200 MB of zero bytes (a sparse file)
+    // data.txt holds the table in all of these:
+    AnswerIsDirectory,
+    AnswerLinksToFullDevice,
+    AnswerLinksToTable,     // SearchAnswer.txt is a symlink to data.txt
+    AnswerIsDanglingLink,   // SearchAnswer.txt is a symlink to a missing elsewhere.txt
+    AnswerIsHardLinkToTable,
+    AnswerIsFifo,           // nobody reads it
+    AnswerIsFifoWithReader, // the test holds it open for reading
+    AnswerIsSocket,
+    AnswerIsDevice,         // a character device node like /dev/zero (needs root to make)
     NoDataAnswerIsDirectory,
 };
 
+// How the program is run, beyond its folder and arguments.
+enum class Condition {
+    Plain,
+    StdoutClosed,
+    StdoutBrokenPipe,    // a pipe whose read end is closed, SIGPIPE at its default
+    FileSizeLimit,       // RLIMIT_FSIZE of kFileSizeLimit bytes, SIGXFSZ ignored
+    MemoryLimit,         // RLIMIT_AS of 64 MiB, or the sanitizer's allocator limited to it
+    ReadFails,           // the fault shim fails every read of data.txt after the first
+    CloseFails,          // the fault shim fails the closing of SearchAnswer.txt
+};
+
+constexpr rlim_t kFileSizeLimit = 128;
+constexpr rlim_t kMemoryLimit = rlim_t{64} << 20;
+constexpr off_t kZeroTailBytes = off_t{200} << 20;
+const char* const kElsewhere = "elsewhere.txt";
+
 const std::string kStale = "old result\r\n";
+const std::string kAnswerRefused = "Kestrun: cannot open SearchAnswer.txt: ";
+const std::string kSymbolicLink = "a symbolic link, which Kestrun does not follow";
+const std::string kNotRegular = "not a regular file";
 const std::string kNoFile = "<no SearchAnswer.txt>";
 const std::string kNotAFile = "<not a regular file>";
 
@@ -44,6 +83,7 @@ struct FilterCase {
     std::string answer;
     std::string out;
     std::string err;
+    Condition condition = Condition::Plain;
 };
 
 std::string readFile(const fs::path& path)
@@ -58,12 +98,68 @@ void writeFile(const fs::path& path, const std::string& bytes)
 }
 
 struct RunResult {
-    int status = -1;
+    int status = -1;  // the exit status, 128 + the signal that ended it, or kHung
     std::string out;
     std::string err;
 };
 
-RunResult runKestrun(const fs::path& folder, const std::optional<std::vector<std::string>>& args)
+// A run that has not ended after this long is killed and counts as hung.
+constexpr auto kDeadline = std::chrono::seconds(5);
+constexpr int kHung = -2;
+
+// In the child, between fork and exec. The test runs no other thread while it starts a
+// child under a fault or a limit, so setenv is safe there.
+void prepareChild(const fs::path& folder, const fs::path& outPath, const fs::path& errPath, Condition condition)
+{
+    // The test's own dispositions must not hide what the program does about them.
+    signal(SIGPIPE, SIG_DFL);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0)
+        _exit(127);
+    if (condition == Condition::StdoutClosed) {
+        close(1);
+    } else if (condition == Condition::StdoutBrokenPipe) {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], 1) < 0)
+            _exit(127);
+        close(ends[0]);
+    } else {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0)
+            _exit(127);
+    }
+    if (condition == Condition::FileSizeLimit) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(127);
+    }
+    if (condition == Condition::MemoryLimit) {
+#ifdef KESTRUN_SANITIZED
+        // The sanitizer's shadow memory alone is far beyond any address-space limit;
+        // its allocator can refuse large blocks instead. Its warning about the refusal
+        // goes to a file in the case's folder; a real fault would change the status.
+        setenv("ASAN_OPTIONS", "max_allocation_size_mb=64:allocator_may_return_null=1:log_path=asan", 1);
+#else
+        const rlimit limit{kMemoryLimit, kMemoryLimit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(127);
+#endif
+    }
+#ifdef KESTRUN_FAULT_SHIM
+    if (condition == Condition::ReadFails || condition == Condition::CloseFails) {
+        setenv("LD_PRELOAD", KESTRUN_FAULT_SHIM, 1);
+        setenv("KESTRUN_TEST_FAULT", condition == Condition::ReadFails ? "read" : "close", 1);
+#ifdef KESTRUN_SANITIZED
+        // The sanitizer's runtime wants to be loaded first; the shim before it is harmless.
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+#endif
+    }
+#endif
+}
+
+RunResult runKestrun(const fs::path& folder, const std::optional<std::vector<std::string>>& args,
+                     Condition condition = Condition::Plain)
 {
     const fs::path outPath = folder.parent_path() / (folder.filename().string() + ".out");
     const fs::path errPath = folder.parent_path() / (folder.filename().string() + ".err");
@@ -77,22 +173,53 @@ RunResult runKestrun(const fs::path& folder, const std::optional<std::vector<std
 
     const pid_t child = fork();
     if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0)
-            _exit(127);
+        prepareChild(folder, outPath, errPath, condition);
         execv(argv[0], argv.data());
         _exit(127);
     }
     RunResult result;
     int raw = 0;
-    if (child > 0 && waitpid(child, &raw, 0) == child)
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (child > 0) {
+        const pid_t ended = waitpid(child, &raw, WNOHANG);
+        if (ended == child) {
+            result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            break;
+        }
+        if (ended < 0 && errno != EINTR)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &raw, 0);
+            result.status = kHung;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     fs::remove(outPath);
     fs::remove(errPath);
     return result;
+}
+
+// Makes a sparse file: the table, then zero bytes that take no room on the disk.
+void writeWithZeroTail(const fs::path& path, const std::string& table)
+{
+    writeFile(path, table);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(table.size()) + kZeroTailBytes), 0) << std::strerror(errno);
+}
+
+void makeSocket(const fs::path& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.native().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    close(socket);  // the socket file stays
 }
 
 // Keeps ctest's names short: the row name says it all.
@@ -111,30 +238,70 @@ protected:
     fs::path folder_;
 };
 
+bool tableIsRegularFile(Layout layout)
+{
+    switch (layout) {
+    case Layout::NoDataFile:
+    case Layout::DataIsDirectory:
+    case Layout::DataIsFifo:
+    case Layout::DataLinksToDevice:
+    case Layout::NoDataAnswerIsDirectory: return false;
+    default: return true;
+    }
+}
+
+// Skips a case that this system or build cannot set up, saying why.
+std::optional<std::string> unavailable(Condition condition)
+{
+#ifndef KESTRUN_FAULT_SHIM
+    if (condition == Condition::ReadFails || condition == Condition::CloseFails)
+        return "no LD_PRELOAD on this system: the fault shim cannot be loaded";
+#endif
+    (void)condition;
+    return std::nullopt;
+}
+
 TEST_P(KestrunRun, GivesExpectedResult)
 {
     const FilterCase& c = GetParam();
+    if (const auto reason = unavailable(c.condition))
+        GTEST_SKIP() << *reason;
     const fs::path data = folder_ / "data.txt";
     const fs::path answer = folder_ / "SearchAnswer.txt";
     if (c.staleAnswer)
         writeFile(answer, kStale);
+    if (tableIsRegularFile(c.layout) && c.layout != Layout::DataWithoutLineFeedEnd)
+        writeFile(data, c.table);
+    int fifoReader = -1;
     switch (c.layout) {
-    case Layout::DataFile: writeFile(data, c.table); break;
+    case Layout::DataFile:
     case Layout::NoDataFile: break;
     case Layout::DataIsDirectory: fs::create_directory(data); break;
     case Layout::DataIsFifo: ASSERT_EQ(mkfifo(data.c_str(), 0644), 0); break;
-    case Layout::AnswerIsDirectory:
-        writeFile(data, c.table);
-        fs::create_directory(answer);
+    case Layout::DataLinksToDevice: fs::create_symlink("/dev/zero", data); break;
+    case Layout::DataWithoutLineFeedEnd: writeWithZeroTail(data, c.table); break;
+    case Layout::AnswerIsDirectory: fs::create_directory(answer); break;
+    case Layout::AnswerLinksToFullDevice: fs::create_symlink("/dev/full", answer); break;
+    case Layout::AnswerLinksToTable: fs::create_symlink("data.txt", answer); break;
+    case Layout::AnswerIsDanglingLink: fs::create_symlink(kElsewhere, answer); break;
+    case Layout::AnswerIsHardLinkToTable: fs::create_hard_link(data, answer); break;
+    case Layout::AnswerIsFifo: ASSERT_EQ(mkfifo(answer.c_str(), 0644), 0); break;
+    case Layout::AnswerIsFifoWithReader:
+        ASSERT_EQ(mkfifo(answer.c_str(), 0644), 0);
+        fifoReader = open(answer.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fifoReader, 0);
         break;
-    case Layout::AnswerIsFullDevice:
-        writeFile(data, c.table);
-        fs::create_symlink("/dev/full", answer);
+    case Layout::AnswerIsSocket: makeSocket(answer); break;
+    case Layout::AnswerIsDevice:
+        if (mknod(answer.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+            GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
         break;
     case Layout::NoDataAnswerIsDirectory: fs::create_directory(answer); break;
     }
 
-    const RunResult run = runKestrun(folder_, c.args);
+    const RunResult run = runKestrun(folder_, c.args, c.condition);
+    if (fifoReader >= 0)
+        close(fifoReader);
 
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
@@ -144,11 +311,40 @@ TEST_P(KestrunRun, GivesExpectedResult)
     } else if (c.answer != kNotAFile) {
         EXPECT_EQ(readFile(answer), c.answer);
     }
+    // The table is only ever read, whatever stands in the result's place.
+    if (c.layout == Layout::DataWithoutLineFeedEnd) {
+        EXPECT_EQ(fs::file_size(data), c.table.size() + kZeroTailBytes);
+    } else if (tableIsRegularFile(c.layout)) {
+        EXPECT_EQ(readFile(data), c.table);
+    }
+    // Nothing is created through a link.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / kElsewhere)));
+    if (c.layout == Layout::AnswerLinksToTable || c.layout == Layout::AnswerIsDanglingLink) {
+        EXPECT_TRUE(fs::is_symlink(answer));
+    }
 }
 
 const std::string kTable = "bang1 \xe5\xb8\xae\nkang4 \xe6\x8a\x97\nxiong2 \xe9\x9b\x84\n";
 const std::string kAngLines = "bang1 \xe5\xb8\xae\r\nkang4 \xe6\x8a\x97\r\n";
 const std::string kLongLine = "x" + std::string(6u << 20, 'b') + "ang2 \xe5\xb8\xae";
+// A first line longer than the echo and any message, so that a file-size limit of
+// its length stops only the second write to SearchAnswer.txt.
+const std::string kWideAngLine = [] {
+    std::string line = "bang1 ";
+    while (line.size() + 2 < kFileSizeLimit)
+        line += 'x';
+    return line;
+}();
+// A term that a mebibyte of "a" begins to match at every byte: the long-term search.
+const std::string kLongTerm = std::string(100000, 'a') + "b";
+const std::string kLongTermTable = std::string(1u << 20, 'a') + "ng1\nx" + kLongTerm + "2\n";
+// The first block of the scan holds the "ang" lines, the second read fails.
+const std::string kTwoBlockTable = kTable + [] {
+    std::string filler;
+    while (filler.size() < (400u << 10))
+        filler += "zhong1 \xe4\xb8\xad\n";
+    return filler;
+}();
 
 std::vector<std::string> term(const std::string& t) { return {t}; }
 
@@ -185,6 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false, 0, kAngLines, "myfind: ang\n", ""},
         FilterCase{"LineOfSeveralMebibytes", term("ang"), "zhong1\n" + kLongLine + "\n", Layout::DataFile, false,
                    0, kLongLine + "\r\n", "myfind: ang\n", ""},
+        FilterCase{"HundredKilobyteTerm", term(kLongTerm), kLongTermTable, Layout::DataFile, false, 0,
+                   "x" + kLongTerm + "2\r\n", "myfind: " + kLongTerm + "\n", ""},
         FilterCase{"EmptyTable", term("ang"), "", Layout::DataFile, false, 0, "", "myfind: ang\n", ""},
         FilterCase{"NoMatchTruncatesEarlierResult", term("eng"), kTable, Layout::DataFile, true, 0, "",
                    "myfind: eng\n", ""},
@@ -200,14 +398,83 @@ INSTANTIATE_TEST_SUITE_P(
                    "myfind: ang\n",
                    "Kestrun: cannot open data.txt: No such file or directory\n"
                    "Kestrun: cannot open SearchAnswer.txt: Is a directory\n"},
-        FilterCase{"WriteErrorIsReported", term("ang"), kTable, Layout::AnswerIsFullDevice, false, 74, kNotAFile,
-                   "myfind: ang\n", "Kestrun: cannot write SearchAnswer.txt: No space left on device\n"},
-        FilterCase{"NothingMatchedOnFullDeviceIsFine", term("eng"), kTable, Layout::AnswerIsFullDevice, false, 0,
-                   kNotAFile, "myfind: eng\n", ""},
+        FilterCase{"WriteErrorIsReported", term("ang"), kWideAngLine + "\nkang4\n", Layout::DataFile, true, 74,
+                   kWideAngLine + "\r\n", "myfind: ang\n", "Kestrun: cannot write SearchAnswer.txt: File too large\n",
+                   Condition::FileSizeLimit},
+        FilterCase{"NothingMatchedUnderSizeLimitIsFine", term("eng"), kWideAngLine + "\nkang4\n", Layout::DataFile,
+                   true, 0, "", "myfind: eng\n", "", Condition::FileSizeLimit},
+        FilterCase{"ReadErrorKeepsLinesFoundBefore", term("ang"), kTwoBlockTable, Layout::DataFile, true, 74,
+                   kAngLines, "myfind: ang\n", "Kestrun: cannot read data.txt: Input/output error\n",
+                   Condition::ReadFails},
+        FilterCase{"CloseErrorIsReported", term("ang"), kTable, Layout::DataFile, true, 74, kAngLines,
+                   "myfind: ang\n", "Kestrun: cannot write SearchAnswer.txt: Input/output error\n",
+                   Condition::CloseFails},
+        FilterCase{"LineBeyondMemoryNamesItsNumber", term("ang"), "bang1\nkang4\n", Layout::DataWithoutLineFeedEnd,
+                   true, 74, "bang1\r\nkang4\r\n", "myfind: ang\n",
+                   "Kestrun: cannot read data.txt: line 3 does not fit in memory (Cannot allocate memory)\n",
+                   Condition::MemoryLimit},
+        FilterCase{"TableIsDeviceIsRefused", term("ang"), "", Layout::DataLinksToDevice, true, 66, "",
+                   "myfind: ang\n", "Kestrun: cannot open data.txt: not a regular file\n"},
+        FilterCase{"ResultLinkToDeviceIsRefused", term("ang"), kTable, Layout::AnswerLinksToFullDevice, false, 73,
+                   kNotAFile, "myfind: ang\n", kAnswerRefused + kSymbolicLink + "\n"},
+        FilterCase{"ResultLinkToTableIsNotFollowed", term("ang"), kTable, Layout::AnswerLinksToTable, false, 73,
+                   kTable, "myfind: ang\n", kAnswerRefused + kSymbolicLink + "\n"},
+        FilterCase{"ResultDanglingLinkCreatesNothing", term("ang"), kTable, Layout::AnswerIsDanglingLink, false, 73,
+                   kNotAFile, "myfind: ang\n", kAnswerRefused + kSymbolicLink + "\n"},
+        FilterCase{"ResultHardLinkedToTableIsRefused", term("ang"), kTable, Layout::AnswerIsHardLinkToTable, false,
+                   73, kTable, "myfind: ang\n",
+                   kAnswerRefused + "the same file as data.txt, which Kestrun will not overwrite\n"},
+        FilterCase{"ResultFifoDoesNotBlock", term("ang"), kTable, Layout::AnswerIsFifo, false, 73, kNotAFile,
+                   "myfind: ang\n", kAnswerRefused + kNotRegular + "\n"},
+        FilterCase{"ResultFifoWithReaderIsRefused", term("ang"), kTable, Layout::AnswerIsFifoWithReader, false, 73,
+                   kNotAFile, "myfind: ang\n", kAnswerRefused + kNotRegular + "\n"},
+        FilterCase{"ResultSocketIsRefused", term("ang"), kTable, Layout::AnswerIsSocket, false, 73, kNotAFile,
+                   "myfind: ang\n", kAnswerRefused + kNotRegular + "\n"},
+        FilterCase{"ResultDeviceIsRefused", term("ang"), kTable, Layout::AnswerIsDevice, false, 73, kNotAFile,
+                   "myfind: ang\n", kAnswerRefused + kNotRegular + "\n"},
+        FilterCase{"ClosedStdoutLosesOnlyTheEcho", term("ang"), kTable, Layout::DataFile, true, 0, kAngLines, "", "",
+                   Condition::StdoutClosed},
+        FilterCase{"BrokenPipeLosesOnlyTheEcho", term("ang"), kTable, Layout::DataFile, true, 0, kAngLines, "", "",
+                   Condition::StdoutBrokenPipe},
+        FilterCase{"BrokenPipeKeepsFailureStatus", term("ang"), "", Layout::NoDataFile, true, 66, "", "",
+                   "Kestrun: cannot open data.txt: No such file or directory\n", Condition::StdoutBrokenPipe},
         FilterCase{"NoArgumentTouchesNoFile", std::nullopt, kTable, Layout::DataFile, false, 64, kNoFile, "",
                    "usage: Kestrun RHYME  (searches data.txt, writes SearchAnswer.txt)\n"},
         FilterCase{"NoArgumentKeepsEarlierResult", std::nullopt, kTable, Layout::DataFile, true, 64, kStale, "",
                    "usage: Kestrun RHYME  (searches data.txt, writes SearchAnswer.txt)\n"}),
     [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+// Names swapped for FIFOs while the program runs: a check of the name before the
+// open would leave a moment in which the open can wait for ever.
+class KestrunSwaps : public KestrunRun {};
+
+TEST_F(KestrunSwaps, FifoSwappedInNeverHangs)
+{
+    const fs::path data = folder_ / "data.txt";
+    const fs::path answer = folder_ / "SearchAnswer.txt";
+    const fs::path next = folder_ / "next";
+    writeFile(data, kTable);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (unsigned round = 0; !stop; ++round) {
+            const fs::path& target = round % 4 < 2 ? data : answer;
+            if (round % 2 == 0)
+                mkfifo(next.c_str(), 0644);
+            else
+                writeFile(next, kTable);
+            std::error_code ignored;
+            fs::rename(next, target, ignored);
+        }
+    });
+    std::vector<int> statuses;
+    for (int run = 0; run < 60 && (statuses.empty() || statuses.back() != kHung); ++run)
+        statuses.push_back(runKestrun(folder_, term("ang")).status);
+    stop = true;
+    swapper.join();
+    for (std::size_t run = 0; run < statuses.size(); ++run) {
+        const int status = statuses[run];
+        EXPECT_TRUE(status == 0 || status == 66 || status == 73) << "run " << run << " ended with " << status;
+    }
+}
 
 }  // namespace

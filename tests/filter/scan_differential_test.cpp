@@ -3,6 +3,7 @@
 
 #include "splitmix64.h"
 #include "table_scan.h"
+#include "term_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,51 @@ TEST(ScanDifferential, AgreesWithLineByLineModel)
         const std::size_t blockSize = blockSizes[below(random, std::size(blockSizes))];
         ASSERT_EQ(scannedMatches(table, myfind, blockSize), expected)
             << "round " << round << ", block size " << blockSize << ", term \"" << myfind << '"';
+    }
+}
+
+// Terms past the short-term limit, over few bytes, so that partial matches overlap
+// and the search must fall back within the term again and again.
+std::string repetitiveBytes(SplitMix64& random, std::size_t count, const std::string& alphabet)
+{
+    std::string seed;
+    const std::size_t period = 1 + below(random, 4);
+    for (std::size_t i = 0; i < period; ++i)
+        seed += alphabet[below(random, alphabet.size())];
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += below(random, 8) == 0 ? alphabet[below(random, alphabet.size())] : seed[i % period];
+    return bytes;
+}
+
+TEST(ScanDifferential, LongTermsAgreeWithLineByLineModel)
+{
+    const std::size_t blockSizes[] = {1, 5, 64, kestrun::kDefaultBlockSize};
+    SplitMix64 random(20261212);
+    for (int round = 0; round < 2000; ++round) {
+        const std::string table = repetitiveBytes(random, below(random, 400), "aab1\n");
+        const std::string myfind = repetitiveBytes(random, kestrun::kShortTermBytes + 1 + below(random, 24), "ab");
+        const std::vector<std::string> expected = modelMatches(table, myfind);
+        const std::size_t blockSize = blockSizes[below(random, std::size(blockSizes))];
+        ASSERT_EQ(scannedMatches(table, myfind, blockSize), expected)
+            << "round " << round << ", block size " << blockSize << ", term \"" << myfind << '"';
+    }
+}
+
+TEST(TermFinder, AgreesWithNaiveSearch)
+{
+    SplitMix64 random(20261213);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = repetitiveBytes(random, below(random, 200), "ab");
+        const std::string term = repetitiveBytes(random, below(random, 40), "ab");
+        const std::size_t from = below(random, text.size() + 2);
+        std::size_t expected = std::string::npos;
+        for (std::size_t i = from; expected == std::string::npos && i + term.size() <= text.size(); ++i) {
+            if (text.compare(i, term.size(), term) == 0)
+                expected = i;
+        }
+        ASSERT_EQ(kestrun::TermFinder(term).find(text, from), expected)
+            << "round " << round << ", text \"" << text << "\", term \"" << term << "\", from " << from;
     }
 }
 

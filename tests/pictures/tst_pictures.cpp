@@ -1,11 +1,13 @@
 // Checks the committed pictures in gui/: file structure, header values and the
 // pixels that the window relies on.
+#include "png_chunks.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTest>
 
 #include <algorithm>
-#include <array>
+#include <string_view>
 
 namespace {
 
@@ -14,59 +16,9 @@ QString picturePath(const QString &name)
     return QStringLiteral(PICTURES_DIR "/") + name;
 }
 
-quint32 bigEndian(const QByteArray &bytes, qsizetype at)
+std::string_view bytesOf(const QByteArray &bytes)
 {
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
-
-// The CRC-32 that PNG puts after every chunk (ISO 3309, as in zlib).
-quint32 pngCrc(const QByteArray &bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> entries{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320U ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xffffffffU;
-    for (const char byte : bytes)
-        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffU;
-}
-
-struct Chunk {
-    QByteArray type;
-    QByteArray data;
-};
-
-// Splits a PNG file into its chunks; fails the test on a bad signature, a chunk
-// running past the end, a wrong CRC or bytes after the end chunk.
-QList<Chunk> readChunks(const QByteArray &file)
-{
-    QList<Chunk> chunks;
-    [&] {
-        QVERIFY2(file.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)), "no PNG signature");
-        qsizetype at = 8;
-        while (at < file.size()) {
-            QVERIFY2(at + 12 <= file.size(), "truncated chunk header");
-            const qsizetype length = bigEndian(file, at);
-            QVERIFY2(at + 12 + length <= file.size(), "chunk runs past the end of the file");
-            Chunk chunk{file.mid(at + 4, 4), file.mid(at + 8, length)};
-            QCOMPARE(bigEndian(file, at + 8 + length), pngCrc(file.mid(at + 4, 4 + length)));
-            at += 12 + length;
-            chunks.append(chunk);
-            if (chunk.type == "IEND")
-                QCOMPARE(at, file.size());
-        }
-    }();
-    return chunks;
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 QImage loadPicture(const QString &name)
@@ -85,6 +37,8 @@ class PictureTest : public QObject {
 private slots:
     void fileStructure_data();
     void fileStructure();
+    void malformedFilesAreNamed_data();
+    void malformedFilesAreNamed();
     void iconEdges_data();
     void iconEdges();
     void aboutDiscIsFlatGreyWithLetterCutOut();
@@ -107,24 +61,26 @@ void PictureTest::fileStructure()
     QFETCH(int, height);
     QFile file(picturePath(QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName() + ": " + file.errorString()));
-    const QList<Chunk> chunks = readChunks(file.readAll());
-    if (QTest::currentTestFailed())
-        return;
+    const QByteArray bytes = file.readAll();
+    const PngChunks walked = readPngChunks(bytesOf(bytes));
+    QVERIFY2(walked.problem == PngProblem::None, pngProblemText(walked.problem));
+    for (const PngChunk &chunk : walked.chunks)
+        QCOMPARE(chunk.storedCrc, pngCrc(chunk));
 
     // Header, one or more image-data chunks, end: nothing else.
     QStringList types;
-    for (const Chunk &chunk : chunks)
-        types << QString::fromLatin1(chunk.type);
+    for (const PngChunk &chunk : walked.chunks)
+        types << QString::fromLatin1(chunk.type.data(), static_cast<qsizetype>(chunk.type.size()));
     QStringList expected{"IHDR"};
     for (qsizetype i = 2; i < std::max<qsizetype>(types.size(), 3); ++i)
         expected << "IDAT";
     expected << "IEND";
     QCOMPARE(types, expected);
 
-    const QByteArray &header = chunks.first().data;
-    QCOMPARE(header.size(), 13);
-    QCOMPARE(bigEndian(header, 0), quint32(width));
-    QCOMPARE(bigEndian(header, 4), quint32(height));
+    const std::string_view header = walked.chunks.front().data;
+    QCOMPARE(header.size(), std::size_t{13});
+    QCOMPARE(pngBigEndian(header, 0), quint32(width));
+    QCOMPARE(pngBigEndian(header, 4), quint32(height));
     QCOMPARE(int(header.at(8)), 8);  // bit depth
     QCOMPARE(int(header.at(9)), 6);  // colour type: truecolour with alpha
     QCOMPARE(int(header.at(10)), 0); // compression
@@ -134,6 +90,36 @@ void PictureTest::fileStructure()
     // The data must also decode, to the size the header promises.
     const QImage image = loadPicture(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(image.size(), QSize(width, height));
+}
+
+void PictureTest::malformedFilesAreNamed_data()
+{
+    QFile file(picturePath(QStringLiteral("Exit.png")));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName() + ": " + file.errorString()));
+    const QByteArray good = file.readAll();
+    const qsizetype endChunk = good.size() - 12;
+    QCOMPARE(good.mid(endChunk + 4, 4), QByteArray("IEND"));
+
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("well formed") << good << int(PngProblem::None);
+    QTest::newRow("no signature") << good.mid(1) << int(PngProblem::NoSignature);
+    QTest::newRow("empty file") << QByteArray() << int(PngProblem::NoSignature);
+    QTest::newRow("cut inside a chunk") << good.left(good.size() - 20) << int(PngProblem::TruncatedChunk);
+    QTest::newRow("cut inside the end chunk") << good.left(good.size() - 1) << int(PngProblem::TruncatedChunk);
+    QTest::newRow("no end chunk") << good.left(endChunk) << int(PngProblem::NoEndChunk);
+    QTest::newRow("bytes after the end") << good + QByteArray("x") << int(PngProblem::BytesAfterEnd);
+}
+
+// The walker that the generator trims with and this test checks with tells a
+// malformed file from a good one, and says how it is malformed.
+void PictureTest::malformedFilesAreNamed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, problem);
+    const PngChunks walked = readPngChunks(bytesOf(bytes));
+    QCOMPARE(QString::fromLatin1(pngProblemText(walked.problem)),
+             QString::fromLatin1(pngProblemText(static_cast<PngProblem>(problem))));
 }
 
 void PictureTest::iconEdges_data()

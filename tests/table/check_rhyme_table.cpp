@@ -103,17 +103,7 @@ std::string codePoint(char32_t c)
 {
     std::string shown;
     if (c >= 0x80 && c <= 0x10FFFF) {
-        if (c < 0x800) {
-            shown += static_cast<char>(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            shown += static_cast<char>(0xE0 | (c >> 12));
-            shown += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            shown += static_cast<char>(0xF0 | (c >> 18));
-            shown += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            shown += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        shown += static_cast<char>(0x80 | (c & 0x3F));
+        rhymes::utf8::append(shown, c);
         shown += ' ';
     }
     std::ostringstream text;

@@ -3,6 +3,8 @@
 // program always writes the same bytes.
 #include "pictures.h"
 
+#include "png_chunks.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -14,33 +16,19 @@
 
 namespace {
 
-quint32 readBigEndian(const QByteArray &bytes, qsizetype at)
-{
-    const auto byte = [&](qsizetype i) { return static_cast<quint32>(static_cast<unsigned char>(bytes[at + i])); };
-    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-}
-
 // Qt adds a physical-size chunk that nothing here wants; every chunk carries its
 // own CRC, so keeping just header, data and end leaves a valid file.
 QByteArray keepImageChunks(const QByteArray &png)
 {
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (!png.startsWith(signature))
+    const PngChunks walked = readPngChunks({png.constData(), static_cast<std::size_t>(png.size())});
+    if (walked.problem != PngProblem::None)
         return {};
-    QByteArray kept = signature;
-    qsizetype at = signature.size();
-    while (at + 12 <= png.size()) {
-        const qsizetype chunkSize = 12 + static_cast<qsizetype>(readBigEndian(png, at));
-        if (at + chunkSize > png.size())
-            return {};
-        const QByteArray type = png.mid(at + 4, 4);
-        if (type == "IHDR" || type == "IDAT" || type == "IEND")
-            kept += png.mid(at, chunkSize);
-        at += chunkSize;
-        if (type == "IEND")
-            return kept;
+    QByteArray kept(kPngSignature.data(), static_cast<qsizetype>(kPngSignature.size()));
+    for (const PngChunk &chunk : walked.chunks) {
+        if (chunk.type == "IHDR" || chunk.type == "IDAT" || chunk.type == "IEND")
+            kept.append(chunk.whole.data(), static_cast<qsizetype>(chunk.whole.size()));
     }
-    return {};
+    return kept;
 }
 
 bool writePicture(const QImage &image, const QString &path)
