@@ -135,9 +135,13 @@ void MainWindow::GetYun()
     Form->statusBar->clearMessage();
     Form->statusBar->setToolTip(QString());
 
-    // Cancel gives an empty term, and the search goes on with it.
-    Yun = QInputDialog::getText(this, tr("查找韵字"), tr("请输入韵脚:"), QLineEdit::Normal, QString(), nullptr,
-                                Qt::WindowFlags());
+    bool accepted = false;
+    const QString term = QInputDialog::getText(this, tr("查找韵字"), tr("请输入韵脚:"), QLineEdit::Normal,
+                                               QString(), &accepted, Qt::WindowFlags());
+    // Cancel means no search: nothing runs and the last rhyme stays.
+    if (!accepted)
+        return;
+    Yun = term;
     qDebug() << Yun << Qt::endl;
 
     // Held from just before the filter starts until its result is read, so that a window

@@ -58,7 +58,8 @@ bool readCharacters(const QString &path, QList<char32_t> &characters)
     }
     QSet<char32_t> seen;
     for (const char32_t character : text.toUcs4()) {
-        if (character != U'\n' && character != U'\r')
+        // Line ends and the words table's field separators are never drawn.
+        if (QChar::category(character) != QChar::Other_Control)
             seen.insert(character);
     }
     characters = seen.values();

@@ -125,7 +125,7 @@ private slots:
     void searchesWithTheFilter_data();
     void searchesWithTheFilter();
     void twoSearchesInARow();
-    void cancelSearchesForTheEmptyTerm();
+    void cancelRunsNothing();
     void termArrivesAsOneArgument_data();
     void termArrivesAsOneArgument();
     void failureIsShownNotAnOldResult_data();
@@ -275,22 +275,22 @@ void SearchTest::twoSearchesInARow()
     QCOMPARE(traces, (QStringList{traceOf("ang"), traceOf("an")}));
 }
 
-void SearchTest::cancelSearchesForTheEmptyTerm()
+void SearchTest::cancelRunsNothing()
 {
-    useStandIn("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> arguments.txt\n"
-               "printf 'ang2 from the empty term\\r\\n' > SearchAnswer.txt\n");
+    useStandIn("#!/bin/sh\nprintf run >> runs.txt\nexit 66\n");
     QVERIFY(search("ang"));
+    QVERIFY(!statusMessage().isEmpty());
     view()->setPlainText("typed by hand");
 
     QString viewUnderDialog = "not asked";
     QVERIFY(search(std::nullopt, [&](QInputDialog *) { viewUnderDialog = view()->toPlainText(); }));
     QCOMPARE(viewUnderDialog, QString());
-    QCOMPARE(view()->toPlainText(), "ang2 from the empty term\n");
+    QCOMPARE(view()->toPlainText(), QString());
     QCOMPARE(statusMessage(), QString());
-    QCOMPARE(traces, (QStringList{traceOf("ang"), traceOf("")}));
-    QFile arguments("arguments.txt");
-    QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(arguments.readAll(), "1\nang\n1\n\n");
+    QCOMPARE(traces, QStringList{traceOf("ang")});
+    QFile runs("runs.txt");
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(runs.readAll(), "run");
 }
 
 void SearchTest::termArrivesAsOneArgument_data()

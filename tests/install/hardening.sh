@@ -1,9 +1,10 @@
 #!/bin/sh
 # The installed programs carry Debian's hardening: position-independent, read-only
 # relocations bound at start (RELRO with BIND_NOW), the stack protector, and fortified libc
-# calls wherever the program calls a libc function that has a checked variant. The stack
-# protector guards only functions with arrays or addresses of locals, which a small program
-# may not have: it must show in some program, and each program says whether it has it.
+# libc calls. The stack protector guards only functions with arrays or addresses of locals,
+# and _FORTIFY_SOURCE checks only calls whose buffer size the compiler knows (yunshu's one
+# fread into a buffer sized at run time has none): each must show in some program, and each
+# program says whether it has it.
 # Usage: hardening.sh PREFIX_DIR
 set -eu
 prefix=$1
@@ -23,6 +24,7 @@ fi
 
 found=0
 protected=0
+fortified=0
 for program in $(find "$prefix" -type f -perm -u+x); do
     file -b "$program" | grep -q '^ELF' || continue
     found=$((found + 1))
@@ -41,13 +43,12 @@ for program in $(find "$prefix" -type f -perm -u+x); do
     fi
     checked=$(printf '%s\n' "$symbols" | grep -Ec '^__.*_chk$' || true)
     plain=$(printf '%s\n' "$symbols" | grep -Ex "$fortifiable" | tr '\n' ' ' || true)
-    if [ "$checked" -eq 0 ] && [ -n "$plain" ]; then
-        fail "$name calls $plain without a single checked variant: built without _FORTIFY_SOURCE?"
-    fi
+    [ "$checked" -eq 0 ] || fortified=$((fortified + 1))
     [ "$status" -ne 0 ] ||
         echo "$name: PIE, RELRO, BIND_NOW, $guard; $checked checked libc calls; unchecked: ${plain:-none}"
     [ "$failed" -eq 0 ] || status=1
 done
 [ "$found" -gt 0 ] || fail "no programs under $prefix"
 [ "$protected" -gt 0 ] || fail "no program has the stack protector: built without -fstack-protector-strong?"
+[ "$fortified" -gt 0 ] || fail "no program has a checked libc call: built without _FORTIFY_SOURCE?"
 exit $status
