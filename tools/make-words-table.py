@@ -29,9 +29,9 @@ REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 def load_rhyme_table_tool():
     """The rhyme table's generator already reads Unihan and spells its readings."""
     path = os.path.join(REPOSITORY, "tools", "make-rhyme-table.py")
-    spec = importlib.util.spec_from_file_location("make_rhyme_table", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("make_rhyme_table", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
