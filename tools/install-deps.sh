@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build libgtest-dev   # the build and the unit tests
   qt6-base-dev qt6-base-dev-tools libgl-dev   # the window
-  fonts-noto-cjk                      # a glyph for every character of the tables (the package's font), tests/fonts
+  fonts-noto-cjk fonts-babelstone-han # a glyph for every character of the tables (the package's fonts), tests/fonts
   fonts-dejavu-core                   # the Latin-only font tests/fonts checks that it sees missing glyphs with
   unicode-data                        # Unihan files the rhyme table is made from
   python3                             # runs the table generator
@@ -14,11 +14,9 @@ packages=(
   xvfb xauth imagemagick              # the real-window check and its screenshot
   xdotool                             # types a search into the real window from the keyboard
   desktop-file-utils dpkg-dev file    # checks of the desktop entry and the package
-  lintian appstream man-db            # checks of the package, its AppStream metadata and its manual pages
+  lintian appstream man-db groff-base # checks of the package, its AppStream metadata and its manual pages
   ripgrep time                        # peers and peak-memory figures for the benchmarks
   qt6-tools-dev qt6-l10n-tools        # lupdate and lrelease for the rhyme book's translations
-  fonts-noto-cjk fonts-babelstone-han # every character of words.txt drawn (the glyph test)
-  appstream man-db groff-base         # checks of the rhyme book's AppStream file and manual page
 )
 
 missing=()
