@@ -19,6 +19,15 @@ namespace kestrun {
 
 namespace {
 
+constexpr const char* kNotRegularFile = "not a regular file";
+constexpr const char* kSymbolicLink = "a symbolic link, which Kestrun does not follow";
+
+// True when `opened` is `protectedFile` under another name.
+bool isProtected(const FileIdentity& opened, const FileIdentity& protectedFile)
+{
+    return protectedFile.known && protectedFile.device == opened.device && protectedFile.file == opened.file;
+}
+
 std::string sameFileReason(const char* protectedName)
 {
     return std::string("the same file as ") + protectedName + ", which Kestrun will not overwrite";
@@ -43,8 +52,9 @@ std::string windowsReason(DWORD error)
     return reason;
 }
 
-// A handle's file type and identity; false when it is not a plain file on a disk.
-bool describe(HANDLE handle, OpenedFile& opened)
+// A handle's identity; false, with the reason, when it is not a plain file on a disk,
+// or when `refuseLinks` and the handle is a link itself.
+bool describe(HANDLE handle, bool refuseLinks, OpenedFile& opened)
 {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)
@@ -54,7 +64,7 @@ bool describe(HANDLE handle, OpenedFile& opened)
     }
     opened.identity = {info.dwVolumeSerialNumber,
                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, true};
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if (refuseLinks && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         opened.reason = kSymbolicLink;
         return false;
     }
@@ -85,11 +95,11 @@ OpenedFile openForReading(const char* name)
         opened.reason = windowsReason(GetLastError());
         return opened;
     }
-    if (!describe(handle, opened) && opened.reason != kSymbolicLink) {
+    // Reading through a link is harmless.
+    if (!describe(handle, false, opened)) {
         CloseHandle(handle);
         return opened;
     }
-    opened.reason.clear();  // reading through a link is harmless
     opened.stream = streamOf(handle, _O_RDONLY | _O_BINARY, "rb");
     if (!opened.stream)
         opened.reason = std::strerror(errno);
@@ -106,12 +116,11 @@ OpenedFile openForWriting(const char* name, const FileIdentity& protectedFile, c
         opened.reason = windowsReason(GetLastError());
         return opened;
     }
-    if (!describe(handle, opened)) {
+    if (!describe(handle, true, opened)) {
         CloseHandle(handle);
         return opened;
     }
-    if (protectedFile.known && protectedFile.device == opened.identity.device
-        && protectedFile.file == opened.identity.file) {
+    if (isProtected(opened.identity, protectedFile)) {
         opened.reason = sameFileReason(protectedName);
         CloseHandle(handle);
         return opened;
@@ -211,8 +220,7 @@ OpenedFile openForWriting(const char* name, const FileIdentity& protectedFile, c
     opened.identity = identityOf(status);
     if (!S_ISREG(status.st_mode))
         return refuse(descriptor, opened, kNotRegularFile);
-    if (protectedFile.known && protectedFile.device == opened.identity.device
-        && protectedFile.file == opened.identity.file)
+    if (isProtected(opened.identity, protectedFile))
         return refuse(descriptor, opened, sameFileReason(protectedName));
     if (!makeBlocking(descriptor) || ftruncate(descriptor, 0) != 0)
         return refuse(descriptor, opened, std::strerror(errno));
@@ -225,13 +233,13 @@ OpenedFile openForWriting(const char* name, const FileIdentity& protectedFile, c
 void surviveLostStandardStreams()
 {
     signal(SIGPIPE, SIG_IGN);
-    // open() takes the lowest free number, so this fills 0, 1 and 2 in turn.
-    for (int descriptor = open("/dev/null", O_RDWR); descriptor >= 0; descriptor = open("/dev/null", O_RDWR)) {
-        if (descriptor > STDERR_FILENO) {
-            close(descriptor);
-            break;
-        }
-    }
+    // open() takes the lowest free number, so this fills whichever of 0, 1 and 2 are
+    // closed, and the first number past them is given back.
+    int descriptor = open("/dev/null", O_RDWR);
+    while (descriptor >= 0 && descriptor <= STDERR_FILENO)
+        descriptor = open("/dev/null", O_RDWR);
+    if (descriptor >= 0)
+        close(descriptor);
 }
 
 #endif

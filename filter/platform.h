@@ -34,10 +34,6 @@ OpenedFile openForReading(const char* name);
 // The open never waits for a FIFO's reader.
 OpenedFile openForWriting(const char* name, const FileIdentity& protectedFile, const char* protectedName);
 
-// Reasons of the refusals above, for messages and tests.
-inline constexpr const char* kNotRegularFile = "not a regular file";
-inline constexpr const char* kSymbolicLink = "a symbolic link, which Kestrun does not follow";
-
 // A lost standard output must cost only the echo: writing to a closed pipe then fails
 // instead of ending the process, and closed standard streams are reopened on the null
 // device, so that no file opened later takes their place and receives the echo or a

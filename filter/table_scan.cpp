@@ -29,26 +29,18 @@ public:
 
     char* data() { return bytes_; }
 
-    // Room for `needed` bytes, the first ones kept; false when memory ran out.
-    bool reserve(std::size_t needed)
+    // Room for `needed` bytes, the first ones kept; std::bad_alloc when memory ran out.
+    void reserve(std::size_t needed)
     {
         if (needed <= capacity_)
-            return true;
+            return;
         // Half as much again, not twice: the address space asked for stays near the line.
         const std::size_t grown = std::max(needed, capacity_ + capacity_ / 2);
         void* bigger = std::realloc(bytes_, grown);
         if (!bigger)
-            return false;
+            throw std::bad_alloc();
         bytes_ = static_cast<char*>(bigger);
         capacity_ = grown;
-        return true;
-    }
-
-    void release()
-    {
-        std::free(bytes_);
-        bytes_ = nullptr;
-        capacity_ = 0;
     }
 
 private:
@@ -133,13 +125,15 @@ std::uint64_t lineNumberAt(std::FILE* input, std::uint64_t offset)
     return lineFeeds + 1;
 }
 
+// Keeps `bufferOffset` (0 at the start) at where in `input` the buffer's first byte stands,
+// so that the caller can name the line that did not fit when std::bad_alloc ends the scan.
 ScanOutcome scanBlocks(std::FILE* input, const TermFinder& myfind, const LineSink& sink,
-                       std::size_t blockSize, Buffer& buffer, std::uint64_t& bufferOffset)
+                       std::size_t blockSize, std::uint64_t& bufferOffset)
 {
+    Buffer buffer;
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
     while (true) {
-        if (!buffer.reserve(kept + blockSize))
-            throw std::bad_alloc();
+        buffer.reserve(kept + blockSize);
         char* const fresh = buffer.data() + kept;
         std::size_t got = std::fread(fresh, 1, blockSize, input);
         const bool shortRead = got < blockSize;
@@ -188,14 +182,13 @@ ScanOutcome scanBlocks(std::FILE* input, const TermFinder& myfind, const LineSin
 ScanOutcome scanTable(std::FILE* input, std::string_view myfind, const LineSink& sink,
                       std::size_t blockSize)
 {
-    Buffer buffer;
-    std::uint64_t bufferOffset = 0;  // where in `input` the buffer's first byte stands
+    std::uint64_t bufferOffset = 0;
     try {
         const TermFinder finder(myfind);
-        return scanBlocks(input, finder, sink, blockSize, buffer, bufferOffset);
+        return scanBlocks(input, finder, sink, blockSize, bufferOffset);
     } catch (const std::bad_alloc&) {
-        // The line being put together at the buffer's start is what did not fit.
-        buffer.release();
+        // The line being put together at the buffer's start is what did not fit; the
+        // buffer is freed by now.
         return {ScanStatus::OutOfMemory, ENOMEM, lineNumberAt(input, bufferOffset)};
     }
 }
