@@ -127,19 +127,19 @@ ang_lines=$(grep -c -F ang data.txt)
 kestrun_lines=$(wc -l < SearchAnswer.txt)
 grep_lines=$(wc -l < grep-answer.txt)
 
-kestrun_miss=() ripgrep_miss=() kestrun_ang=() grep_ang=() kestrun_long_term=() grep_long_term=()
-for ((repeat = 0; repeat < repeats; ++repeat)); do
-  kestrun_miss+=("$(microseconds kestrunMiss)")
-  ripgrep_miss+=("$(microseconds ripgrepMiss)")
-done
-for ((repeat = 0; repeat < repeats; ++repeat)); do
-  kestrun_ang+=("$(microseconds kestrunAng)")
-  grep_ang+=("$(microseconds grepAng)")
-done
-for ((repeat = 0; repeat < repeats; ++repeat)); do
-  kestrun_long_term+=("$(microseconds kestrunLongTerm)")
-  grep_long_term+=("$(microseconds grepLongTerm)")
-done
+# Times OURS_COMMAND and PEER_COMMAND REPEATS times each, interleaved, into the arrays named
+# OURS and PEER.
+timeInterleaved() {
+  local -n ours=$1 peer=$2
+  ours=() peer=()
+  for ((repeat = 0; repeat < repeats; ++repeat)); do
+    ours+=("$(microseconds "$3")")
+    peer+=("$(microseconds "$4")")
+  done
+}
+timeInterleaved kestrun_miss ripgrep_miss kestrunMiss ripgrepMiss
+timeInterleaved kestrun_ang grep_ang kestrunAng grepAng
+timeInterleaved kestrun_long_term grep_long_term kestrunLongTerm grepLongTerm
 
 kestrun_peak=$(peakKibibytes "$kestrun" ang)
 grep_peak=$(peakKibibytes grep --line-buffered -F ang data.txt)
