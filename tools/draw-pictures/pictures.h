@@ -6,5 +6,5 @@
 QImage drawSearchIcon();   // 256 x 256, transparent around a magnifying glass
 QImage drawAboutIcon();    // 512 x 512, a dark disc with an italic "i" cut out
 QImage drawExitIcon();     // 128 x 128, an open door with an arrow going in
-QImage drawBackground();
-QImage drawYunshuIcon();   // 256 x 256, transparent around an open rhyme book (the yunshu window)   // 640 x 480, opaque, ink-wash motifs around a white middle
+QImage drawBackground();   // 640 x 480, opaque, ink-wash motifs around a white middle
+QImage drawYunshuIcon();   // 256 x 256, transparent around an open rhyme book (the yunshu window)
