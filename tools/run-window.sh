@@ -7,11 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LIRANDEL_BUILD_DIR:-$root/build}
 
 "$root/tools/build.sh" >&2
-if [ -z "${DISPLAY-}" ] && [ -z "${WAYLAND_DISPLAY-}" ]; then
-  echo "run-window: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-  echo "run-window: the console search works without one: tools/run-search.sh ang" >&2
-  exit 1
-fi
+. "$root/tools/require-display.sh"
+require_display run-window "the console search works without one: tools/run-search.sh ang"
 work="$build/work"
 mkdir -p "$work"
 # A table edited in build/work stays; remove it to get a fresh copy of the shipped one.

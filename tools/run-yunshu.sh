@@ -7,9 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LIRANDEL_BUILD_DIR:-$root/build}
 
 "$root/tools/build.sh" >&2
-if [ -z "${DISPLAY-}" ] && [ -z "${WAYLAND_DISPLAY-}" ]; then
-  echo "run-yunshu: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-  echo "run-yunshu: the console rhyme dictionary works without one: $build/bin/yayun 光明" >&2
-  exit 1
-fi
+. "$root/tools/require-display.sh"
+require_display run-yunshu "the console rhyme dictionary works without one: $build/bin/yayun 光明"
 exec "$build/bin/yunshu" "$@"

@@ -1,5 +1,7 @@
 #include "answermodel.h"
 
+#include "rhymes/utf8.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -11,13 +13,6 @@ QString markedPinyin(const std::vector<rhymes::Syllable> &syllables)
     for (const rhymes::Syllable &syllable : syllables)
         marked << QString::fromStdString(syllable.marked());
     return marked.join(u' ');
-}
-
-int characterCount(const std::string &utf8)
-{
-    // Every byte that does not continue a sequence starts a code point.
-    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(),
-                                          [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 void AnswerModel::setAnswer(rhymes::Answer answer)
@@ -43,10 +38,13 @@ void AnswerModel::addReading(const rhymes::Reading &reading)
     rows.push_back({RowKind::ReadingHeading, &reading});
 
     // The matches come most frequent first; sorting them into lengths keeps that order within each.
+    // Lengths count code points, so that a character beyond the BMP counts once.
     constexpr int longest = 4;
     std::array<std::vector<const rhymes::Entry *>, longest + 1> byLength;
-    for (const rhymes::Entry *entry : reading.matches)
-        byLength[static_cast<std::size_t>(std::clamp(characterCount(entry->text), 1, longest))].push_back(entry);
+    for (const rhymes::Entry *entry : reading.matches) {
+        const int length = static_cast<int>(rhymes::utf8::length(entry->text));
+        byLength[static_cast<std::size_t>(std::clamp(length, 1, longest))].push_back(entry);
+    }
 
     for (int length = 1; length <= longest; ++length) {
         const auto &entries = byLength[static_cast<std::size_t>(length)];

@@ -31,7 +31,6 @@ public:
 
     void setAnswer(rhymes::Answer answer);
     void clear();
-    bool isEmpty() const { return rows.empty(); }
 
     const std::vector<Block> &blocks() const { return layoutBlocks; }
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
@@ -63,5 +62,3 @@ private:
 
 // The reading's syllables with tone marks, separated by blanks.
 QString markedPinyin(const std::vector<rhymes::Syllable> &syllables);
-// A word's length in characters (code points, so that characters beyond the BMP count once).
-int characterCount(const std::string &utf8);

@@ -4,7 +4,6 @@
 #include "answermodel.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QUtf8StringView>
 
 namespace {
 
@@ -55,9 +56,7 @@ void OptionsBar::retranslate()
 {
     QList<QPair<QString, int>> schemes;
     for (rhymes::Scheme each : rhymes::allSchemes())
-        schemes.append({QString::fromUtf8(rhymes::schemeDisplayName(each).data(),
-                                          static_cast<qsizetype>(rhymes::schemeDisplayName(each).size())),
-                        static_cast<int>(each)});
+        schemes.append({QUtf8StringView(rhymes::schemeDisplayName(each)).toString(), static_cast<int>(each)});
     setItems(scheme, schemes);
     setItems(syllables, {{tr("As typed"), 0}, {tr("1 syllable (单押)"), 1}, {tr("2 syllables (双押)"), 2},
                          {tr("3 syllables (三押)"), 3}, {tr("4 syllables (四押)"), 4}});

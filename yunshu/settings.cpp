@@ -3,6 +3,7 @@
 #include "rhymes/scheme.h"
 
 #include <QSettings>
+#include <QUtf8StringView>
 
 #include <string>
 
@@ -37,10 +38,8 @@ RememberedState readRemembered(QSettings &settings)
 void writeRemembered(QSettings &settings, const RememberedState &state)
 {
     settings.setValue("window/geometry", state.geometry);
-    const std::string_view scheme = rhymes::schemeId(state.options.scheme);
-    settings.setValue("options/scheme", QString::fromUtf8(scheme.data(), static_cast<qsizetype>(scheme.size())));
-    const std::string_view tone = rhymes::toneFilterName(state.options.tone);
-    settings.setValue("options/tone", QString::fromUtf8(tone.data(), static_cast<qsizetype>(tone.size())));
+    settings.setValue("options/scheme", QUtf8StringView(rhymes::schemeId(state.options.scheme)).toString());
+    settings.setValue("options/tone", QUtf8StringView(rhymes::toneFilterName(state.options.tone)).toString());
     settings.setValue("options/syllables", state.options.syllables);
     settings.setValue("options/length", state.options.length);
     settings.setValue("history/inputs", state.history);

@@ -8,7 +8,6 @@
 //   again with --start-up.
 // Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
 
-#include "answerview.h"
 #include "typing.h"
 #include "yunshuwindow.h"
 

@@ -70,6 +70,7 @@ private:
     void type(const QString &text);
     void replaceInput(const QString &text);
     QStringList shownAnswer() const;
+    QModelIndex wordIndex(const QString &word) const;
     template <typename T> T *child(const char *name) const;
 
     QTemporaryDir folder;
@@ -148,6 +149,15 @@ QStringList YunshuWindowTest::shownAnswer() const
         lines << words.join(u' ');
     }
     return lines;
+}
+
+// The shown word's index; invalid when the answer does not hold it.
+QModelIndex YunshuWindowTest::wordIndex(const QString &word) const
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->kind(row) == AnswerModel::RowKind::Word && model->text(row) == word)
+            return model->index(row, 0);
+    return {};
 }
 
 void YunshuWindowTest::typingGivesTheMatches_data()
@@ -275,12 +285,6 @@ void YunshuWindowTest::copyPutsTheChosenWordsOnTheClipboard()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     type("光");
     QGuiApplication::clipboard()->setText("before");
-    const auto wordIndex = [&](const QString &word) {
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->kind(row) == AnswerModel::RowKind::Word && model->text(row) == word)
-                return model->index(row, 0);
-        return QModelIndex();
-    };
     const QModelIndex first = wordIndex("阳光");
     const QModelIndex second = wordIndex("月光");
     QVERIFY(first.isValid() && second.isValid());
@@ -464,11 +468,9 @@ void YunshuWindowTest::hoverShowsTheWordsPinyin()
         const char *pinyin;
     } cases[] = {{"阳光", "yáng guāng"}, {"黄金时光", "huáng jīn shí guāng"}, {"想", "xiǎng"}};
     for (const auto &each : cases) {
-        int row = 0;
-        while (row < model->rowCount() && model->text(row) != QString::fromUtf8(each.word))
-            ++row;
-        QVERIFY2(row < model->rowCount(), each.word);
-        const QPoint at = view->visualRect(model->index(row, 0)).center();
+        const QModelIndex word = wordIndex(QString::fromUtf8(each.word));
+        QVERIFY2(word.isValid(), each.word);
+        const QPoint at = view->visualRect(word).center();
         QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(view->viewport(), &hover);
         QTRY_VERIFY(QToolTip::isVisible());

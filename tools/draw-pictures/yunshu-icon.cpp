@@ -41,16 +41,15 @@ QImage drawYunshuIcon()
     painter.setBrush(QColor(150, 28, 34));
     painter.drawPath(cover);
 
-    const QPainterPath left = page(128, 24);
-    const QPainterPath right = page(128, 232);
-    for (const QPainterPath &side : {left, right}) {
-        QLinearGradient paper(128, 0, side.boundingRect().center().x() < 128 ? 24 : 232, 0);
+    // The left page, then the right, each shaded from the spine to its outer edge.
+    for (const double outerX : {24.0, 232.0}) {
+        QLinearGradient paper(128, 0, outerX, 0);
         paper.setColorAt(0, QColor(222, 208, 176));
         paper.setColorAt(0.25, QColor(250, 243, 225));
         paper.setColorAt(1, QColor(244, 235, 210));
         painter.setPen(QPen(QColor(120, 100, 70), 2));
         painter.setBrush(paper);
-        painter.drawPath(side);
+        painter.drawPath(page(128, outerX));
     }
 
     // Columns of text read top to bottom, right to left, as in an old rhyme book; the
