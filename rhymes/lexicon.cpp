@@ -4,6 +4,7 @@
 #include "rhymes/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

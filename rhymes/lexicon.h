@@ -3,7 +3,6 @@
 #include "rhymes/scheme.h"
 #include "rhymes/syllable.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>

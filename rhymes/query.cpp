@@ -1,6 +1,5 @@
 #include "rhymes/query.h"
 
-#include "rhymes/finals.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>

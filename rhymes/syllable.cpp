@@ -357,14 +357,15 @@ std::optional<std::vector<Syllable>> parsePinyin(std::string_view text)
             result.push_back(std::move(*whole));
             continue;
         }
+        // No word runs this long unbroken; refusing it keeps the split search small.
+        if (run.size() > 64)
+            return std::nullopt;
         // Character boundaries of the run, where a syllable may end.
         std::vector<std::size_t> ends;
         for (std::size_t at = 0; at < run.size();) {
             utf8::next(run, at);
             ends.push_back(at);
         }
-        if (run.size() > 64)
-            return std::nullopt;
         std::vector<bool> failed(run.size() + 1, false);
         if (!splitRun(run, 0, ends, failed, result))
             return std::nullopt;

@@ -1,6 +1,7 @@
 // Loading words files: what a sound file gives, and where an unsound one is reported.
 
 #include "rhymes/lexicon.h"
+#include "pinyin_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,8 @@ const std::string kFixture = std::string(RHYMES_TEST_DATA) + "/words.txt";
 std::vector<std::string> numbered(const std::vector<std::vector<rhymes::Syllable>>& readings)
 {
     std::vector<std::string> result;
-    for (const auto& reading : readings) {
-        std::string text;
-        for (const rhymes::Syllable& syllable : reading)
-            text += (text.empty() ? "" : " ") + syllable.numbered();
-        result.push_back(text);
-    }
+    for (const auto& reading : readings)
+        result.push_back(numberedText(reading));
     return result;
 }
 

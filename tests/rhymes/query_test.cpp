@@ -3,6 +3,7 @@
 
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
+#include "pinyin_text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,6 @@ const rhymes::Lexicon& fixture()
         return std::get<rhymes::Lexicon>(std::move(loaded));
     }();
     return lexicon;
-}
-
-std::string joined(const std::vector<rhymes::Syllable>& syllables)
-{
-    std::string text;
-    for (const rhymes::Syllable& syllable : syllables)
-        text += (text.empty() ? "" : " ") + syllable.numbered();
-    return text;
 }
 
 struct ExpectedReading {
@@ -132,11 +125,11 @@ TEST_P(Queries, GiveTheWholeAnswer)
     for (std::size_t r = 0; r < row.readings.size(); ++r) {
         const rhymes::Reading& reading = answer.readings[r];
         const ExpectedReading& expected = row.readings[r];
-        EXPECT_EQ(joined(reading.pinyin), expected.pinyin);
+        EXPECT_EQ(numberedText(reading.pinyin), expected.pinyin);
         EXPECT_EQ(reading.rhymes, expected.rhymes);
         std::vector<std::string> matches;
         for (const rhymes::Entry* entry : reading.matches)
-            matches.push_back(entry->text + " " + joined(entry->syllables));
+            matches.push_back(entry->text + " " + numberedText(entry->syllables));
         EXPECT_EQ(matches, expected.matches) << "reading " << expected.pinyin;
         EXPECT_EQ(reading.total, expected.total ? expected.total : expected.matches.size());
     }

@@ -34,6 +34,21 @@ std::string shellQuoted(const std::string& word)
     return quoted + "'";
 }
 
+// An empty folder of the test's own, for one run.
+fs::path freshFolder(const std::string& name)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Where yayun looks for the shipped lexicon: share/lirandel/ beside its bin/ folder.
+fs::path shippedLexicon()
+{
+    return (fs::path(YAYUN_PATH).parent_path() / ".." / "share" / "lirandel" / "words.txt").lexically_normal();
+}
+
 struct RunResult {
     int status = -1;
     std::string out;
@@ -43,9 +58,7 @@ struct RunResult {
 // One run of yayun in its own empty folder, stdin closed off.
 RunResult runYayun(const std::string& caseName, const std::vector<std::string>& args)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / ("yayun-" + caseName);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = freshFolder("yayun-" + caseName);
     std::string command = "cd " + shellQuoted(folder.string()) + " && exec " + shellQuoted(YAYUN_PATH);
     for (const std::string& arg : args)
         command += " " + shellQuoted(arg);
@@ -174,12 +187,9 @@ TEST(YayunRun, HelpListsEveryOption)
 // a words.txt of someone else's could lie.
 TEST(YayunRun, DefaultLexiconIsBesideTheProgram)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / "yayun-default-lexicon";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = freshFolder("yayun-default-lexicon");
     std::ofstream(folder / "words.txt") << "this is no lexicon\n";
-    const fs::path shipped = (fs::path(YAYUN_PATH).parent_path() / ".." / "share" / "lirandel" / "words.txt")
-                                 .lexically_normal();
+    const fs::path shipped = shippedLexicon();
     const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
         + " --json 光 > out.txt 2> err.txt";
     const int result = std::system(command.c_str());
@@ -200,10 +210,8 @@ TEST(YayunRun, JsonIsOneDocument)
 {
     if (std::string(YAYUN_PYTHON).empty() || !fs::exists(YAYUN_PYTHON))
         GTEST_SKIP() << "no /usr/bin/python3 to read the JSON with";
-    const fs::path folder = fs::path(testing::TempDir()) / "yayun-json";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path shipped = fs::path(YAYUN_PATH).parent_path() / ".." / "share" / "lirandel" / "words.txt";
+    const fs::path folder = freshFolder("yayun-json");
+    const fs::path shipped = shippedLexicon();
     const std::string lexicon = fs::exists(shipped) ? shipped.string() : kFixture;
     const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
         + " --lexicon " + shellQuoted(lexicon) + " --json 光明 行 guang1 \"zhong1 guo2\" > out.json && "
