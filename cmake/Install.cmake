@@ -31,10 +31,13 @@ set(LIRANDEL_DESKTOP_ENTRIES packaging/lirandel.desktop packaging/yunshu.desktop
 set(LIRANDEL_METAINFO packaging/example.c_seed_f1801c48.lirandel.metainfo.xml
                       packaging/example.c_seed_f1801c48.yunshu.metainfo.xml)
 
+# Every installed program, as a path under the prefix, for the stripped install below.
+set(installed_programs ${LIRANDEL_INSTALL_PROGRAMDIR}/Kestrun)
 install(TARGETS Kestrun RUNTIME DESTINATION ${LIRANDEL_INSTALL_PROGRAMDIR})
 foreach(program IN LISTS LIRANDEL_BIN_PROGRAMS)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND installed_programs ${CMAKE_INSTALL_BINDIR}/${program})
   endif()
 endforeach()
 install(FILES ${LIRANDEL_TABLES} data/README.md DESTINATION ${LIRANDEL_INSTALL_TABLEDIR})
@@ -89,6 +92,7 @@ add_custom_target(lirandel-compressed ALL DEPENDS ${compressed_files})
 
 if(TARGET Lirandel)
   install(TARGETS Lirandel RUNTIME DESTINATION ${LIRANDEL_INSTALL_PROGRAMDIR})
+  list(APPEND installed_programs ${LIRANDEL_INSTALL_PROGRAMDIR}/Lirandel)
   install(FILES ${LIRANDEL_DESKTOP_ENTRIES} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${LIRANDEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   add_subdirectory(packaging)
@@ -98,20 +102,9 @@ lirandel_install_program_link(Kestrun)
 # A stripped install (cpack, cmake --install --strip) drops the compiler's .comment section
 # too, as Debian's own packaging does: it only names the compiler and its version.
 if(CMAKE_OBJCOPY)
-  set(stripped_programs)
-  foreach(program IN ITEMS Kestrun Lirandel)
-    if(TARGET ${program})
-      list(APPEND stripped_programs "${LIRANDEL_INSTALL_PROGRAMDIR}/${program}")
-    endif()
-  endforeach()
-  foreach(program IN LISTS LIRANDEL_BIN_PROGRAMS)
-    if(TARGET ${program})
-      list(APPEND stripped_programs "${CMAKE_INSTALL_BINDIR}/${program}")
-    endif()
-  endforeach()
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-      foreach(program IN ITEMS ${stripped_programs})
+      foreach(program IN ITEMS ${installed_programs})
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
       endforeach()

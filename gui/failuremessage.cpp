@@ -21,6 +21,11 @@ QString folderLine(const QString &folder)
     return translate("工作文件夹：%1").arg(QDir::toNativeSeparators(folder));
 }
 
+QString programLine(const QString &program)
+{
+    return translate("程序：%1").arg(QDir::toNativeSeparators(program));
+}
+
 QString reasonLine(const QString &reason)
 {
     return reason.isEmpty() ? QString() : translate("原因：%1").arg(reason);
@@ -40,8 +45,7 @@ FailureMessage exitMessage(const FilterRun &run, const QString &folder)
     switch (run.exitStatus) {
     case kestrun::kExitUsage:
         return compose(translate("Kestrun 没有收到韵脚：请确认它与 Lirandel 是同一版本。"),
-                       {translate("程序：%1").arg(QDir::toNativeSeparators(run.program)),
-                        translate("状态：%1").arg(run.exitStatus), said});
+                       {programLine(run.program), translate("状态：%1").arg(run.exitStatus), said});
     case kestrun::kExitNoInput:
         return compose(translate("没有可读的 %1：请把韵表放进工作文件夹。").arg(kestrun::kDataFile),
                        {folderLine(folder), said});
@@ -52,8 +56,7 @@ FailureMessage exitMessage(const FilterRun &run, const QString &folder)
         return compose(translate("读写韵表或结果时出错：请检查磁盘后重试。"), {folderLine(folder), said});
     default:
         return compose(translate("Kestrun 以状态 %1 结束：请在工作文件夹中运行它看原因。").arg(run.exitStatus),
-                       {folderLine(folder), translate("程序：%1").arg(QDir::toNativeSeparators(run.program)),
-                        said});
+                       {folderLine(folder), programLine(run.program), said});
     }
 }
 
@@ -89,10 +92,10 @@ FailureMessage filterFailureMessage(const FilterRun &run, const QString &working
                             .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()))});
     case FilterEnding::FailedToStart:
         return compose(translate("无法启动 Kestrun：请确认它是可以运行的程序。"),
-                       {translate("程序：%1").arg(QDir::toNativeSeparators(run.program)), reasonLine(run.reason)});
+                       {programLine(run.program), reasonLine(run.reason)});
     case FilterEnding::Crashed:
         return compose(translate("Kestrun 意外终止，没有结果：请重试。"),
-                       {folderLine(workingFolder), translate("程序：%1").arg(QDir::toNativeSeparators(run.program)),
+                       {folderLine(workingFolder), programLine(run.program),
                         reasonLine(run.filterMessage.isEmpty() ? run.reason : run.filterMessage)});
     case FilterEnding::Exited:
         break;

@@ -26,7 +26,6 @@ FilterRun runFilter(const QString &program, const QString &term)
     // gone: the filter must not block or die writing to it.
     filter.setStandardInputFile(QProcess::nullDevice());
     filter.setStandardOutputFile(QProcess::nullDevice());
-    filter.setReadChannel(QProcess::StandardError);
     filter.start();
     if (!filter.waitForStarted(-1)) {
         run.ending = FilterEnding::FailedToStart;

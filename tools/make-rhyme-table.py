@@ -148,6 +148,19 @@ def build_lines(order, readings, counts):
     return lines
 
 
+def write_lines(program, path, lines):
+    """Writes the lines as UTF-8, each ended by a newline; returns the bytes written,
+    or None once the failure is reported on stderr under the program's name."""
+    content = "".join(line + "\n" for line in lines).encode("utf-8")
+    try:
+        with open(path, "wb") as output:
+            output.write(content)
+    except OSError as error:
+        print(f"{program}: {path}: {error.strerror}", file=sys.stderr)
+        return None
+    return content
+
+
 def main():
     parser = argparse.ArgumentParser(description="Write the rhyme table from the Unihan database.")
     parser.add_argument("--unihan-dir", default="/usr/share/unicode",
@@ -164,12 +177,7 @@ def main():
         print(f"make-rhyme-table: {error}", file=sys.stderr)
         return 1
 
-    content = "".join(line + "\n" for line in lines).encode("utf-8")
-    try:
-        with open(arguments.output, "wb") as table:
-            table.write(content)
-    except OSError as error:
-        print(f"make-rhyme-table: {arguments.output}: {error.strerror}", file=sys.stderr)
+    if write_lines("make-rhyme-table", arguments.output, lines) is None:
         return 1
     print(f"{arguments.output}: {len(lines)} lines, {len(order)} characters")
     return 0

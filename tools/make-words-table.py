@@ -296,12 +296,8 @@ def main():
         print(f"make-words-table: {error}", file=sys.stderr)
         return 1
 
-    content = "".join(line + "\n" for line in lines).encode("utf-8")
-    try:
-        with open(arguments.output, "wb") as lexicon:
-            lexicon.write(content)
-    except OSError as error:
-        print(f"make-words-table: {arguments.output}: {error.strerror}", file=sys.stderr)
+    content = unihan.write_lines("make-words-table", arguments.output, lines)
+    if content is None:
         return 1
     by_length = {}
     for line in lines:

@@ -78,8 +78,8 @@ int main(int argc, char *argv[])
     const QString mixedPath = folder.filePath("mixed.txt");
     const QByteArray bytes = makeResult();
     // The same result with one Latin-1 line in the middle: every line is then decoded on its own.
-    const QByteArray mixed = bytes.left(bytes.indexOf('\n', bytes.size() / 2) + 1) + "caf\xE9 ang1\r\n"
-                           + bytes.mid(bytes.indexOf('\n', bytes.size() / 2) + 1);
+    const qsizetype middle = bytes.indexOf('\n', bytes.size() / 2) + 1;
+    const QByteArray mixed = bytes.left(middle) + "caf\xE9 ang1\r\n" + bytes.mid(middle);
     for (const auto &[path, content] : {std::pair{resultPath, bytes}, std::pair{mixedPath, mixed}}) {
         QFile file(path);
         if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {

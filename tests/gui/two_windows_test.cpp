@@ -100,11 +100,9 @@ void TwoWindowsTest::eachWindowShowsItsOwnResult()
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && std::strcmp(argv[1], "--search") == 0) {
-        QApplication application(argc, argv);
-        return searchRounds(QString::fromLocal8Bit(argv[2]));
-    }
     QApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--search") == 0)
+        return searchRounds(QString::fromLocal8Bit(argv[2]));
     TwoWindowsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,7 @@
 // The window as built: its widgets, its toolbar, the About box, and how exit ends the program.
 
 #include "mainwindow.h"
+#include "windowsearch.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -374,16 +375,9 @@ void WindowTest::windowShortcuts()
     // Wherever the focus is in the window: here in the result view.
     window->findChild<QPlainTextEdit *>("ShowAnswer")->setFocus();
     bool asked = false;
-    QTimer answer;
-    answer.setSingleShot(true);
-    connect(&answer, &QTimer::timeout, this, [&] {
-        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-            asked = dialog->windowTitle() == u"查找韵字"_s;
-            dialog->reject();
-        }
-    });
-    answer.start(0);
-    QTest::keySequence(window.get(), keys);
+    answerSearchDialog(
+        this, [&] { QTest::keySequence(window.get(), keys); }, std::nullopt,
+        [&](QInputDialog *dialog) { asked = dialog->windowTitle() == u"查找韵字"_s; });
 
     QCOMPARE(asked, effect == "search");
     QCOMPARE(aboutBox->isVisible(), effect == "about");

@@ -10,15 +10,16 @@
 #include <functional>
 #include <optional>
 
-// Starts a search from the window's first toolbar button and answers its dialog with the
-// term, or cancels it for none; false when no dialog came up.
-inline bool searchFromWindow(QMainWindow *window, const std::optional<QString> &term,
-                             const std::function<void(QInputDialog *)> &inspect = {})
+// Does `start`, which should open the search dialog, and answers that dialog with the term,
+// or cancels it for none; false when no dialog came up.
+inline bool answerSearchDialog(QObject *context, const std::function<void()> &start,
+                               const std::optional<QString> &term,
+                               const std::function<void(QInputDialog *)> &inspect = {})
 {
     bool answered = false;
     QTimer answer;  // local, so it cannot answer a later search's dialog
     answer.setSingleShot(true);
-    QObject::connect(&answer, &QTimer::timeout, window, [&] {
+    QObject::connect(&answer, &QTimer::timeout, context, [&] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -33,6 +34,15 @@ inline bool searchFromWindow(QMainWindow *window, const std::optional<QString> &
         }
     });
     answer.start(0);
-    window->findChild<QToolBar *>("mainToolBar")->actions().at(0)->trigger();
+    start();
     return answered;
+}
+
+// Starts a search from the window's first toolbar button and answers its dialog.
+inline bool searchFromWindow(QMainWindow *window, const std::optional<QString> &term,
+                             const std::function<void(QInputDialog *)> &inspect = {})
+{
+    return answerSearchDialog(
+        window, [window] { window->findChild<QToolBar *>("mainToolBar")->actions().at(0)->trigger(); }, term,
+        inspect);
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The installed programs carry Debian's hardening: position-independent, read-only
-# relocations bound at start (RELRO with BIND_NOW), the stack protector, and fortified libc
+# relocations bound at start (RELRO with BIND_NOW), the stack protector, and fortified
 # libc calls. The stack protector guards only functions with arrays or addresses of locals,
 # and _FORTIFY_SOURCE checks only calls whose buffer size the compiler knows (yunshu's one
 # fread into a buffer sized at run time has none): each must show in some program, and each
