@@ -7,6 +7,7 @@
 
 #include "resultfile.h"
 #include "splitmix64.h"
+#include "statistics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,13 +58,6 @@ double milliseconds(QPlainTextEdit &view, const std::function<void()> &show)
     show();
     QApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace

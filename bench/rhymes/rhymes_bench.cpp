@@ -9,6 +9,7 @@
 //   DATA_TXT  the shipped data/data.txt
 
 #include "splitmix64.h"
+#include "statistics.h"
 
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
@@ -38,20 +39,6 @@ constexpr int kInputsPerLength = 75;
 double milliseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(fraction * values.size()));
-    return values[at];
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 std::string readAll(const fs::path& path)

@@ -8,6 +8,7 @@
 //   again with --start-up.
 // Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
 
+#include "statistics.h"
 #include "typing.h"
 #include "yunshuwindow.h"
 
@@ -34,15 +35,6 @@ namespace {
 constexpr int InputsPerLength = 40;
 constexpr int StartUpRuns = 11;
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
-
 // Inputs spread evenly over the lexicon's entries of each length, the same on every run.
 QStringList chooseInputs(const rhymes::Lexicon &lexicon)
 {
@@ -67,8 +59,8 @@ struct Timings
 
 void printRow(const char *label, const Timings &timings)
 {
-    const double windowMedian = percentile(timings.window, 0.5);
-    const double queryMedian = percentile(timings.query, 0.5);
+    const double windowMedian = median(timings.window);
+    const double queryMedian = median(timings.query);
     std::printf("%-14s %5zu  %8.2f %8.2f %8.2f   %8.3f %8.3f   %6.1f\n", label, timings.window.size(), windowMedian,
                 percentile(timings.window, 0.95), *std::max_element(timings.window.begin(), timings.window.end()),
                 queryMedian, percentile(timings.query, 0.95), queryMedian > 0 ? windowMedian / queryMedian : 0.0);
@@ -193,9 +185,9 @@ int startUpTimes(const QString &lexiconPath)
         }
     }
     std::printf("start-up, %d runs of a new process (ms)     median      max\n", StartUpRuns);
-    std::printf("  painted, usable window                  %8.0f %8.0f   target <= 300\n", percentile(painted, 0.5),
+    std::printf("  painted, usable window                  %8.0f %8.0f   target <= 300\n", median(painted),
                 *std::max_element(painted.begin(), painted.end()));
-    std::printf("  lexicon loaded, answer to 光明 painted   %8.0f %8.0f\n", percentile(answered, 0.5),
+    std::printf("  lexicon loaded, answer to 光明 painted   %8.0f %8.0f\n", median(answered),
                 *std::max_element(answered.begin(), answered.end()));
     return 0;
 }
