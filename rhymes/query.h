@@ -40,6 +40,8 @@ struct Answer {
     std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2)
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
     bool badPinyin = false;            // input looked like pinyin but did not parse
+    bool toneTwice = false;            // pinyin with a tone mark and a tone digit on one syllable (guāng1)
+    bool mixedScript = false;          // pinyin letters among Han characters (guang1明)
     bool toneMissing = false;          // --tone last/all on an input without the tones to compare
 };
 
@@ -47,7 +49,9 @@ struct Answer {
 inline constexpr std::size_t kMaxReadings = 16;
 
 // Han input: a whole word in the lexicon gives its readings, else each character's readings
-// (its single-character entries) combined; pinyin input gives exactly one reading.
+// (its single-character entries) combined; pinyin input gives exactly one reading. Full-width
+// ASCII (ｇｕａｎｇ１) and the ideographic space read as their ASCII forms. Linear in the input,
+// whatever it holds.
 Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query);
 
 // The matches of one reading, for front ends that pick the reading themselves.

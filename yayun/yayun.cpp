@@ -32,12 +32,21 @@ void complain(const std::string& message)
 // Why a WORD has no reading, or empty if it has one.
 std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon)
 {
+    if (answer.toneTwice)
+        return answer.input + ": the tone is given twice, by a mark and a digit (write guāng or guang1)";
     if (answer.badPinyin)
         return answer.input + ": not pinyin (write it like \"guang1 ming2\", guāngmíng or guang)";
+    if (answer.mixedScript)
+        return answer.input + ": mixes pinyin and Han characters (give the WORD in one of them, e.g. 光明 or "
+            "\"guang1 ming2\")";
     if (!answer.unknown.empty()) {
+        // A pasted page would make a message as long as itself: the first few tell enough.
+        constexpr std::size_t named = 5;
         std::string characters;
-        for (const std::string& character : answer.unknown)
-            characters += character;
+        for (std::size_t i = 0; i < answer.unknown.size() && i < named; ++i)
+            characters += answer.unknown[i];
+        if (answer.unknown.size() > named)
+            characters += " and " + std::to_string(answer.unknown.size() - named) + " more";
         return answer.input + ": no reading for " + characters + " in " + lexicon
             + " (give the WORD in pinyin, or add a line for it to the lexicon)";
     }
