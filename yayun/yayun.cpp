@@ -109,32 +109,55 @@ int main(int argc, char* argv[])
     query.limit = options.limit ? *options.limit
                                 : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
 
-    std::vector<rhymes::Answer> answers;
+    // A document that misses a WORD would pass for a whole answer, so every WORD is checked before
+    // the first byte of JSON; the check keeps one match a reading, not the answer.
     bool failed = false;
-    std::string text;
+    rhymes::Query check = query;
+    check.limit = 1;
     for (const std::string& word : options.words) {
         if (!rhymes::utf8::isValid(word)) {
             complain("a WORD is not valid UTF-8: give it in UTF-8, as the lexicon is");
             failed = true;
             continue;
         }
-        rhymes::Answer answer = rhymes::answer(lexicon, word, query);
-        const std::string problem = problemOf(answer, lexiconPath);
+        if (!options.json)
+            continue;
+        const std::string problem = problemOf(rhymes::answer(lexicon, word, check), lexiconPath);
         if (!problem.empty()) {
             complain(problem);
             failed = true;
-            continue;
         }
-        if (!options.json)
-            text += (text.empty() ? "" : "\n") + yayun::humanText(answer, query.scheme);
-        answers.push_back(std::move(answer));
     }
-    // A document that misses a WORD would pass for a whole answer, so JSON comes only complete.
-    if (options.json)
-        text = failed ? std::string() : yayun::jsonDocument(answers, query.scheme);
-    if (!text.empty() && !writeAll(text)) {
+    if (options.json && failed)
+        return kestrun::kExitDataError;
+
+    // Each answer is written as it is made and then dropped: memory stays that of one answer.
+    const auto cannotWrite = [] {
         complain("cannot write the answer to standard output");
         return kestrun::kExitIoError;
+    };
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < options.words.size(); ++i) {
+        const std::string& word = options.words[i];
+        if (!rhymes::utf8::isValid(word))
+            continue;
+        const rhymes::Answer answer = rhymes::answer(lexicon, word, query);
+        if (!options.json) {
+            const std::string problem = problemOf(answer, lexiconPath);
+            if (!problem.empty()) {
+                complain(problem);
+                failed = true;
+                continue;
+            }
+        }
+        const std::string text = options.json
+            ? yayun::jsonBefore(i, options.words.size()) + yayun::jsonAnswer(answer, query.scheme)
+            : (written > 0 ? "\n" : "") + yayun::humanText(answer, query.scheme);
+        if (!writeAll(text))
+            return cannotWrite();
+        ++written;
     }
+    if (options.json && !writeAll(yayun::jsonEnd(options.words.size())))
+        return cannotWrite();
     return failed ? kestrun::kExitDataError : kestrun::kExitOk;
 }

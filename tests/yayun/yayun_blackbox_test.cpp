@@ -228,6 +228,22 @@ TEST(YayunRun, DefaultLexiconIsBesideTheProgram)
     }
 }
 
+// Answers are written as they are made: a write that fails part-way ends the run with 74 and
+// says so, in either output.
+TEST(YayunRun, FailedWriteIs74)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to write to";
+    for (const char* json : {"", "--json"}) {
+        const fs::path folder = freshFolder("yayun-full-disk");
+        const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+            + " --lexicon " + shellQuoted(kFixture) + " " + json + " 光 明 > /dev/full 2> err.txt";
+        const int result = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(result), 74) << json;
+        EXPECT_EQ(readFile(folder / "err.txt"), "yayun: cannot write the answer to standard output\n") << json;
+    }
+}
+
 // The JSON parsed by Python's own reader, and its shape checked, for answers long enough to
 // hold every kind of text the lexicon has.
 TEST(YayunRun, JsonIsOneDocument)
