@@ -42,5 +42,10 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/tone", QUtf8StringView(rhymes::toneFilterName(state.options.tone)).toString());
     settings.setValue("options/syllables", state.options.syllables);
     settings.setValue("options/length", state.options.length);
-    settings.setValue("history/inputs", state.history);
+    writeHistory(settings, state.history);
+}
+
+void writeHistory(QSettings &settings, const QStringList &history)
+{
+    settings.setValue("history/inputs", history);
 }

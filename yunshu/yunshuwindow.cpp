@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,8 @@ namespace {
 // A query takes about a millisecond; the pause only gathers keys that arrive together
 // (an input method commits a whole word at once), so the answer never lags the typing.
 constexpr int TypingPauseMilliseconds = 0;
+// An answer looked at this long was a search, not a step of typing, and goes into the history.
+constexpr int ShownLongEnoughMilliseconds = 1000;
 
 }  // namespace
 
@@ -93,6 +97,9 @@ void YunshuWindow::buildWidgets()
     typingPause = new QTimer(this);
     typingPause->setSingleShot(true);
     typingPause->setInterval(TypingPauseMilliseconds);
+    shownLongEnough = new QTimer(this);
+    shownLongEnough->setSingleShot(true);
+    shownLongEnough->setInterval(ShownLongEnoughMilliseconds);
 }
 
 void YunshuWindow::createActions()
@@ -116,6 +123,8 @@ void YunshuWindow::createActions()
 void YunshuWindow::connectSignals()
 {
     connect(searchField, &SearchField::inputChanged, typingPause, qOverload<>(&QTimer::start));
+    connect(searchField, &SearchField::inputChanged, shownLongEnough, &QTimer::stop);
+    connect(shownLongEnough, &QTimer::timeout, this, &YunshuWindow::remember);
     connect(searchField, &SearchField::inputConfirmed, this, &YunshuWindow::remember);
     connect(options, &OptionsBar::changed, this, &YunshuWindow::search);
     connect(typingPause, &QTimer::timeout, this, &YunshuWindow::search);
@@ -147,7 +156,10 @@ void YunshuWindow::takeLexicon()
     loader = nullptr;
     statusBar()->clearMessage();
     if (auto *error = std::get_if<rhymes::LexiconError>(&*loaded))
-        lexiconProblem = Problems::lexicon(*error);
+        lexiconProblem = Problems::lexicon(
+            *error, lexiconPath == QFileInfo(QString::fromStdString(rhymes::defaultLexiconPath(
+                                       QCoreApplication::applicationDirPath().toStdString())))
+                                       .absoluteFilePath());
     else
         lexicon = std::move(std::get<rhymes::Lexicon>(*loaded));
     loaded.reset();
@@ -158,8 +170,7 @@ void YunshuWindow::takeLexicon()
 void YunshuWindow::restore()
 {
     const RememberedState state = readRemembered(*settings);
-    if (state.geometry.isEmpty() || !restoreGeometry(state.geometry))
-        resize(820, 600);
+    keepGeometryOnScreen(!state.geometry.isEmpty() && restoreGeometry(state.geometry));
     options->setQuery(state.options);
     history = History(state.history);
     searchField->setHistory(history.inputs());
@@ -195,6 +206,7 @@ void YunshuWindow::setInput(const QString &input)
 void YunshuWindow::search()
 {
     typingPause->stop();
+    shownLongEnough->stop();
     if (loader)
         return;  // the lexicon's arrival searches again
     const QString input = searchField->input().trimmed();
@@ -217,7 +229,9 @@ void YunshuWindow::search()
     }
     answerModel->setAnswer(std::move(answer));
     showProblem({});
-    statusBar()->showMessage(tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(input));
+    statusBar()->showMessage(
+        tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(Problems::quoted(input)));
+    shownLongEnough->start();
     emit answerShown();
 }
 
@@ -252,8 +266,70 @@ void YunshuWindow::copyChosenWords()
 
 void YunshuWindow::remember()
 {
-    if (history.add(searchField->input()))
-        searchField->setHistory(history.inputs());
+    shownLongEnough->stop();
+    if (!history.add(searchField->input()))
+        return;
+    searchedHere << searchField->input().trimmed();
+    saveHistory();
+}
+
+// Another window may have saved its searches since this one read the file: they are read again
+// and this window's searches go on top of them, rather than this window's list over them.
+void YunshuWindow::saveHistory()
+{
+    settings->sync();
+    History merged(readRemembered(*settings).history);
+    for (const QString &input : std::as_const(searchedHere))
+        merged.add(input);
+    searchedHere.clear();
+    history = merged;
+    searchField->setHistory(history.inputs());
+    writeHistory(*settings, history.inputs());
+    settings->sync();
+    reportUnsaved();
+}
+
+void YunshuWindow::reportUnsaved()
+{
+    if (settings->status() != QSettings::AccessError || toldUnsaved)
+        return;
+    toldUnsaved = true;
+    statusBar()->showMessage(tr("Cannot save the settings to %1: the file or its folder cannot be written. Your "
+                                "history and options will be lost when yunshu closes.")
+                                 .arg(settings->fileName()));
+}
+
+// A saved place is trusted only as far as the screens reach now: a screen may have gone, and a
+// hand-edited or damaged file may hold any size. No part on a screen: the default place.
+void YunshuWindow::keepGeometryOnScreen(bool restored)
+{
+    const QRect saved = geometry();
+    QScreen *best = nullptr;
+    int bestArea = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(saved);
+        const int area = common.isEmpty() ? 0 : common.width() * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!restored || !best) {
+        if (isMaximized() || isFullScreen())
+            showNormal();
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 820, 600);
+        const QSize size = QSize(820, 600).boundedTo(available.size());
+        setGeometry(QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2,
+                                                       (available.height() - size.height()) / 2),
+                          size));
+        return;
+    }
+    const QRect available = best->availableGeometry();
+    QRect kept(saved.topLeft(), saved.size().boundedTo(available.size()));
+    kept.moveLeft(std::clamp(kept.left(), available.left(), available.right() - kept.width() + 1));
+    kept.moveTop(std::clamp(kept.top(), available.top(), available.bottom() - kept.height() + 1));
+    setGeometry(kept);
 }
 
 void YunshuWindow::focusSearchField()
@@ -265,6 +341,7 @@ void YunshuWindow::focusSearchField()
 void YunshuWindow::closeEvent(QCloseEvent *event)
 {
     remember();
+    saveHistory();
     writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs()});
     settings->sync();
     QMainWindow::closeEvent(event);

@@ -54,6 +54,9 @@ private:
     void showProblem(const QString &text);
     void copyChosenWords();
     void remember();
+    void saveHistory();
+    void reportUnsaved();
+    void keepGeometryOnScreen(bool restored);
     void focusSearchField();
 
     QString lexiconPath;
@@ -70,4 +73,7 @@ private:
     AnswerModel *answerModel = nullptr;
     AnswerView *answerView = nullptr;
     QTimer *typingPause = nullptr;
+    QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done
+    QStringList searchedHere;           // this window's searches since the last save, oldest first
+    bool toldUnsaved = false;
 };
