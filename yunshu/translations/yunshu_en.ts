@@ -146,6 +146,25 @@
         <source>No reading is known for “%1”.</source>
         <translation>No reading is known for “%1”.</translation>
     </message>
+    <message>
+        <source>Cannot read the lexicon %1: %2. Check that file, or start yunshu with --lexicon and another one.</source>
+        <translation>Cannot read the lexicon %1: %2. Check that file, or start yunshu with --lexicon and another one.</translation>
+    </message>
+    <message>
+        <source>“%1” gives a tone twice, by a mark and a digit: type guāng or guang1.</source>
+        <translation>“%1” gives a tone twice, by a mark and a digit: type guāng or guang1.</translation>
+    </message>
+    <message>
+        <source>“%1” mixes pinyin and Han characters: type 光明 or guang1 ming2.</source>
+        <translation>“%1” mixes pinyin and Han characters: type 光明 or guang1 ming2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 and %n more</numerusform>
+            <numerusform>%1 and %n more</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>YunshuWindow</name>
@@ -202,6 +221,10 @@
     <message>
         <source>Loading the lexicon %1…</source>
         <translation>Loading the lexicon %1…</translation>
+    </message>
+    <message>
+        <source>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</source>
+        <translation>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</translation>
     </message>
 </context>
 <context>
