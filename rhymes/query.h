@@ -26,13 +26,16 @@ struct Query {
     ToneFilter tone = ToneFilter::Any;
     int length = 0;           // 0 = any length, else only entries of this many characters
     std::size_t limit = 0;    // 0 = no limit; per reading
+    bool includeTagged = false;  // false: entries tagged tech or species are left out and counted
 };
 
 struct Reading {
     std::vector<Syllable> pinyin;       // the input's reading
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
-    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order)
+    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order), so a
+                                        // word of count 0 comes after every counted one
     std::size_t total = 0;              // number of matches before the limit
+    std::size_t hiddenTagged = 0;       // rhymes left out for their tags (see Query::includeTagged)
 };
 
 struct Answer {
