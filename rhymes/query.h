@@ -19,6 +19,8 @@ std::optional<ToneFilter> toneFilterFromName(std::string_view name);  // "any" "
 std::string_view toneFilterName(ToneFilter filter);
 
 inline constexpr int kMaxComparedSyllables = 4;
+// The longest words a front end offers to choose by length; a lexicon may hold longer ones.
+inline constexpr int kMaxChosenLength = 7;
 
 struct Query {
     Scheme scheme = Scheme::Shisan;

@@ -38,9 +38,6 @@ lexicon, or a WORD with no known reading; 66 the lexicon cannot be read.
 
 namespace {
 
-// The longest words a lexicon holds as entries; a longer --length would always answer nothing.
-constexpr int kMaxLength = 7;
-
 bool parseNumber(std::string_view text, int lowest, int highest, int& value)
 {
     const char* end = text.data() + text.size();
@@ -118,7 +115,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
                 return fail("a tone filter (any, last, all, ping, ze)");
             options.query.tone = *tone;
         } else if (name == "--length") {
-            if (!parseNumber(value.text, 1, kMaxLength, options.query.length))
+            if (!parseNumber(value.text, 1, rhymes::kMaxChosenLength, options.query.length))
                 return fail("a length from 1 to 7 characters");
         } else if (name == "--limit") {
             int limit = 0;

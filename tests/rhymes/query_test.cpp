@@ -206,22 +206,24 @@ rhymes::Query all(rhymes::Query query)
 
 const TaggedCase kTagged[] = {
     {"tech_and_species_left_out_and_counted", "光", with(Scheme::Shisan),
-     {"光", "阳光", "长", "长", "长江", "天堂", "正当", "正当", "人民大会堂", "天苍苍野茫茫", "长江后浪推前浪", "月光"},
-     12, 4},
+     {"光", "阳光", "长", "长", "长江", "天堂", "正当", "正当", "人民大会堂", "天苍苍野茫茫", "长江后浪推前浪",
+      "我爱北京天安门广场", "月光"},
+     13, 4},
     {"all_brings_them_back_in_count_order", "光", all(with(Scheme::Shisan)),
      {"光", "结肠", "阳光", "长", "长", "长江", "海棠", "天堂", "正当", "正当", "钛铁矿", "人民大会堂", "天苍苍野茫茫",
-      "长江后浪推前浪", "月光", "蟑螂"},
-     16, 0},
-    {"limit_counts_what_it_left_out", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3), {"光", "阳光", "长"}, 12, 4},
+      "长江后浪推前浪", "我爱北京天安门广场", "月光", "蟑螂"},
+     17, 0},
+    {"limit_counts_what_it_left_out", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3), {"光", "阳光", "长"}, 13, 4},
     {"only_rhymes_of_the_length_are_counted", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 2),
      {"阳光", "长江", "天堂", "正当", "正当", "月光"}, 6, 3},
-    {"tone_filter_before_counting", "光", with(Scheme::Shisan, 0, ToneFilter::Ze), {"长", "正当", "长江后浪推前浪"}, 3, 1},
+    {"tone_filter_before_counting", "光", with(Scheme::Shisan, 0, ToneFilter::Ze), {"长", "正当", "长江后浪推前浪", "我爱北京天安门广场"}, 4, 1},
     {"length_five", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 5), {"人民大会堂"}, 1, 0},
     {"length_six", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 6), {"天苍苍野茫茫"}, 1, 0},
     {"length_seven", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 7), {"长江后浪推前浪"}, 1, 0},
+    {"nine_characters_kept_whole_of_a_users_file", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 9), {"我爱北京天安门广场"}, 1, 0},
     {"seven_characters_rhyme_on_their_last_syllable", "国", with(Scheme::Shisan), {"国", "中华人民共和国"}, 2, 0},
     {"a_six_character_word_compares_its_last_four", "天苍苍野茫茫", with(Scheme::Shisan), {"天苍苍野茫茫"}, 1, 0},
-    {"two_syllables_rhyme_at_the_end_of_six", "长江", with(Scheme::Shisan), {"阳光", "长江", "天苍苍野茫茫"}, 3, 1},
+    {"two_syllables_rhyme_at_the_end_of_six", "长江", with(Scheme::Shisan), {"阳光", "长江", "天苍苍野茫茫", "我爱北京天安门广场"}, 4, 1},
 };
 
 class TaggedQueries : public testing::TestWithParam<TaggedCase> {};

@@ -170,28 +170,31 @@ const YayunCase kCases[] = {
      "]\n",
      {}},
     {"tagged_left_out_and_said", {"--lexicon", kTagged, "光"}, 0,
-     "光  guāng  十三辙: 江阳  12 matches\n"
+     "光  guāng  十三辙: 江阳  13 matches\n"
      "   1 光 长\n"
      "   2 阳光 长江 天堂 正当 月光\n"
      "   5 人民大会堂\n"
      "   6 天苍苍野茫茫\n"
      "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n"
      "     (4 technical and species words left out: --all shows them)\n",
      {}},
     {"all_brings_tagged_back", {"--lexicon", kTagged, "--all", "光"}, 0,
-     "光  guāng  十三辙: 江阳  16 matches\n"
+     "光  guāng  十三辙: 江阳  17 matches\n"
      "   1 光 长\n"
      "   2 结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂\n"
      "   3 钛铁矿\n"
      "   5 人民大会堂\n"
      "   6 天苍苍野茫茫\n"
-     "   7 长江后浪推前浪\n",
+     "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n",
      {}},
     {"one_left_out_said_in_the_singular", {"--lexicon", kTagged, "--tone", "ze", "光"}, 0,
-     "光  guāng  十三辙: 江阳  3 matches\n"
+     "光  guāng  十三辙: 江阳  4 matches\n"
      "   1 长\n"
      "   2 正当\n"
      "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n"
      "     (1 technical or species word left out: --all shows it)\n",
      {}},
     {"length_seven", {"--lexicon", kTagged, "--length", "7", "国"}, 0,
@@ -204,7 +207,7 @@ const YayunCase kCases[] = {
      {}},
     {"json_left_out_count", {"--lexicon", kTagged, "--json", "--limit", "2", "光"}, 0,
      "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 12, \"hidden\": 4, \"matches\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 13, \"hidden\": 4, \"matches\": [\n"
      "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
      "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700}\n"
      " ]}\n"
