@@ -177,6 +177,10 @@ QString AnswerView::fittedText(int row, const QRect &cell, const QFontMetrics &m
 {
     const QString text = answer()->text(row);
     const int room = cell.width() - 2;
+    // Room for as many of the widest common character holds the word without measuring it,
+    // which would cost as much again as drawing it.
+    if (static_cast<qsizetype>(characterWidth) * text.size() <= room)
+        return text;
     return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideLeft, room);
 }
 
