@@ -116,6 +116,26 @@
         <source>Length</source>
         <translation>Length</translation>
     </message>
+    <message>
+        <source>5 characters</source>
+        <translation>5 characters</translation>
+    </message>
+    <message>
+        <source>6 characters</source>
+        <translation>6 characters</translation>
+    </message>
+    <message>
+        <source>7 characters</source>
+        <translation>7 characters</translation>
+    </message>
+    <message>
+        <source>All words</source>
+        <translation>All words</translation>
+    </message>
+    <message>
+        <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
+        <translation>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -225,6 +245,13 @@
     <message>
         <source>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</source>
         <translation>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
+        <translation>
+            <numerusform>(%n technical or species word left out: tick “All words” to show it)</numerusform>
+            <numerusform>(%n technical or species words left out: tick “All words” to show them)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
