@@ -6,6 +6,8 @@
 // - from the start of a process to a painted, usable window, and to the painted answer for an
 //   input given at start (once the lexicon is loaded), over a few runs of this program started
 //   again with --start-up.
+// - a keystroke after 28,000 distinct characters the lexicon does not hold (a pasted page): the
+//   window must refuse it as fast as any answer; the peer is the engine's query alone again.
 // Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
 
 #include "statistics.h"
@@ -34,6 +36,8 @@ namespace {
 
 constexpr int InputsPerLength = 40;
 constexpr int StartUpRuns = 11;
+constexpr int UnknownCharacters = 28000;
+constexpr int UnknownRuns = 21;
 
 // Inputs spread evenly over the lexicon's entries of each length, the same on every run.
 QStringList chooseInputs(const rhymes::Lexicon &lexicon)
@@ -133,6 +137,36 @@ int keystrokes(const QString &lexiconPath)
         printRow(QStringLiteral("%1 character%2").arg(length).arg(length == 1 ? "" : "s").toUtf8().constData(), timings);
     printRow("all", all);
     std::printf("targets: median <= 16 ms, p95 <= 33 ms; ratio = window median / query median\n\n");
+
+    // Characters of CJK extension B, which no lexicon of ours holds, each once.
+    QString unknown;
+    for (char32_t character = 0x20000; unknown.size() < 2 * UnknownCharacters; ++character)
+        unknown += QString::fromUcs4(&character, 1);
+    scheme->setCurrentIndex(0);
+    field->setText(unknown);
+    Timings pasted;
+    for (int run = 0; run < UnknownRuns; ++run) {
+        QApplication::processEvents();
+        window.repaint();
+        answered = false;
+        QElapsedTimer timer;
+        timer.start();
+        // One more unknown character (extension C) typed, then taken back.
+        if (run % 2 == 0)
+            typeText(field, QString::fromUcs4(U"\U0002A700", 1));
+        else
+            QTest::keyClick(field, Qt::Key_Backspace);
+        while (!answered)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window.repaint();
+        pasted.window.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const rhymes::Answer answer = rhymes::answer(lexicon, field->text().toStdString(), rhymes::Query());
+        pasted.query.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("keystroke after %d distinct unknown characters (ms)\n", UnknownCharacters);
+    printRow("unknown input", pasted);
+    std::printf("target: max <= 50 ms\n\n");
     return 0;
 }
 
