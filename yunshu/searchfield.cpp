@@ -18,6 +18,7 @@ SearchField::SearchField(QWidget *parent)
     setMinimumContentsLength(16);
     view()->setTextElideMode(Qt::ElideMiddle);
     lineEdit()->setClearButtonEnabled(true);
+    lineEdit()->setMaxLength(MaxInputLength);
     connect(lineEdit(), &QLineEdit::textChanged, this, &SearchField::inputChanged);
     connect(lineEdit(), &QLineEdit::returnPressed, this, &SearchField::inputConfirmed);
 }

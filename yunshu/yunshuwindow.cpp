@@ -225,7 +225,7 @@ void YunshuWindow::search()
         // The answer for the last input must not stand under this one.
         answerModel->clear();
         showProblem(trouble);
-        statusBar()->showMessage(trouble);
+        say(trouble);
         emit answerShown();
         return;
     }
@@ -235,9 +235,19 @@ void YunshuWindow::search()
     if (const std::size_t hidden = answerModel->hiddenTagged())
         said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
                                           nullptr, static_cast<int>(hidden));
-    statusBar()->showMessage(said);
+    say(said);
     shownLongEnough->start();
     emit answerShown();
+}
+
+// The status bar's word on a search; a paste cut short by the field is said with it.
+void YunshuWindow::say(const QString &message)
+{
+    if (searchField->input().size() < SearchField::MaxInputLength)
+        statusBar()->showMessage(message);
+    else
+        statusBar()->showMessage(tr("%1  (the field keeps the first %2 characters of a paste)")
+                                     .arg(message).arg(SearchField::MaxInputLength));
 }
 
 void YunshuWindow::showProblem(const QString &text)

@@ -52,6 +52,7 @@ private:
     void restore();
     void retranslate();
     void showProblem(const QString &text);
+    void say(const QString &message);
     void copyChosenWords();
     void remember();
     void saveHistory();

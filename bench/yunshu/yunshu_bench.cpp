@@ -138,10 +138,20 @@ int keystrokes(const QString &lexiconPath)
     printRow("all", all);
     std::printf("targets: median <= 16 ms, p95 <= 33 ms; ratio = window median / query median\n\n");
 
-    // Characters of CJK extension B, which no lexicon of ours holds, each once.
+    // Characters the lexicon does not read, each once, from the BMP (a line edit holds 32,767
+    // UTF-16 units): CJK extension A and the unified block, then Yi and Hangul.
     QString unknown;
-    for (char32_t character = 0x20000; unknown.size() < 2 * UnknownCharacters; ++character)
-        unknown += QString::fromUcs4(&character, 1);
+    char32_t character = 0x3400;
+    const auto nextUnknown = [&] {
+        while (lexicon.entriesOf(QString::fromUcs4(&character, 1).toStdString()).size() > 0)
+            ++character;
+        return character++;
+    };
+    for (int i = 0; i < UnknownCharacters; ++i) {
+        const char32_t next = nextUnknown();
+        unknown += QString::fromUcs4(&next, 1);
+    }
+    const char32_t extra = nextUnknown();
     scheme->setCurrentIndex(0);
     field->setText(unknown);
     Timings pasted;
@@ -151,11 +161,11 @@ int keystrokes(const QString &lexiconPath)
         answered = false;
         QElapsedTimer timer;
         timer.start();
-        // One more unknown character (extension C) typed, then taken back.
+        // The last character taken back, then another typed (the field may be full).
         if (run % 2 == 0)
-            typeText(field, QString::fromUcs4(U"\U0002A700", 1));
-        else
             QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            typeText(field, QString::fromUcs4(&extra, 1));
         while (!answered)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.repaint();
@@ -164,7 +174,8 @@ int keystrokes(const QString &lexiconPath)
         const rhymes::Answer answer = rhymes::answer(lexicon, field->text().toStdString(), rhymes::Query());
         pasted.query.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("keystroke after %d distinct unknown characters (ms)\n", UnknownCharacters);
+    std::printf("keystroke after a paste of %d distinct unknown characters, %lld kept by the field (ms)\n",
+                UnknownCharacters, static_cast<long long>(field->text().size()));
     printRow("unknown input", pasted);
     std::printf("target: max <= 50 ms\n\n");
     return 0;

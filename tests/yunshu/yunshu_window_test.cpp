@@ -872,13 +872,13 @@ void YunshuWindowTest::manyUnknownCharactersAreNamedBriefly()
 {
     window->show();
     QString many;
-    for (char32_t character = 0x20000; character < 0x20000 + 3000; ++character)
+    for (char32_t character = 0x20000; character < 0x20000 + 400; ++character)
         many += QString::fromUcs4(&character, 1);
     QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
     field->setEditText(many);
     QVERIFY(answered.count() > 0 || answered.wait(2000));
     const QString text = child<QLabel>("problem")->text();
-    QVERIFY2(text.startsWith(QString::fromUcs4(U"No reading is known for 𠀀、𠀁、𠀂、𠀃、𠀄 and 2995 more: the lexicon ")),
+    QVERIFY2(text.startsWith(QString::fromUcs4(U"No reading is known for 𠀀、𠀁、𠀂、𠀃、𠀄 and 395 more: the lexicon ")),
              qPrintable(text));
     QVERIFY(text.size() < 400);
     QVERIFY(window->statusBar()->currentMessage().size() < 400);

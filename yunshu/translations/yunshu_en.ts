@@ -253,6 +253,10 @@
             <numerusform>(%n technical or species words left out: tick “All words” to show them)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1  (the field keeps the first %2 characters of a paste)</source>
+        <translation>%1  (the field keeps the first %2 characters of a paste)</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

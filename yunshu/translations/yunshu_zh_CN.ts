@@ -246,6 +246,10 @@
             <numerusform>（另有 %n 个专业词或物种名未列出：勾选“全部词语”即可显示）</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1  (the field keeps the first %2 characters of a paste)</source>
+        <translation>%1（粘贴的内容只保留前 %2 个字符）</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
