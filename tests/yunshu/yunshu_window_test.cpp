@@ -80,6 +80,7 @@ private slots:
     void longInputNeverWidensTheWindow_data();
     void longInputNeverWidensTheWindow();
     void manyUnknownCharactersAreNamedBriefly();
+    void aPastedPageIsCutAndSaid();
     void inputProblemsHaveTheirReason_data();
     void inputProblemsHaveTheirReason();
     void twoWindowsKeepEachOthersHistory();
@@ -872,16 +873,30 @@ void YunshuWindowTest::manyUnknownCharactersAreNamedBriefly()
 {
     window->show();
     QString many;
-    for (char32_t character = 0x20000; character < 0x20000 + 400; ++character)
+    for (char32_t character = 0x20000; character < 0x20000 + 200; ++character)
         many += QString::fromUcs4(&character, 1);
     QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
     field->setEditText(many);
     QVERIFY(answered.count() > 0 || answered.wait(2000));
     const QString text = child<QLabel>("problem")->text();
-    QVERIFY2(text.startsWith(QString::fromUcs4(U"No reading is known for 𠀀、𠀁、𠀂、𠀃、𠀄 and 395 more: the lexicon ")),
+    QVERIFY2(text.startsWith(QString::fromUcs4(U"No reading is known for 𠀀、𠀁、𠀂、𠀃、𠀄 and 195 more: the lexicon ")),
              qPrintable(text));
     QVERIFY(text.size() < 400);
     QVERIFY(window->statusBar()->currentMessage().size() < 400);
+}
+
+void YunshuWindowTest::aPastedPageIsCutAndSaid()
+{
+    window->show();
+    QGuiApplication::clipboard()->setText(QString(5000, QChar(u'光')));
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    field->lineEdit()->paste();
+    QVERIFY(answered.count() > 0 || answered.wait(2000));
+    QCOMPARE(field->input(), QString(SearchField::MaxInputLength, QChar(u'光')));
+    const QString said = window->statusBar()->currentMessage();
+    QVERIFY2(said.endsWith(QStringLiteral("(the field keeps the first %1 characters of a paste)")
+                               .arg(SearchField::MaxInputLength)),
+             qPrintable(said));
 }
 
 void YunshuWindowTest::inputProblemsHaveTheirReason_data()
