@@ -33,7 +33,7 @@ const rhymes::RhymeBooks& shippedBooks()
 const rhymes::Lexicon& lexicon()
 {
     static const rhymes::Lexicon loaded = [] {
-        auto read = rhymes::Lexicon::load(std::string(RHYMES_TEST_DATA) + "/classical-words.txt");
+        auto read = rhymes::Lexicon::load(std::string(RHYMES_TEST_DATA) + "/classical/words.txt");
         if (const auto* error = std::get_if<rhymes::LexiconError>(&read))
             ADD_FAILURE() << error->file << ":" << error->line << ": " << error->reason;
         return std::get<rhymes::Lexicon>(std::move(read));
