@@ -16,7 +16,7 @@ class AnswerModel : public QAbstractListModel
 
 public:
     enum class RowKind { ReadingHeading, LengthHeading, Word };
-    enum Role { KindRole = Qt::UserRole, LengthRole };
+    enum Role { KindRole = Qt::UserRole, LengthRole, ToneMarksRole };
 
     // A run of rows that the view lays out together: a heading alone, or the words of one length.
     struct Block
@@ -31,11 +31,15 @@ public:
 
     void setAnswer(rhymes::Answer answer);
     void clear();
+    // Where the words' 平/仄 marks come from: the books under a classical scheme, else the tones.
+    // The books must outlive the model.
+    void setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books);
 
     const std::vector<Block> &blocks() const { return layoutBlocks; }
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
     QString text(int row) const;
     QString pinyin(int row) const;  // a word's reading with tone marks: "guāng míng"
+    QString toneMarks(int row) const;  // a word's 平/仄 per character: "仄平", 中 for either
     int wordCount() const { return words; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -55,6 +59,8 @@ private:
     void addReading(const rhymes::Reading &reading);
 
     rhymes::Answer shown;
+    rhymes::Scheme toneClassScheme = rhymes::Scheme::Shisan;
+    const rhymes::RhymeBooks *toneClassBooks = nullptr;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
     int words = 0;

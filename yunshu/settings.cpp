@@ -32,6 +32,9 @@ RememberedState readRemembered(QSettings &settings)
     state.options.syllables = count(settings.value("options/syllables"));
     state.options.length = count(settings.value("options/length"));
     state.history = settings.value("history/inputs").toStringList();
+    if (const auto pattern = rhymes::parsePattern(settings.value("options/pattern").toString().toStdString()))
+        state.options.pattern = *pattern;
+    state.toneMarks = settings.value("view/toneMarks", false).toBool();
     return state;
 }
 
@@ -43,4 +46,6 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/syllables", state.options.syllables);
     settings.setValue("options/length", state.options.length);
     settings.setValue("history/inputs", state.history);
+    settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
+    settings.setValue("view/toneMarks", state.toneMarks);
 }
