@@ -46,4 +46,12 @@ std::string_view toneClassMark(ToneClass toneClass)
     return {};
 }
 
+std::string patternText(const std::vector<ToneClass>& classes)
+{
+    std::string text;
+    for (const ToneClass place : classes)
+        text += toneClassMark(place);
+    return text;
+}
+
 }  // namespace rhymes

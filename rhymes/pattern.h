@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +32,8 @@ std::optional<std::vector<ToneClass>> parsePattern(std::string_view text);
 
 // 平, 仄, or 中 for both; empty for None.
 std::string_view toneClassMark(ToneClass toneClass);
+
+// The marks of a pattern or of a word's classes, one a place: "仄平".
+std::string patternText(const std::vector<ToneClass>& classes);
 
 }  // namespace rhymes
