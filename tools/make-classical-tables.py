@@ -288,11 +288,13 @@ def cilin_rows(source_dir, converter, pingshui_names, pingshui):
 
 def add_unconverted_variants(rows, converter):
     """Old variant forms that OpenCC leaves as they are (疎 of 疏, 廻 of 回) join their standard
-    form's group, so a poem or a user typing them finds the group."""
+    form's group, so a poem or a user typing them finds the group. Only those of the Basic
+    Multilingual Plane: the rarer ones beyond it are neither typed nor drawn by common fonts."""
     for characters in rows.values():
         for character in sorted(characters):
             for variant in sorted(converter.variants.get(character, ())):
-                if variant not in converter.standard and converter.simplify(variant) == variant:
+                if (ord(variant) <= 0xFFFF and variant not in converter.standard
+                        and converter.simplify(variant) == variant):
                     characters.add(variant)
 
 
