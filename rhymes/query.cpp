@@ -177,6 +177,10 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
                 rhymes = sharesGroup(*earlier[k], book.groupsOf(own[own.size() - 1 - earlier.size() + k]));
             if (rhymes && !query.pattern.empty())
                 rhymes = fitsPattern(toneClasses(entry, query.scheme, books), query.pattern);
+            if (rhymes && !query.includeTagged && lexicon.tags(index).hasAny(kHiddenByDefault)) {
+                ++reading.hiddenTagged;
+                continue;
+            }
             if (rhymes)
                 kept.emplace_back(-entry.count, index);
         }
@@ -287,6 +291,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         }
         if (!rhymes)
             continue;
+        if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
+            ++reading.hiddenTagged;
+            continue;
+        }
         ++reading.total;
         if (query.limit == 0 || kept.size() < query.limit)
             kept.push_back(entry);

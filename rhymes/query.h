@@ -23,6 +23,8 @@ std::optional<ToneFilter> toneFilterFromName(std::string_view name);  // "any" "
 std::string_view toneFilterName(ToneFilter filter);
 
 inline constexpr int kMaxComparedSyllables = 4;
+// The longest words a front end offers to choose by length; a lexicon may hold longer ones.
+inline constexpr int kMaxChosenLength = 7;
 
 struct Query {
     Scheme scheme = Scheme::Shisan;
@@ -33,13 +35,16 @@ struct Query {
     // 平/仄/中 for each character of a match; empty = any. Only words of as many characters
     // match. Classical classes under classical schemes, tones 1-2 and 3-4 under modern ones.
     std::vector<ToneClass> pattern;
+    bool includeTagged = false;  // false: entries tagged tech or species are left out and counted
 };
 
 struct Reading {
     std::vector<Syllable> pinyin;       // the input's reading
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
-    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order)
+    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order), so a
+                                        // word of count 0 comes after every counted one
     std::size_t total = 0;              // number of matches before the limit
+    std::size_t hiddenTagged = 0;       // rhymes left out for their tags (see Query::includeTagged)
 };
 
 struct Answer {

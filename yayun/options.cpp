@@ -31,9 +31,11 @@ Options:
                   for either: --pattern 仄平 lists two-character words such as
                   夕阳. 平 is tones 1-2 and 仄 3-4, or the book's classes under
                   pingshui and cilin; a character of both classes fits either
-  --length N      only words of N characters
+  --length N      only words of N characters, 1 to 7
   --limit N       at most N words a reading; 0 for all (default: 60 on a
                   terminal, else all)
+  --all           keep technical and species words (chemistry, medicine, law,
+                  plant and bird names ...), which are left out by default
   --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt
                   and cilin.txt are read from the same folder
   --json          one JSON document on stdout
@@ -111,6 +113,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             options.version = true;
         } else if (name == "--json") {
             options.json = true;
+        } else if (name == "--all") {
+            options.query.includeTagged = true;
         } else if (name == "--scheme") {
             const std::optional<rhymes::Scheme> scheme = rhymes::schemeFromName(value.text);
             if (!scheme)
@@ -126,8 +130,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
                 return fail("a tone filter (any, last, all, ping, ze)");
             options.query.tone = *tone;
         } else if (name == "--length") {
-            if (!parseNumber(value.text, 1, 1000, options.query.length))
-                return fail("a length of at least 1 character");
+            if (!parseNumber(value.text, 1, rhymes::kMaxChosenLength, options.query.length))
+                return fail("a length from 1 to 7 characters");
         } else if (name == "--pattern") {
             const std::optional<std::vector<rhymes::ToneClass>> pattern = rhymes::parsePattern(value.text);
             if (!pattern)

@@ -43,6 +43,10 @@ OptionsBar::OptionsBar(QWidget *parent)
         layout->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, &OptionsBar::changed);
     }
+    allWords = new QCheckBox(this);
+    allWords->setObjectName("allWords");
+    layout->addWidget(allWords);
+    connect(allWords, &QCheckBox::toggled, this, &OptionsBar::changed);
     pattern = new QLineEdit(this);
     pattern->setObjectName("pattern");
     pattern->setMaxLength(16);
@@ -79,7 +83,8 @@ void OptionsBar::retranslate()
                     {tr("Level (平)"), static_cast<int>(rhymes::ToneFilter::Ping)},
                     {tr("Oblique (仄)"), static_cast<int>(rhymes::ToneFilter::Ze)}});
     setItems(length, {{tr("Any length"), 0}, {tr("1 character"), 1}, {tr("2 characters"), 2},
-                      {tr("3 characters"), 3}, {tr("4 characters"), 4}});
+                      {tr("3 characters"), 3}, {tr("4 characters"), 4}, {tr("5 characters"), 5},
+                      {tr("6 characters"), 6}, {tr("7 characters"), 7}});
 
     scheme->setToolTip(tr("Rhyme scheme: which finals count as rhyming (Ctrl+1)"));
     scheme->setAccessibleName(tr("Rhyme scheme"));
@@ -99,6 +104,10 @@ void OptionsBar::retranslate()
     toneMarks->setToolTip(tr("Mark each character of the answer 平 or 仄: by the book under 平水韵 and 词林正韵, "
                              "else by tone"));
     toneMarks->setAccessibleName(tr("Tone marks"));
+    allWords->setText(tr("All words"));
+    allWords->setToolTip(tr("Also show technical and species words (chemistry, medicine, law, plants, birds…), "
+                            "which are left out by default"));
+    allWords->setAccessibleName(tr("All words"));
 }
 
 bool OptionsBar::patternValid() const
@@ -116,6 +125,7 @@ rhymes::Query OptionsBar::query() const
     query.length = length->currentData().toInt();
     if (const auto places = rhymes::parsePattern(pattern->text().trimmed().toStdString()))
         query.pattern = *places;
+    query.includeTagged = allWords->isChecked();
     return query;
 }
 
@@ -126,4 +136,5 @@ void OptionsBar::setQuery(const rhymes::Query &query)
     selectData(tone, static_cast<int>(query.tone));
     selectData(length, query.length);
     pattern->setText(QString::fromStdString(rhymes::patternText(query.pattern)));
+    allWords->setChecked(query.includeTagged);
 }

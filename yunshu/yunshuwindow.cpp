@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -90,7 +91,8 @@ void YunshuWindow::buildWidgets()
     setTabOrder(options->syllables, options->tone);
     setTabOrder(options->tone, options->pattern);
     setTabOrder(options->pattern, options->length);
-    setTabOrder(options->length, options->toneMarks);
+    setTabOrder(options->length, options->allWords);
+    setTabOrder(options->allWords, options->toneMarks);
     setTabOrder(options->toneMarks, answerView);
 
     typingPause = new QTimer(this);
@@ -242,7 +244,11 @@ void YunshuWindow::search()
     answerModel->setAnswer(std::move(answer));
     showProblem({});
     const QString shownInput = readAs.isEmpty() ? input : tr("%1 → %2").arg(input, readAs);
-    statusBar()->showMessage(tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput));
+    QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput);
+    if (const std::size_t hidden = answerModel->hiddenTagged())
+        said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
+                                          nullptr, static_cast<int>(hidden));
+    statusBar()->showMessage(said);
     emit answerShown();
 }
 
