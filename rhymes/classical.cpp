@@ -78,7 +78,7 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
         const std::string_view character = line.substr(0, tab);
         const std::string_view group = line.substr(tab + 1);
         if (!utf8::isValid(line))
-            return malformed(name, number, "not valid UTF-8");
+            return malformed(name, number, "the line is not UTF-8 text");
         if (utf8::length(character) != 1)
             return malformed(name, number, "expected one character before the tab");
         if (group.empty())

@@ -191,6 +191,7 @@ const BrokenBook kBrokenBooks[] = {
     {"two_characters", "光明\t下平七阳\n", 1},
     {"no_group", "光\t\n", 1},
     {"three_fields", "光\t下平七阳\textra\n", 1},
+    {"not_utf8", "\xB9\xE2\t下平七阳\n", 1},
 };
 
 class BrokenBooks : public testing::TestWithParam<BrokenBook> {};
