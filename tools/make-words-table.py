@@ -42,8 +42,13 @@ CEDICT_PREFIX = "export default "
 JIEBA_DEFAULT = "/usr/lib/python3/dist-packages/jieba/dict.txt"
 
 SHORTEST_WORD = 2
-LONGEST_WORD = 4
-
+LONGEST_WORD = 7
+# jieba's entries counted fewer times are mostly fragments and rare compounds; the
+# threshold was chosen by reading what each value lets in (see data/README.md).
+JIEBA_THRESHOLD = 3
+# A spelling that CC-CEDICT only refers to another (身分, 纪录, 惟一) is kept when jieba
+# counts it this often: below it come the rare spellings (家俱 13, 光采 26).
+VARIANT_THRESHOLD = 30
 TABLE_LINE = re.compile(r"^([a-z]+[1-5]) (\S+)$")
 # Letters of a pinyin syllable: an optional initial, then a final, or a syllabic nasal.
 SYLLABLE = re.compile(
@@ -61,6 +66,46 @@ REFERRAL_SENSE = re.compile(
     r"^(?:(?:old|archaic|ancient|classical|erhua|erroneous|Japanese|obsolete|Taiwan) )?"
     r"variant of\b|^(?:erhua|erroneous written) form of\b|^used in\b")
 SURNAME_SENSE = re.compile(r"^surname\b")
+
+TAG_ORDER = ("name", "idiom", "tech", "species")
+IDIOM_SENSE = re.compile(r"\(idiom\)")
+# Domains of the glosses that mark a word of a trade or science: a writer looks for it
+# only on purpose. Biology and sports are left out: 细胞 and 射门 are everyday words.
+TECH_DOMAINS = (
+    "accounting|accountancy|anatomy|astronomy|biochemistry|botany|chemistry|computing|computer|"
+    "economics|electricity|electronics|engineering|finance|genetics|geology|geometry|grammar|law|"
+    "linguistics|math\\.|mathematics|mechanics|med\\.|medicine|meteorology|mineral|mineralogy|"
+    "mining|particle physics|pathology|pharmacology|pharmaceutics|phonetics|physics|physiology|"
+    "soil taxonomy|software|statistics|taxonomy|telecommunications|TCM|textiles|zoology")
+TECH_SENSE = re.compile(r"\((?:" + TECH_DOMAINS + r")\)")
+# Compounds and minerals that CC-CEDICT glosses by their chemical name or formula alone.
+CHEMICAL_SENSE = re.compile(
+    r"^(?:\w+ )?(?:sodium|potassium|calcium|magnesium|aluminum|ammonium|barium|lithium|"
+    r"manganese|titanium|chloride|sulfate|sulfide|nitrate|nitrite|oxide|hydroxide|carbonate|"
+    r"phosphate|acetate|benzoate|sorbate|permanganate)\b|\b[A-Z][a-z]?[0-9]*(?:[A-Z][a-z]?[0-9]*)+\b"
+    r"|^\w+ite\b(?!.*\b(?:to|of)\b)")
+SPECIES_SENSE = re.compile(
+    r"species\b|\bgenus\b|\(family [A-Z]|\([A-Z][a-z]+ [a-z]+(?: [a-z]+)?\)")
+
+
+def entry_tags(word, entry, kind):
+    """The tags of a kept CC-CEDICT entry, read from its glosses.
+
+    Two-character plants and animals are everyday words (老虎, 牡丹) and stay untagged;
+    tech and species look at the first sense, the one the entry is mostly about."""
+    senses = senses_of(entry)
+    first = senses[0] if senses else ""
+    tags = set()
+    if kind == "name":
+        tags.add("name")
+    if len(word) == 4 and any(IDIOM_SENSE.search(sense) for sense in senses):
+        tags.add("idiom")
+    if TECH_SENSE.search(first) or (len(word) >= 3 and CHEMICAL_SENSE.search(first)):
+        tags.add("tech")
+    if len(word) >= 3 and SPECIES_SENSE.search(first):
+        tags.add("species")
+    return tags
+
 
 # Code points of Han characters: the CJK unified and compatibility ideographs, and 〇.
 HAN_RANGES = (
@@ -105,9 +150,17 @@ def read_table(path):
     return pairs
 
 
+class Jieba:
+    """jieba's list: {word: count}, and the words it marks as idioms (part of speech i)."""
+
+    def __init__(self):
+        self.counts = {}
+        self.idioms = {}
+
+
 def read_jieba(path):
-    """Returns {word: count} from jieba's list of "word count part-of-speech" lines."""
-    counts = {}
+    """Reads jieba's list of "word count part-of-speech" lines."""
+    jieba = Jieba()
     for number, line in enumerate(read_text(path).split("\n"), 1):
         if not line:
             continue
@@ -115,8 +168,10 @@ def read_jieba(path):
         if len(parts) < 2 or not parts[1].isdigit():
             raise WordsError(f"{path}:{number}: not a jieba line (word count tag): {line!r}")
         # The list names a few words twice; the larger count is the one jieba ends up using.
-        counts[parts[0]] = max(counts.get(parts[0], 0), int(parts[1]))
-    return counts
+        jieba.counts[parts[0]] = max(jieba.counts.get(parts[0], 0), int(parts[1]))
+        if len(parts) > 2 and parts[2] == "i":
+            jieba.idioms[parts[0]] = True
+    return jieba
 
 
 def read_pinlu(unihan_dir, characters):
@@ -185,18 +240,22 @@ def spell_syllable(syllable):
 
 
 def fold_erhua(characters, syllables):
-    """Folds a word-final r5 into the syllable before it, dropping its 儿; None if it cannot.
-
-    The engine knows no erhua finals, so a folded word rhymes on the final before the r,
-    and its text loses the 儿 so that it keeps one character a syllable: 心窝儿 → 心窝.
-    Inside a word the 儿 cannot go without making another word (吊儿郎当 is no 吊郎当),
-    and the rhyme does not lie there, so such entries are left out."""
+    """Folds each r5 into the syllable before it, as the engine reads them: 玩儿 wan2 r5
+    becomes 玩儿 wanr2, the 儿 kept in the text. None when an r5 has no 儿 to stand for or
+    no syllable before it."""
     if ERHUA not in syllables:
-        return characters, syllables
-    if (len(characters) != len(syllables) or syllables.index(ERHUA) != len(syllables) - 1
-            or characters[-1] != ERHUA_CHARACTER or len(syllables) < 2):
-        return None
-    return characters[:-1], syllables[:-1]
+        return syllables
+    folded = []
+    character = 0
+    for syllable in syllables:
+        if syllable == ERHUA:
+            if not folded or character >= len(characters) or characters[character] != ERHUA_CHARACTER:
+                return None
+            folded[-1] = folded[-1][:-1] + "r" + folded[-1][-1]
+        else:
+            folded.append(syllable)
+        character += 1
+    return folded
 
 
 def senses_of(entry):
@@ -204,31 +263,103 @@ def senses_of(entry):
     return [senses] if isinstance(senses, str) else [sense for sense in senses if isinstance(sense, str)]
 
 
-def word_from_entry(entry):
-    """Returns (word, reading) for an entry the lexicon keeps, or None with the reason."""
-    simplified, pinyin = entry[1], entry[2]
-    syllables = pinyin.split()
-    if pinyin != pinyin.lower():
-        return None, "proper noun"
-    senses = senses_of(entry)
-    if senses and all(SURNAME_SENSE.match(sense) for sense in senses):
-        return None, "surname only"
-    if senses and all(REFERRAL_SENSE.match(sense) for sense in senses):
-        return None, "variant only"
-    if not all(is_han(character) for character in simplified):
-        return None, "not only Han characters"
-    folded = fold_erhua(list(simplified), syllables)
-    if folded is None:
+def is_erhua(syllable):
+    """wanr2, zher4: a syllable with the r of a folded 儿 before its tone (er2 is none)."""
+    return (syllable[-2:-1] == "r" and syllable[:-2] not in ("", "e")
+            and bool(SYLLABLE.match(syllable[:-2] + syllable[-1])))
+
+
+def reading_of(characters, pinyin):
+    """Returns the reading in the lexicon's spelling, or None with the reason."""
+    syllables = fold_erhua(characters, pinyin.lower().split())
+    if syllables is None:
         return None, "erhua that cannot be folded"
-    characters, syllables = folded
-    if len(characters) != len(syllables):
-        return None, "syllables do not match the characters"
-    if not SHORTEST_WORD <= len(characters) <= LONGEST_WORD:
-        return None, "length"
     syllables = [spell_syllable(syllable) for syllable in syllables]
-    if not all(SYLLABLE.match(syllable) for syllable in syllables):
+    if not all(is_erhua(syllable) or SYLLABLE.match(syllable) for syllable in syllables):
         return None, "not pinyin"
-    return ("".join(characters), " ".join(syllables)), None
+    if sum(2 if is_erhua(syllable) else 1 for syllable in syllables) != len(characters):
+        return None, "syllables do not match the characters"
+    return " ".join(syllables), None
+
+
+def cedict_word(entry):
+    """Returns (word, reading, kind) for an entry whose text and reading the lexicon can
+    use, kind being "name", "referral" or "word"; or (None, reason, None)."""
+    simplified, pinyin = entry[1], entry[2]
+    if not all(is_han(character) for character in simplified):
+        return None, "not only Han characters", None
+    reading, reason = reading_of(simplified, pinyin)
+    if reading is None:
+        return None, reason, None
+    senses = senses_of(entry)
+    if pinyin != pinyin.lower() or (senses and all(SURNAME_SENSE.match(sense) for sense in senses)):
+        kind = "name"
+    elif senses and all(REFERRAL_SENSE.match(sense) for sense in senses) and ERHUA not in pinyin.split():
+        kind = "referral"
+    else:
+        kind = "word"
+    return simplified, reading, kind
+
+
+def read_corrections(path):
+    """Returns {word: [readings]} from the hand-kept file of "word<TAB>reading  # why" lines."""
+    corrections = {}
+    for number, line in enumerate(read_text(path).split("\n"), 1):
+        text = line.split("#", 1)[0].strip()
+        if not text:
+            continue
+        fields = text.split("\t")
+        if len(fields) != 2 or not all(is_han(character) for character in fields[0]):
+            raise WordsError(f"{path}:{number}: not a correction (word, a tab, its reading): {line!r}")
+        word, pinyin = fields[0], fields[1].strip()
+        reading, reason = reading_of(word, pinyin)
+        if reading is None:
+            raise WordsError(f"{path}:{number}: {reason}: {line!r}")
+        corrections.setdefault(word, [])
+        if reading not in corrections[word]:
+            corrections[word].append(reading)
+    return corrections
+
+
+class Reader:
+    """Reads a word that CC-CEDICT lacks: the fewest CC-CEDICT words that spell it, and each
+    character left over with its most common reading."""
+
+    def __init__(self, words, character_readings):
+        self.words = words
+        self.character_readings = character_readings
+        self.longest = max((len(word) for word in words), default=1)
+
+    def read(self, word, leave_out=None):
+        # best[i]: (pieces, reading) of the first i characters.
+        best = [(0, [])] + [None] * len(word)
+        for end in range(1, len(word) + 1):
+            for start in range(max(0, end - self.longest), end):
+                if best[start] is None:
+                    continue
+                piece = word[start:end]
+                if len(piece) == 1:
+                    reading = self.character_readings.get(piece)
+                elif piece != leave_out:
+                    reading = self.words.get(piece)
+                else:
+                    reading = None
+                if reading is None:
+                    continue
+                candidate = (best[start][0] + 1, best[start][1] + [reading])
+                if best[end] is None or candidate[0] < best[end][0]:
+                    best[end] = candidate
+        return None if best[-1] is None else " ".join(best[-1][1])
+
+
+def most_common_readings(pairs, pinlu):
+    """{character: reading}: the reading Hanyu Pinlu counts most, else the table's first."""
+    chosen = {}
+    for character, reading in pairs:
+        count = pinlu.get((character, reading), 0)
+        if character not in chosen or count > chosen[character][1]:
+            chosen[character] = (reading, count)
+    return {character: reading for character, (reading, _) in chosen.items()}
 
 
 def character_counts(pairs, jieba, pinlu):
@@ -257,19 +388,71 @@ def character_counts(pairs, jieba, pinlu):
     return counts
 
 
-def build_lines(pairs, jieba, pinlu, entries):
-    """Returns the lexicon's lines without line ends, and the entries left out by reason."""
-    counts = character_counts(pairs, jieba, pinlu)
+def build_lines(pairs, jieba, pinlu, entries, corrections, threshold=JIEBA_THRESHOLD):
+    """Returns the lexicon's lines without line ends, and counts of what was kept and left out."""
+    counts = character_counts(pairs, jieba.counts, pinlu)
+    tags = {}
     left_out = {}
+    readings = {}     # word -> [readings] as the lexicon keeps them
+    common = set()    # (word, reading) of entries that are not names
+    preferred = {}    # word -> (rank, reading): the reading the reader uses within longer words
     for entry in entries:
-        key, reason = word_from_entry(entry)
-        if key is None:
-            left_out[reason] = left_out.get(reason, 0) + 1
+        word, reading, kind = cedict_word(entry)
+        if word is None:
+            left_out[reading] = left_out.get(reading, 0) + 1
             continue
-        counts.setdefault(key, jieba.get(key[0], 0))
+        # Within longer words a common word's reading serves before a name's or a variant's.
+        rank = 0 if kind == "word" else 1
+        if word not in preferred or rank < preferred[word][0]:
+            preferred[word] = (rank, reading)
+        if not SHORTEST_WORD <= len(word) <= LONGEST_WORD:
+            left_out["length"] = left_out.get("length", 0) + 1
+            continue
+        if kind == "referral" and jieba.counts.get(word, 0) < VARIANT_THRESHOLD:
+            left_out["variant not in everyday use"] = left_out.get("variant not in everyday use", 0) + 1
+            continue
+        readings.setdefault(word, [])
+        if reading not in readings[word]:
+            readings[word].append(reading)
+        tags.setdefault((word, reading), set()).update(entry_tags(word, entry, kind))
+        if kind != "name":
+            common.add((word, reading))
+    # A name read as a common word is that word too (牡丹, 黄山 as a yellow hill): no name tag.
+    for key in common:
+        tags[key].discard("name")
+    preferred = {word: reading for word, (_, reading) in preferred.items()}
+    reader = Reader(preferred, most_common_readings(pairs, pinlu))
+    from_jieba = 0
+    for word in sorted(jieba.counts):
+        count = jieba.counts[word]
+        if (word in readings or count < threshold or not SHORTEST_WORD <= len(word) <= LONGEST_WORD
+                or not all(is_han(character) for character in word)):
+            continue
+        reading = preferred.get(word) or reader.read(word)
+        if reading is None:
+            left_out["jieba word with an unknown character"] = left_out.get("jieba word with an unknown character", 0) + 1
+            continue
+        readings[word] = [reading]
+        if jieba.idioms.get(word) and len(word) == 4:
+            tags[(word, reading)] = {"idiom"}
+        from_jieba += 1
+    for word, corrected in corrections.items():
+        old = readings.get(word, [])
+        joined = set()
+        for reading in old:
+            joined |= tags.pop((word, reading), set())
+        readings[word] = corrected
+        for reading in corrected:
+            tags[(word, reading)] = set(joined)
+    for word, its_readings in readings.items():
+        for reading in its_readings:
+            counts[(word, reading)] = jieba.counts.get(word, 0)
     ordered = sorted(counts.items(), key=lambda item: (len(item[0][0]), -item[1], item[0]))
-    lines = [f"{word}\t{reading}\t{count}" for (word, reading), count in ordered]
-    return lines, left_out
+    lines = []
+    for (word, reading), count in ordered:
+        written = ",".join(tag for tag in TAG_ORDER if tag in tags.get((word, reading), ()))
+        lines.append(f"{word}\t{reading}\t{count}" + (f"\t{written}" if written else ""))
+    return lines, left_out, from_jieba
 
 
 def main():
@@ -282,6 +465,8 @@ def main():
                         help="folder with Unihan_Readings.txt(.bz2) (default: %(default)s)")
     parser.add_argument("--table", default=os.path.join(REPOSITORY, "data", "data.txt"),
                         help="rhyme table whose characters to list (default: data/data.txt)")
+    parser.add_argument("--corrections", default=os.path.join(REPOSITORY, "data", "word-corrections.txt"),
+                        help="hand-kept readings that replace the sources' (default: data/word-corrections.txt)")
     parser.add_argument("--output", default=os.path.join(REPOSITORY, "data", "words.txt"),
                         help="lexicon to write (default: data/words.txt in the repository)")
     arguments = parser.parse_args()
@@ -291,7 +476,8 @@ def main():
         jieba = read_jieba(arguments.jieba)
         pinlu = read_pinlu(arguments.unihan_dir, {character for character, _ in pairs})
         entries = read_cedict(arguments.cedict)
-        lines, left_out = build_lines(pairs, jieba, pinlu, entries)
+        corrections = read_corrections(arguments.corrections)
+        lines, left_out, from_jieba = build_lines(pairs, jieba, pinlu, entries, corrections)
     except WordsError as error:
         print(f"make-words-table: {error}", file=sys.stderr)
         return 1
@@ -300,13 +486,18 @@ def main():
     if content is None:
         return 1
     by_length = {}
+    by_tag = {}
     for line in lines:
-        length = len(line.split("\t", 1)[0])
-        by_length[length] = by_length.get(length, 0) + 1
+        fields = line.split("\t")
+        by_length[len(fields[0])] = by_length.get(len(fields[0]), 0) + 1
+        for tag in fields[3].split(",") if len(fields) > 3 else ():
+            by_tag[tag] = by_tag.get(tag, 0) + 1
     lengths = ", ".join(f"{length}: {by_length[length]}" for length in sorted(by_length))
+    tags = ", ".join(f"{tag}: {by_tag[tag]}" for tag in TAG_ORDER if tag in by_tag)
     print(f"{arguments.output}: {len(lines)} entries by length ({lengths}), {len(content)} bytes")
+    print(f"tagged ({tags}); {from_jieba} words from jieba alone")
     reasons = ", ".join(f"{reason}: {left_out[reason]}" for reason in sorted(left_out))
-    print(f"CC-CEDICT entries left out ({reasons})")
+    print(f"left out ({reasons})")
     return 0
 
 
