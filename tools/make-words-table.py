@@ -344,8 +344,10 @@ def read_with_pinyin_pro(package, words):
                     output.write(member.read())
         except KeyError as error:
             raise WordsError(f"{package}: no {PINYIN_PRO_MEMBER}; is it the pinyin-pro package?") from error
-        except (OSError, tarfile.TarError) as error:
-            raise WordsError(f"{package}: {getattr(error, 'strerror', None) or error}") from error
+        except OSError as error:
+            raise WordsError(f"{package}: {error.strerror or error}") from error
+        except tarfile.TarError as error:
+            raise WordsError(f"{package}: not the pinyin-pro package as `npm pack` saves it ({error})") from error
         reader = os.path.join(REPOSITORY, "tools", "read-pinyin.js")
         result = subprocess.run([node, reader, script], input="".join(word + "\n" for word in words),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8")
