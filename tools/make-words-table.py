@@ -50,9 +50,10 @@ LONGEST_WORD = 7
 # jieba's entries counted fewer times are mostly fragments and rare compounds; the
 # threshold was chosen by reading what each value lets in (see data/README.md).
 JIEBA_THRESHOLD = 3
-# A spelling that CC-CEDICT only refers to another (身分, 纪录, 惟一) is kept when jieba
-# counts it this often: below it come the rare spellings (家俱 13, 光采 26).
-VARIANT_THRESHOLD = 30
+# A word jieba counts this often is in everyday use: a spelling that CC-CEDICT only refers
+# to another (身分, 纪录, 惟一) is kept (below come rare ones: 家俱 13, 光采 26), and a plant
+# or animal is no species to hide (蒲公英 48, 紫罗兰 39).
+EVERYDAY_COUNT = 30
 TABLE_LINE = re.compile(r"^([a-z]+[1-5]) (\S+)$")
 # Letters of a pinyin syllable: an optional initial, then a final, or a syllabic nasal.
 SYLLABLE = re.compile(
@@ -73,30 +74,34 @@ SURNAME_SENSE = re.compile(r"^surname\b")
 
 TAG_ORDER = ("name", "idiom", "tech", "species")
 IDIOM_SENSE = re.compile(r"\(idiom\)")
-# Domains of the glosses that mark a word of a trade or science: a writer looks for it
-# only on purpose. Biology and sports are left out: 细胞 and 射门 are everyday words.
+# Domains of the glosses that mark a word of a trade or science, which a writer looks for
+# only on purpose. Left out are the domains of many everyday words: geology (岩石),
+# physiology (器官), meteorology (气候), economics (资本), linguistics (名词), law (裁判).
 TECH_DOMAINS = (
-    "accounting|accountancy|anatomy|astronomy|biochemistry|botany|chemistry|computing|computer|"
-    "economics|electricity|electronics|engineering|finance|genetics|geology|geometry|grammar|law|"
-    "linguistics|math\\.|mathematics|mechanics|med\\.|medicine|meteorology|mineral|mineralogy|"
-    "mining|particle physics|pathology|pharmacology|pharmaceutics|phonetics|physics|physiology|"
-    "soil taxonomy|software|statistics|taxonomy|telecommunications|TCM|textiles|zoology")
-TECH_SENSE = re.compile(r"\((?:" + TECH_DOMAINS + r")\)")
+    "anatomy|biochemistry|botany|chemistry|computing|electronics|engineering|genetics|geometry|"
+    "math\\.|math|mathematics|mechanics|med\\.|medicine|mineral|mineralogy|mining|particle physics|"
+    "pathology|pharmacology|pharmaceutics|physics|soil taxonomy|taxonomy|telecommunications|TCM")
+# A domain opens or closes the sense: "(chemistry) molecule", "cube (math.)".
+TECH_SENSE = re.compile(r"^\((?:" + TECH_DOMAINS + r")\)|\((?:" + TECH_DOMAINS + r")\)$")
 # Compounds and minerals that CC-CEDICT glosses by their chemical name or formula alone.
 CHEMICAL_SENSE = re.compile(
     r"^(?:\w+ )?(?:sodium|potassium|calcium|magnesium|aluminum|ammonium|barium|lithium|"
     r"manganese|titanium|chloride|sulfate|sulfide|nitrate|nitrite|oxide|hydroxide|carbonate|"
-    r"phosphate|acetate|benzoate|sorbate|permanganate)\b|\b[A-Z][a-z]?[0-9]*(?:[A-Z][a-z]?[0-9]*)+\b"
-    r"|^\w+ite\b(?!.*\b(?:to|of)\b)")
+    r"phosphate|acetate|benzoate|sorbate|permanganate)\b"
+    r"|\b(?=[A-Za-z]*[0-9])[A-Z][a-z]?[0-9]*(?:[A-Z][a-z]?[0-9]*)+\b|^\w+ite$")
+# A taxon: "(bird species of China)", "a species of", a genus, a family, or a Latin name in
+# parentheses whose second word ends as species names do (Paeonia suffruticosa).
 SPECIES_SENSE = re.compile(
-    r"species\b|\bgenus\b|\(family [A-Z]|\([A-Z][a-z]+ [a-z]+(?: [a-z]+)?\)")
+    r"\bspecies of\b|\bgenus\b|\(family [A-Z]"
+    r"|\([A-Z][a-z]+ [a-z]+(?:us|um|a|is|ii|ae|i|ensis)(?: [a-z]+)?\)")
 
 
-def entry_tags(word, entry, kind):
+def entry_tags(word, entry, kind, count):
     """The tags of a kept CC-CEDICT entry, read from its glosses.
 
-    Two-character plants and animals are everyday words (老虎, 牡丹) and stay untagged;
-    tech and species look at the first sense, the one the entry is mostly about."""
+    Plants and animals of two characters (老虎, 牡丹) or in everyday use stay untagged. A
+    word is tech when each of its senses is; species looks at the first sense, the one
+    the entry is mostly about."""
     senses = senses_of(entry)
     first = senses[0] if senses else ""
     tags = set()
@@ -104,9 +109,10 @@ def entry_tags(word, entry, kind):
         tags.add("name")
     if len(word) == 4 and any(IDIOM_SENSE.search(sense) for sense in senses):
         tags.add("idiom")
-    if TECH_SENSE.search(first) or (len(word) >= 3 and CHEMICAL_SENSE.search(first)):
+    if (senses and all(TECH_SENSE.search(sense) for sense in senses)) or (
+            len(word) >= 3 and CHEMICAL_SENSE.search(first)):
         tags.add("tech")
-    if len(word) >= 3 and SPECIES_SENSE.search(first):
+    if len(word) >= 3 and count < EVERYDAY_COUNT and SPECIES_SENSE.search(first):
         tags.add("species")
     return tags
 
@@ -407,13 +413,13 @@ def build_lines(pairs, jieba, pinlu, entries, corrections, pinyin_pro, threshold
         if not SHORTEST_WORD <= len(word) <= LONGEST_WORD:
             left_out["length"] = left_out.get("length", 0) + 1
             continue
-        if kind == "referral" and jieba.counts.get(word, 0) < VARIANT_THRESHOLD:
+        if kind == "referral" and jieba.counts.get(word, 0) < EVERYDAY_COUNT:
             left_out["variant not in everyday use"] = left_out.get("variant not in everyday use", 0) + 1
             continue
         readings.setdefault(word, [])
         if reading not in readings[word]:
             readings[word].append(reading)
-        tags.setdefault((word, reading), set()).update(entry_tags(word, entry, kind))
+        tags.setdefault((word, reading), set()).update(entry_tags(word, entry, kind, jieba.counts.get(word, 0)))
         if kind != "name":
             common.add((word, reading))
     # A name read as a common word is that word too (牡丹, 黄山 as a yellow hill): no name tag.
