@@ -138,6 +138,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         }
         if (!rhymes)
             continue;
+        if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
+            ++reading.hiddenTagged;
+            continue;
+        }
         ++reading.total;
         if (query.limit == 0 || kept.size() < query.limit)
             kept.push_back(entry);
