@@ -5,6 +5,7 @@
 #include "output.h"
 #include "platform.h"
 
+#include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
@@ -30,10 +31,16 @@ void complain(const std::string& message)
 }
 
 // Why a WORD has no reading, or empty if it has one.
-std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon)
+std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, rhymes::Scheme scheme)
 {
     if (answer.toneTwice)
         return answer.input + ": the tone is given twice, by a mark and a digit (write guāng or guang1)";
+    if (answer.needsCharacters)
+        return answer.input + ": " + std::string(rhymes::schemeDisplayName(scheme))
+            + " groups characters, not sounds: give the WORD in characters";
+    if (!answer.notInBook.empty())
+        return answer.input + ": " + answer.notInBook + " is in no group of "
+            + rhymes::rhymeBookPath(lexicon, scheme) + " (add a line for it to the book)";
     if (answer.badPinyin)
         return answer.input + ": not pinyin (write it like \"guang1 ming2\", guāngmíng or guang)";
     if (answer.mixedScript)
@@ -105,6 +112,23 @@ int main(int argc, char* argv[])
     }
     const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
 
+    // The rhyme books are read only for the schemes that need them.
+    rhymes::RhymeBooks books;
+    if (rhymes::isClassical(options.query.scheme)) {
+        auto read = rhymes::loadRhymeBooks(lexiconPath);
+        if (const auto* error = std::get_if<rhymes::LexiconError>(&read)) {
+            if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
+                complain("cannot read " + error->file + ": " + error->reason
+                         + " (the rhyme books lie beside the words file)");
+                return kestrun::kExitNoInput;
+            }
+            complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason
+                     + " (fix or remove that line)");
+            return kestrun::kExitDataError;
+        }
+        books = std::move(std::get<rhymes::RhymeBooks>(read));
+    }
+
     rhymes::Query query = options.query;
     query.limit = options.limit ? *options.limit
                                 : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
@@ -122,7 +146,7 @@ int main(int argc, char* argv[])
         }
         if (!options.json)
             continue;
-        const std::string problem = problemOf(rhymes::answer(lexicon, word, check), lexiconPath);
+        const std::string problem = problemOf(rhymes::answer(lexicon, books, word, check), lexiconPath, query.scheme);
         if (!problem.empty()) {
             complain(problem);
             failed = true;
@@ -141,9 +165,9 @@ int main(int argc, char* argv[])
         const std::string& word = options.words[i];
         if (!rhymes::utf8::isValid(word))
             continue;
-        const rhymes::Answer answer = rhymes::answer(lexicon, word, query);
+        const rhymes::Answer answer = rhymes::answer(lexicon, books, word, query);
         if (!options.json) {
-            const std::string problem = problemOf(answer, lexiconPath);
+            const std::string problem = problemOf(answer, lexiconPath, query.scheme);
             if (!problem.empty()) {
                 complain(problem);
                 failed = true;
