@@ -1,5 +1,6 @@
 #include "rhymes/query.h"
 
+#include "rhymes/line.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ constexpr ToneFilterName kToneFilters[] = {
 int comparedSyllables(const std::vector<Syllable>& pinyin, const Query& query)
 {
     const int available = std::min(static_cast<int>(pinyin.size()), kMaxComparedSyllables);
+    if (query.syllables == 0 && static_cast<int>(pinyin.size()) > kMaxComparedSyllables)
+        return kLineComparedSyllables;
     return query.syllables > 0 ? std::min(query.syllables, available) : available;
 }
 
@@ -33,11 +36,6 @@ bool lacksComparedTone(const std::vector<Syllable>& pinyin, int compared, ToneFi
     if (filter == ToneFilter::All)
         return std::any_of(pinyin.end() - compared, pinyin.end(), [](const Syllable& s) { return s.tone == 0; });
     return false;
-}
-
-bool isBlank(std::string_view character)
-{
-    return character == " " || character == "\t" || character == "\xE3\x80\x80";  // U+3000
 }
 
 // Each character's readings combined, the first character's varying slowest, so the most
@@ -107,15 +105,25 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         return reading;
 
     const int last = compared - 1;
+    // The entries ending in the input's group first, then those ending in a group near it.
+    const NearGroups near(query.scheme, query.near, query.merges);
+    std::vector<int> endGroups = near.of(groups[last]);
+    endGroups.insert(endGroups.begin(), groups[last]);
     std::vector<std::uint32_t> kept;
-    for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, groups[last])) {
+    std::vector<std::uint32_t> loose;
+    for (const int endGroup : endGroups)
+    for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, endGroup)) {
         const Lexicon::Codes codes = lexicon.codes(entry);
         if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
             continue;
         const int start = codes.size - compared;
         bool rhymes = true;
-        for (int k = 0; k < last && rhymes; ++k)
-            rhymes = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]) == groups[k];
+        bool isNear = endGroup != groups[last];
+        for (int k = 0; k < last && rhymes; ++k) {
+            const int group = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]);
+            rhymes = group == groups[k] || near.near(group, groups[k]);
+            isNear = isNear || group != groups[k];
+        }
         if (!rhymes)
             continue;
         const int lastTone = codes.tones[codes.size - 1];
@@ -139,10 +147,24 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         if (!rhymes)
             continue;
         ++reading.total;
-        if (query.limit == 0 || kept.size() < query.limit)
+        if (isNear)
+            loose.push_back(entry);
+        else if (query.limit == 0 || kept.size() < query.limit)
             kept.push_back(entry);
     }
     lexicon.entriesAt(kept, reading.matches);
+    if (!loose.empty()) {
+        // The near matches come from several groups' lists: one order by count across them.
+        std::vector<const Entry*> nearMatches;
+        lexicon.entriesAt(loose, nearMatches);
+        std::stable_sort(nearMatches.begin(), nearMatches.end(),
+                         [](const Entry* left, const Entry* right) { return left->count > right->count; });
+        reading.nearTotal = nearMatches.size();
+        if (query.limit > 0 && nearMatches.size() > query.limit)
+            nearMatches.resize(query.limit);
+        reading.nearShown = nearMatches.size();
+        reading.matches.insert(reading.matches.end(), nearMatches.begin(), nearMatches.end());
+    }
     return reading;
 }
 
@@ -150,6 +172,7 @@ Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query
 {
     Answer result;
     result.input = std::string(input);
+    result.nearAsked = query.near || !query.merges.empty();
     std::vector<std::vector<Syllable>> readings;
     if (looksLikePinyin(input)) {
         if (std::optional<std::vector<Syllable>> pinyin = parsePinyin(input))
@@ -157,13 +180,19 @@ Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query
         else
             result.badPinyin = true;
     } else {
-        std::string word;
-        std::vector<std::string_view> characters;
-        for (const std::string_view character : utf8::characters(input)) {
-            if (!isBlank(character)) {
-                word += character;
-                characters.push_back(character);
-            }
+        std::string word = withoutPunctuation(input);
+        std::vector<std::string_view> characters = utf8::characters(word);
+        if (static_cast<int>(characters.size()) > kMaxComparedSyllables) {
+            // A line: only its end rhymes, and only the end needs a reading.
+            const int kept = query.syllables > 0 ? query.syllables : kLineComparedSyllables;
+            characters.erase(characters.begin(), characters.end() - kept);
+            std::string end;
+            for (const std::string_view character : characters)
+                end += character;
+            word = std::move(end);
+            characters = utf8::characters(word);
+            result.compared = word;
+            result.comparedSyllables = kept;
         }
         readings = lexicon.readingsOf(word);
         if (readings.empty() && !characters.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rhymes/lexicon.h"
+#include "rhymes/near.h"
 #include "rhymes/scheme.h"
 #include "rhymes/syllable.h"
 
@@ -25,7 +26,9 @@ struct Query {
     int syllables = 0;        // 0 = as many as the input has, at most 4; never more than it has
     ToneFilter tone = ToneFilter::Any;
     int length = 0;           // 0 = any length, else only entries of this many characters
-    std::size_t limit = 0;    // 0 = no limit; per reading
+    std::size_t limit = 0;    // 0 = no limit; per reading (with near rhymes, for the exact and the near apart)
+    bool near = false;           // the front and back nasals rhyme too (宽韵)
+    std::vector<Merge> merges;   // the user's own near groups
 };
 
 struct Reading {
@@ -33,6 +36,11 @@ struct Reading {
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
     std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order)
     std::size_t total = 0;              // number of matches before the limit
+    // Near rhymes follow the exact ones: the last nearShown matches, of nearTotal before the limit.
+    std::size_t nearShown = 0;
+    std::size_t nearTotal = 0;
+
+    bool isNear(std::size_t match) const { return match + nearShown >= matches.size(); }
 };
 
 struct Answer {
@@ -41,13 +49,20 @@ struct Answer {
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
     bool badPinyin = false;            // input looked like pinyin but did not parse
     bool toneMissing = false;          // --tone last/all on an input without the tones to compare
+    // For a line longer than a word: the characters at its end that were compared ("月光") and how
+    // many syllables; empty and 0 when the input was taken whole.
+    std::string compared;
+    int comparedSyllables = 0;
+    bool nearAsked = false;            // the query asked for near rhymes or merges
 };
 
 // The most readings a Han input gives when each character's readings are combined.
 inline constexpr std::size_t kMaxReadings = 16;
 
 // Han input: a whole word in the lexicon gives its readings, else each character's readings
-// (its single-character entries) combined; pinyin input gives exactly one reading.
+// (its single-character entries) combined; pinyin input gives exactly one reading. Punctuation
+// and blanks in Han input are skipped; a line of more than four characters is answered by its
+// last ones, as many as query.syllables says, else two.
 Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query);
 
 // The matches of one reading, for front ends that pick the reading themselves.
