@@ -1,5 +1,6 @@
 #include "answermodel.h"
 
+#include "rhymes/line.h"
 #include "rhymes/utf8.h"
 
 #include <QStringList>
@@ -17,33 +18,43 @@ QString markedPinyin(const std::vector<rhymes::Syllable> &syllables)
 
 void AnswerModel::setAnswer(rhymes::Answer answer)
 {
+    std::vector<rhymes::Answer> answers;
+    answers.push_back(std::move(answer));
+    setAnswers(std::move(answers));
+}
+
+void AnswerModel::setAnswers(std::vector<rhymes::Answer> answers)
+{
     beginResetModel();
-    shown = std::move(answer);
+    shown = std::move(answers);
     rows.clear();
     layoutBlocks.clear();
     words = 0;
-    for (const rhymes::Reading &reading : shown.readings)
-        addReading(reading);
+    for (const rhymes::Answer &answer : shown)
+        for (const rhymes::Reading &reading : answer.readings)
+            addReading(answer, reading);
     endResetModel();
 }
 
 void AnswerModel::clear()
 {
-    setAnswer({});
+    setAnswers({});
 }
 
-void AnswerModel::addReading(const rhymes::Reading &reading)
+void AnswerModel::addReading(const rhymes::Answer &answer, const rhymes::Reading &reading)
 {
     layoutBlocks.push_back({RowKind::ReadingHeading, static_cast<int>(rows.size()), 1, 0});
     rows.push_back({RowKind::ReadingHeading, &reading});
+    rows.back().answer = &answer;
 
-    // The matches come most frequent first; sorting them into lengths keeps that order within each.
-    // Lengths count code points, so that a character beyond the BMP counts once.
+    // The matches come most frequent first, the near ones after the exact ones; sorting them into
+    // lengths keeps that order within each. Lengths count code points, so that a character beyond
+    // the BMP counts once.
     constexpr int longest = 4;
-    std::array<std::vector<const rhymes::Entry *>, longest + 1> byLength;
-    for (const rhymes::Entry *entry : reading.matches) {
-        const int length = static_cast<int>(rhymes::utf8::length(entry->text));
-        byLength[static_cast<std::size_t>(std::clamp(length, 1, longest))].push_back(entry);
+    std::array<std::vector<std::size_t>, longest + 1> byLength;
+    for (std::size_t match = 0; match < reading.matches.size(); ++match) {
+        const int length = static_cast<int>(rhymes::utf8::length(reading.matches[match]->text));
+        byLength[static_cast<std::size_t>(std::clamp(length, 1, longest))].push_back(match);
     }
 
     for (int length = 1; length <= longest; ++length) {
@@ -53,8 +64,10 @@ void AnswerModel::addReading(const rhymes::Reading &reading)
         layoutBlocks.push_back({RowKind::LengthHeading, static_cast<int>(rows.size()), 1, length});
         rows.push_back({RowKind::LengthHeading, &reading, nullptr, length, entries.size()});
         layoutBlocks.push_back({RowKind::Word, static_cast<int>(rows.size()), static_cast<int>(entries.size()), length});
-        for (const rhymes::Entry *entry : entries)
-            rows.push_back({RowKind::Word, &reading, entry, length});
+        for (const std::size_t match : entries) {
+            rows.push_back({RowKind::Word, &reading, reading.matches[match], length});
+            rows.back().near = reading.isNear(match);
+        }
         words += static_cast<int>(entries.size());
     }
 }
@@ -73,8 +86,11 @@ QString AnswerModel::text(int row) const
         for (const std::string &group : shownRow.reading->rhymes)
             groups << QString::fromStdString(group);
         const int total = static_cast<int>(shownRow.reading->total);
-        return tr("%1    rhymes %2    %3")
-            .arg(markedPinyin(shownRow.reading->pinyin), groups.join(u' '), tr("%n match(es)", nullptr, total));
+        QString matches = tr("%n match(es)", nullptr, total);
+        if (shownRow.answer->nearAsked)
+            matches = tr("%1 (%n near)", nullptr, static_cast<int>(shownRow.reading->nearTotal)).arg(matches);
+        return lineNote(*shownRow.answer)
+            + tr("%1    rhymes %2    %3").arg(markedPinyin(shownRow.reading->pinyin), groups.join(u' '), matches);
     }
     }
     return {};
@@ -84,6 +100,32 @@ QString AnswerModel::pinyin(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
     return shownRow.entry ? markedPinyin(shownRow.entry->syllables) : QString();
+}
+
+// Before a reading's heading, what of the input was compared: the line and its end for a line
+// ("床前明月光 → 月光, 双押"), the line alone among several; nothing for a single word.
+QString AnswerModel::lineNote(const rhymes::Answer &answer) const
+{
+    const QString input = QString::fromStdString(answer.input);
+    if (!answer.compared.empty())
+        return tr("%1 → %2, %3")
+                   .arg(input, QString::fromStdString(answer.compared),
+                        QString::fromUtf8(rhymes::rhymeCountName(answer.comparedSyllables).data(),
+                                          static_cast<qsizetype>(rhymes::rhymeCountName(answer.comparedSyllables).size())))
+            + QStringLiteral("    ");
+    return shown.size() > 1 ? input + QStringLiteral("    ") : QString();
+}
+
+const std::vector<rhymes::Syllable> *AnswerModel::syllables(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    return shownRow.entry ? &shownRow.entry->syllables : nullptr;
+}
+
+int AnswerModel::rhymingSyllables(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    return shownRow.entry ? static_cast<int>(shownRow.reading->rhymes.size()) : 0;
 }
 
 int AnswerModel::rowCount(const QModelIndex &parent) const
@@ -101,6 +143,8 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
         return text(index.row());
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
+        if (isNear(index.row()))
+            return tr("%1 (near rhyme)").arg(pinyin(index.row()));
         return pinyin(index.row());
     case KindRole:
         return static_cast<int>(kind(index.row()));

@@ -30,6 +30,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setAnswer(rhymes::Answer answer);
+    // Several answers one after the other, one for each line of a pasted verse.
+    void setAnswers(std::vector<rhymes::Answer> answers);
     void clear();
 
     const std::vector<Block> &blocks() const { return layoutBlocks; }
@@ -37,6 +39,11 @@ public:
     QString text(int row) const;
     QString pinyin(int row) const;  // a word's reading with tone marks: "guāng míng"
     int wordCount() const { return words; }
+    // A word's syllables, how many of the last ones rhyme with the input, and whether it is a near
+    // rhyme; nothing for a heading.
+    const std::vector<rhymes::Syllable> *syllables(int row) const;
+    int rhymingSyllables(int row) const;
+    bool isNear(int row) const { return rows[static_cast<std::size_t>(row)].near; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -50,11 +57,14 @@ private:
         const rhymes::Entry *entry = nullptr;      // for a word
         int length = 0;                            // for a length's heading
         std::size_t lengthCount = 0;               // for a length's heading
+        bool near = false;                         // for a word
+        const rhymes::Answer *answer = nullptr;    // for a reading's heading
     };
 
-    void addReading(const rhymes::Reading &reading);
+    void addReading(const rhymes::Answer &answer, const rhymes::Reading &reading);
+    QString lineNote(const rhymes::Answer &answer) const;
 
-    rhymes::Answer shown;
+    std::vector<rhymes::Answer> shown;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
     int words = 0;

@@ -4,7 +4,9 @@
 #include "answermodel.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -15,6 +17,21 @@ namespace {
 int cellPadding(int characterWidth)
 {
     return std::max(4, characterWidth / 2);
+}
+
+QFont pinyinFont(const QFont &wordFont)
+{
+    QFont small = wordFont;
+    small.setPointSizeF(wordFont.pointSizeF() * 0.62);
+    return small;
+}
+
+// A syllable as the pinyin row shows it: tone marks, and a dot before a neutral last syllable so
+// that its tone shows too.
+QString shownSyllable(const rhymes::Syllable &syllable, bool last)
+{
+    const QString marked = QString::fromStdString(syllable.marked());
+    return last && syllable.tone == 5 ? QStringLiteral("·") + marked : marked;
 }
 
 }  // namespace
@@ -45,6 +62,7 @@ void AnswerView::setModel(QAbstractItemModel *model)
 {
     Q_ASSERT(qobject_cast<AnswerModel *>(model));
     QAbstractItemView::setModel(model);
+    measurePinyin();
     layOut();
 }
 
@@ -53,7 +71,8 @@ void AnswerView::measureCells()
     // The widest common character sets the cell: a word of n characters takes n of them.
     const QFontMetrics metrics(font());
     characterWidth = metrics.horizontalAdvance(QChar(u'国'));
-    cellHeight = metrics.height() * 3 / 2;
+    wordHeight = metrics.height() * 3 / 2;
+    cellHeight = wordHeight + (showPinyin ? QFontMetrics(pinyinFont(font())).height() * 5 / 4 : 0);
     headingHeight = metrics.height() * 2;
     margin = characterWidth / 2;
 }
@@ -70,7 +89,8 @@ void AnswerView::layOut()
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             const AnswerModel::Block &block = blocks[i];
             if (block.kind == AnswerModel::RowKind::Word) {
-                const int cellWidth = block.length * characterWidth + 2 * cellPadding(characterWidth);
+                const int pinyin = i < blockPinyinWidths.size() ? blockPinyinWidths[i] : 0;
+                const int cellWidth = std::max(block.length * characterWidth, pinyin) + 2 * cellPadding(characterWidth);
                 const int columns = std::max(1, width / cellWidth);
                 const int lines = (block.rowCount + columns - 1) / columns;
                 placed.push_back({static_cast<int>(i), contentHeight, lines * cellHeight, columns, cellWidth});
@@ -341,14 +361,123 @@ void AnswerView::paintEvent(QPaintEvent *event)
             if (selected)
                 painter.fillRect(rect, colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
                                                      QPalette::Highlight));
-            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown->text(row));
+            // Near rhymes in a lighter colour, halfway to the background.
+            QColor wordColour = colours.color(selected ? QPalette::HighlightedText : QPalette::Text);
+            if (shown->isNear(row) && !selected) {
+                const QColor base = colours.color(QPalette::Base);
+                wordColour = QColor((wordColour.red() + base.red()) / 2, (wordColour.green() + base.green()) / 2,
+                                    (wordColour.blue() + base.blue()) / 2);
+            }
+            painter.setPen(wordColour);
+            painter.drawText(QRect(rect.left(), rect.top(), rect.width(), std::min(rect.height(), wordHeight)),
+                             Qt::AlignCenter | Qt::TextSingleLine, shown->text(row));
+            if (showPinyin) {
+                paintPinyin(painter, QRect(rect.left(), rect.top() + wordHeight * 5 / 6, rect.width(),
+                                           rect.height() - wordHeight * 5 / 6),
+                            row, selected);
+                painter.setFont(wordFont);
+            }
             if (index == current && hasFocus()) {
                 painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
             }
         }
     }
+}
+
+int AnswerView::pinyinWidth(int row) const
+{
+    const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
+    if (!syllables)
+        return 0;
+    const QFontMetrics metrics(pinyinFont(font()));
+    int width = 0;
+    for (std::size_t i = 0; i < syllables->size(); ++i) {
+        const QString text = shownSyllable((*syllables)[i], i + 1 == syllables->size());
+        auto known = syllableWidths.constFind(text);
+        if (known == syllableWidths.constEnd())
+            known = syllableWidths.insert(text, metrics.horizontalAdvance(text));
+        width += *known;
+    }
+    return width + metrics.horizontalAdvance(u' ') * static_cast<int>(syllables->size() - 1);
+}
+
+void AnswerView::measurePinyin()
+{
+    syllableWidths.clear();
+    blockPinyinWidths.clear();
+    if (!answer() || !showPinyin)
+        return;
+    for (const AnswerModel::Block &block : answer()->blocks()) {
+        int widest = 0;
+        if (block.kind == AnswerModel::RowKind::Word)
+            for (int row = block.firstRow; row < block.firstRow + block.rowCount; ++row)
+                widest = std::max(widest, pinyinWidth(row));
+        blockPinyinWidths.push_back(widest);
+    }
+}
+
+void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const
+{
+    const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
+    if (!syllables)
+        return;
+    const QFont small = pinyinFont(font());
+    painter.setFont(small);
+    const QFontMetrics metrics(small);
+    const QPalette &colours = palette();
+    // The syllables that rhyme with the input stand out; the ones before them step back.
+    const int rhyming = answer()->rhymingSyllables(row);
+    const int first = static_cast<int>(syllables->size()) - rhyming;
+    int x = rect.center().x() - pinyinWidth(row) / 2;
+    const int space = metrics.horizontalAdvance(u' ');
+    for (int i = 0; i < static_cast<int>(syllables->size()); ++i) {
+        const QString text = shownSyllable((*syllables)[static_cast<std::size_t>(i)],
+                                           i + 1 == static_cast<int>(syllables->size()));
+        const int width = metrics.horizontalAdvance(text);
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText
+                                              : (i >= first ? QPalette::Link : QPalette::PlaceholderText)));
+        painter.drawText(QRect(x, rect.top(), width + 1, rect.height()), Qt::AlignLeft | Qt::AlignTop, text);
+        x += width + space;
+    }
+}
+
+void AnswerView::setPinyinShown(bool shown)
+{
+    if (shown == showPinyin)
+        return;
+    showPinyin = shown;
+    measureCells();
+    measurePinyin();
+    layOut();
+}
+
+void AnswerView::mousePressEvent(QMouseEvent *event)
+{
+    // A middle click puts the word under the pointer on the 选词 list, as Space does the chosen ones.
+    if (event->button() == Qt::MiddleButton) {
+        const QModelIndex word = indexAt(event->position().toPoint());
+        if (word.flags() & Qt::ItemIsSelectable) {
+            selectionModel()->setCurrentIndex(word, QItemSelectionModel::ClearAndSelect);
+            emit chooseRequested();
+        }
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void AnswerView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex word = indexAt(event->pos());
+    if (!(word.flags() & Qt::ItemIsSelectable))
+        return;
+    if (!selectionModel()->isSelected(word))
+        selectionModel()->setCurrentIndex(word, QItemSelectionModel::ClearAndSelect);
+    QMenu menu(this);
+    menu.addAction(tr("Add to the 选词 list (Space)"), this, &AnswerView::chooseRequested);
+    menu.addAction(tr("Copy (Ctrl+C)"), this, &AnswerView::copyRequested);
+    menu.exec(event->globalPos());
 }
 
 void AnswerView::resizeEvent(QResizeEvent *event)
@@ -362,6 +491,7 @@ void AnswerView::reset()
     forgetAnswerItems(this);
     QAbstractItemView::reset();
     verticalScrollBar()->setValue(0);
+    measurePinyin();
     layOut();
 }
 
@@ -369,6 +499,7 @@ void AnswerView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         measureCells();
+        measurePinyin();
         layOut();
     }
     QAbstractItemView::changeEvent(event);
@@ -379,6 +510,11 @@ void AnswerView::keyPressEvent(QKeyEvent *event)
     // The base class would copy only the current word, and hand Enter on to the window.
     if (event->matches(QKeySequence::Copy) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit copyRequested();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Insert) && event->modifiers() == Qt::NoModifier) {
+        emit chooseRequested();
         event->accept();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QHash>
 
 #include <vector>
 
@@ -22,9 +23,15 @@ public:
     QModelIndex indexAt(const QPoint &point) const override;
     void reset() override;
 
+    // The pinyin under each word, the rhyming syllables set off; on by default.
+    void setPinyinShown(bool shown);
+    bool pinyinShown() const { return showPinyin; }
+
 signals:
     // Double-click, Enter or the copy shortcut on the chosen words.
     void copyRequested();
+    // Space, Insert, a middle click or the context menu: the chosen words go on the 选词 list.
+    void chooseRequested();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -40,6 +47,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // A block of the model placed in content coordinates (y grows down from the top).
@@ -62,6 +71,9 @@ private:
     QModelIndex firstWord() const;
     QModelIndex lastWord() const;
     AnswerModel *answer() const;
+    void measurePinyin();
+    int pinyinWidth(int row) const;
+    void paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const;
 
     std::vector<Placed> placed;
     int contentHeight = 0;
@@ -69,4 +81,8 @@ private:
     int headingHeight = 0;
     int characterWidth = 0;
     int margin = 0;
+    bool showPinyin = true;
+    int wordHeight = 0;                        // the characters' part of a cell
+    std::vector<int> blockPinyinWidths;        // per model block: its widest pinyin
+    mutable QHash<QString, int> syllableWidths;  // measured once per syllable and font
 };

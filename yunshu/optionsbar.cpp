@@ -1,7 +1,9 @@
 #include "optionsbar.h"
 
+#include "rhymes/near.h"
 #include "rhymes/scheme.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QUtf8StringView>
@@ -41,6 +43,11 @@ OptionsBar::OptionsBar(QWidget *parent)
         layout->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, &OptionsBar::changed);
     }
+    near = new QCheckBox(this);
+    near->setObjectName("near");
+    layout->addWidget(near);
+    connect(near, &QCheckBox::toggled, this, &OptionsBar::changed);
+    connect(scheme, &QComboBox::currentIndexChanged, this, &OptionsBar::enableNear);
     retranslate();
 }
 
@@ -77,6 +84,16 @@ void OptionsBar::retranslate()
     tone->setAccessibleName(tr("Tone"));
     length->setToolTip(tr("Only words of this many characters (Ctrl+4)"));
     length->setAccessibleName(tr("Length"));
+    near->setText(tr("宽韵"));
+    near->setToolTip(tr("Near rhymes too, after the exact ones and in a lighter colour: an with ang, en with eng, "
+                        "in with ing, un with ong (Ctrl+5)"));
+    near->setAccessibleName(tr("Near rhymes"));
+}
+
+// Near rhymes are a matter of sound: a scheme that groups characters instead has none.
+void OptionsBar::enableNear()
+{
+    near->setEnabled(rhymes::nearRhymesApply(static_cast<rhymes::Scheme>(scheme->currentData().toInt())));
 }
 
 rhymes::Query OptionsBar::query() const
@@ -86,6 +103,7 @@ rhymes::Query OptionsBar::query() const
     query.syllables = syllables->currentData().toInt();
     query.tone = static_cast<rhymes::ToneFilter>(tone->currentData().toInt());
     query.length = length->currentData().toInt();
+    query.near = near->isChecked();  // the engine ignores it under a scheme without near rhymes
     return query;
 }
 
@@ -95,4 +113,6 @@ void OptionsBar::setQuery(const rhymes::Query &query)
     selectData(syllables, query.syllables);
     selectData(tone, static_cast<int>(query.tone));
     selectData(length, query.length);
+    near->setChecked(query.near);
+    enableNear();
 }

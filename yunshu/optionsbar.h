@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 
 // The four choices beside the search field: scheme, syllables to match, tone and length.
@@ -23,10 +24,12 @@ public:
     QComboBox *syllables = nullptr;
     QComboBox *tone = nullptr;
     QComboBox *length = nullptr;
+    QCheckBox *near = nullptr;  // 宽韵: the front and back nasals rhyme too
 
 signals:
     void changed();
 
 private:
     QComboBox *addChoice(const char *objectName);
+    void enableNear();
 };

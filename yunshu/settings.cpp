@@ -31,6 +31,7 @@ RememberedState readRemembered(QSettings &settings)
         state.options.tone = *known;
     state.options.syllables = count(settings.value("options/syllables"));
     state.options.length = count(settings.value("options/length"));
+    state.options.near = settings.value("options/near", false).toBool();
     state.history = settings.value("history/inputs").toStringList();
     return state;
 }
@@ -42,5 +43,6 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/tone", QUtf8StringView(rhymes::toneFilterName(state.options.tone)).toString());
     settings.setValue("options/syllables", state.options.syllables);
     settings.setValue("options/length", state.options.length);
+    settings.setValue("options/near", state.options.near);
     settings.setValue("history/inputs", state.history);
 }

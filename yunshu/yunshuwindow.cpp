@@ -2,6 +2,7 @@
 
 #include "answermodel.h"
 #include "answerview.h"
+#include "choicelist.h"
 #include "optionsbar.h"
 #include "problems.h"
 #include "searchfield.h"
@@ -9,10 +10,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "rhymes/line.h"
 
 #include <algorithm>
 
@@ -55,8 +60,12 @@ void YunshuWindow::buildWidgets()
     searchField->setObjectName("searchField");
     options = new OptionsBar(central);
     options->setObjectName("options");
+    pinyinShown = new QCheckBox(central);
+    pinyinShown->setObjectName("pinyinShown");
+    pinyinShown->setChecked(settings->value("view/pinyin", true).toBool());
     bar->addWidget(searchField, 1);
     bar->addWidget(options);
+    bar->addWidget(pinyinShown);
     layout->addLayout(bar);
 
     problem = new QLabel(central);
@@ -79,7 +88,18 @@ void YunshuWindow::buildWidgets()
     larger.setPointSizeF(larger.pointSizeF() * 1.3);
     answerView->setFont(larger);
     answerView->setModel(answerModel);
-    layout->addWidget(answerView, 1);
+    answerView->setPinyinShown(pinyinShown->isChecked());
+    auto *answerAndChoices = new QHBoxLayout;
+    answerAndChoices->addWidget(answerView, 1);
+    auto *choicesBox = new QGroupBox(QStringLiteral("选词"), central);
+    choicesBox->setObjectName("choicesBox");
+    auto *choicesLayout = new QVBoxLayout(choicesBox);
+    choices = new ChoiceList(settings, choicesBox);
+    choices->setObjectName("choiceList");
+    choicesLayout->addWidget(choices);
+    choicesBox->setMaximumWidth(choicesBox->fontMetrics().horizontalAdvance(QChar(u'国')) * 14);
+    answerAndChoices->addWidget(choicesBox);
+    layout->addLayout(answerAndChoices, 1);
 
     setCentralWidget(central);
     statusBar()->setObjectName("statusBar");
@@ -88,7 +108,9 @@ void YunshuWindow::buildWidgets()
     setTabOrder(options->scheme, options->syllables);
     setTabOrder(options->syllables, options->tone);
     setTabOrder(options->tone, options->length);
-    setTabOrder(options->length, answerView);
+    setTabOrder(options->length, options->near);
+    setTabOrder(options->near, pinyinShown);
+    setTabOrder(pinyinShown, answerView);
 
     typingPause = new QTimer(this);
     typingPause->setSingleShot(true);
@@ -111,6 +133,16 @@ void YunshuWindow::createActions()
         connect(toChoice, &QAction::triggered, box, [box] { box->setFocus(Qt::ShortcutFocusReason); });
         addAction(toChoice);
     }
+    auto *toggleNear = new QAction(this);
+    toggleNear->setObjectName("toggleNearAction");
+    toggleNear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
+    connect(toggleNear, &QAction::triggered, options->near, &QCheckBox::toggle);
+    addAction(toggleNear);
+    auto *togglePinyin = new QAction(this);
+    togglePinyin->setObjectName("togglePinyinAction");
+    togglePinyin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(togglePinyin, &QAction::triggered, pinyinShown, &QCheckBox::toggle);
+    addAction(togglePinyin);
 }
 
 void YunshuWindow::connectSignals()
@@ -120,6 +152,12 @@ void YunshuWindow::connectSignals()
     connect(options, &OptionsBar::changed, this, &YunshuWindow::search);
     connect(typingPause, &QTimer::timeout, this, &YunshuWindow::search);
     connect(answerView, &AnswerView::copyRequested, this, &YunshuWindow::copyChosenWords);
+    connect(answerView, &AnswerView::chooseRequested, this, &YunshuWindow::chooseWords);
+    connect(choices, &ChoiceList::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(pinyinShown, &QCheckBox::toggled, this, [this](bool shown) {
+        answerView->setPinyinShown(shown);
+        settings->setValue("view/pinyin", shown);
+    });
 }
 
 YunshuWindow::~YunshuWindow()
@@ -177,7 +215,11 @@ void YunshuWindow::retranslate()
     answerView->setAccessibleName(tr("Rhyming words"));
     problem->setAccessibleName(tr("Problem"));
     problem->setToolTip(tr("Why there is no answer"));
+    pinyinShown->setText(tr("Pinyin"));
+    pinyinShown->setToolTip(tr("Show the pinyin under each word, the rhyming syllables set off (Ctrl+P)"));
+    pinyinShown->setAccessibleName(tr("Show pinyin"));
     options->retranslate();
+    choices->retranslate();
 }
 
 void YunshuWindow::changeEvent(QEvent *event)
@@ -205,19 +247,34 @@ void YunshuWindow::search()
         emit answerShown();
         return;
     }
-    rhymes::Answer answer = rhymes::answer(*lexicon, input.toStdString(), options->query());
-    const QString trouble = Problems::input(answer, lexiconPath);
-    if (!trouble.isEmpty()) {
+    // A pasted verse is answered line by line; a line that has no answer is named, the others shown.
+    std::vector<rhymes::Answer> answers;
+    QStringList troubles;
+    for (const std::string &line : rhymes::splitLines(input.toStdString())) {
+        rhymes::Answer answer = rhymes::answer(*lexicon, line, options->query());
+        const QString trouble = Problems::input(answer, lexiconPath);
+        if (trouble.isEmpty())
+            answers.push_back(std::move(answer));
+        else
+            troubles << trouble;
+    }
+    if (answers.empty()) {
         // The answer for the last input must not stand under this one.
         answerModel->clear();
-        showProblem(trouble);
-        statusBar()->showMessage(trouble);
+        showProblem(troubles.join(u'\n'));
+        statusBar()->showMessage(troubles.join(u' '));
         emit answerShown();
         return;
     }
-    answerModel->setAnswer(std::move(answer));
-    showProblem({});
-    statusBar()->showMessage(tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(input));
+    QStringList compared;
+    for (const rhymes::Answer &answer : answers)
+        if (!answer.compared.empty())
+            compared << QString::fromStdString(answer.compared);
+    answerModel->setAnswers(std::move(answers));
+    showProblem(troubles.join(u'\n'));
+    const QString shownInput = compared.isEmpty() ? input : compared.join(QStringLiteral("、"));
+    statusBar()->showMessage(
+        tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput));
     emit answerShown();
 }
 
@@ -227,20 +284,38 @@ void YunshuWindow::showProblem(const QString &text)
     problem->setVisible(!text.isEmpty());
 }
 
-void YunshuWindow::copyChosenWords()
+QStringList YunshuWindow::chosenWords() const
 {
     QModelIndexList chosen = answerView->selectionModel()->selectedIndexes();
     if (chosen.isEmpty() && answerView->currentIndex().flags().testFlag(Qt::ItemIsSelectable))
         chosen << answerView->currentIndex();
-    if (chosen.isEmpty()) {
-        statusBar()->showMessage(tr("Nothing to copy: choose words with the mouse or the arrow keys first."));
-        return;
-    }
     std::sort(chosen.begin(), chosen.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QStringList words;
     for (const QModelIndex &index : chosen)
         words << answerModel->text(index.row());
+    return words;
+}
+
+void YunshuWindow::chooseWords()
+{
+    const QStringList words = chosenWords();
+    if (words.isEmpty()) {
+        statusBar()->showMessage(tr("Nothing to add: choose words with the mouse or the arrow keys first."));
+        return;
+    }
+    const int added = choices->add(words);
+    statusBar()->showMessage(tr("Added %n word(s) to the 选词 list.", nullptr, added));
+    remember();
+}
+
+void YunshuWindow::copyChosenWords()
+{
+    const QStringList words = chosenWords();
+    if (words.isEmpty()) {
+        statusBar()->showMessage(tr("Nothing to copy: choose words with the mouse or the arrow keys first."));
+        return;
+    }
     QGuiApplication::clipboard()->setText(words.join(u'\n'));
     constexpr int named = 5;
     const QString shown = words.size() <= named ? words.join(QStringLiteral("、"))

@@ -11,6 +11,8 @@
 
 class AnswerModel;
 class AnswerView;
+class ChoiceList;
+class QCheckBox;
 class OptionsBar;
 class QLabel;
 class QSettings;
@@ -53,6 +55,8 @@ private:
     void retranslate();
     void showProblem(const QString &text);
     void copyChosenWords();
+    QStringList chosenWords() const;
+    void chooseWords();
     void remember();
     void focusSearchField();
 
@@ -69,5 +73,7 @@ private:
     QLabel *problem = nullptr;
     AnswerModel *answerModel = nullptr;
     AnswerView *answerView = nullptr;
+    QCheckBox *pinyinShown = nullptr;
+    ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
 };
