@@ -26,12 +26,18 @@ QFont pinyinFont(const QFont &wordFont)
     return small;
 }
 
-// A syllable as the pinyin row shows it: tone marks, and a dot before a neutral last syllable so
-// that its tone shows too.
-QString shownSyllable(const rhymes::Syllable &syllable, bool last)
+// A word's pinyin as the row shows it, one piece a syllable with the blank before it: tone marks,
+// and a dot instead of the blank before a neutral last syllable (jiē·shang), so that its tone
+// shows too.
+QStringList pinyinPieces(const std::vector<rhymes::Syllable> &syllables)
 {
-    const QString marked = QString::fromStdString(syllable.marked());
-    return last && syllable.tone == 5 ? QStringLiteral("·") + marked : marked;
+    QStringList pieces;
+    for (std::size_t i = 0; i < syllables.size(); ++i) {
+        const bool dotted = i + 1 == syllables.size() && syllables[i].tone == 5;
+        const QString before = dotted ? QStringLiteral("·") : (i > 0 ? QStringLiteral(" ") : QString());
+        pieces << before + QString::fromStdString(syllables[i].marked());
+    }
+    return pieces;
 }
 
 }  // namespace
@@ -392,14 +398,13 @@ int AnswerView::pinyinWidth(int row) const
         return 0;
     const QFontMetrics metrics(pinyinFont(font()));
     int width = 0;
-    for (std::size_t i = 0; i < syllables->size(); ++i) {
-        const QString text = shownSyllable((*syllables)[i], i + 1 == syllables->size());
-        auto known = syllableWidths.constFind(text);
+    for (const QString &piece : pinyinPieces(*syllables)) {
+        auto known = syllableWidths.constFind(piece);
         if (known == syllableWidths.constEnd())
-            known = syllableWidths.insert(text, metrics.horizontalAdvance(text));
+            known = syllableWidths.insert(piece, metrics.horizontalAdvance(piece));
         width += *known;
     }
-    return width + metrics.horizontalAdvance(u' ') * static_cast<int>(syllables->size() - 1);
+    return width;
 }
 
 void AnswerView::measurePinyin()
@@ -430,15 +435,13 @@ void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool
     const int rhyming = answer()->rhymingSyllables(row);
     const int first = static_cast<int>(syllables->size()) - rhyming;
     int x = rect.center().x() - pinyinWidth(row) / 2;
-    const int space = metrics.horizontalAdvance(u' ');
-    for (int i = 0; i < static_cast<int>(syllables->size()); ++i) {
-        const QString text = shownSyllable((*syllables)[static_cast<std::size_t>(i)],
-                                           i + 1 == static_cast<int>(syllables->size()));
-        const int width = metrics.horizontalAdvance(text);
+    const QStringList pieces = pinyinPieces(*syllables);
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+        const int width = metrics.horizontalAdvance(pieces[i]);
         painter.setPen(colours.color(selected ? QPalette::HighlightedText
                                               : (i >= first ? QPalette::Link : QPalette::PlaceholderText)));
-        painter.drawText(QRect(x, rect.top(), width + 1, rect.height()), Qt::AlignLeft | Qt::AlignTop, text);
-        x += width + space;
+        painter.drawText(QRect(x, rect.top(), width + 1, rect.height()), Qt::AlignLeft | Qt::AlignTop, pieces[i]);
+        x += width;
     }
 }
 
