@@ -3,6 +3,8 @@
 #include "answeraccessible.h"
 #include "answermodel.h"
 
+#include "rhymes/finals.h"
+
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -26,18 +28,39 @@ QFont pinyinFont(const QFont &wordFont)
     return small;
 }
 
-// A word's pinyin as the row shows it, one piece a syllable with the blank before it: tone marks,
-// and a dot instead of the blank before a neutral last syllable (jiē·shang), so that its tone
-// shows too.
-QStringList pinyinPieces(const std::vector<rhymes::Syllable> &syllables)
+// A syllable as the pinyin row shows it, with what goes before it: nothing for the first, a
+// blank, or a dot instead of the blank before a neutral last syllable (jiē·shang), so that its
+// tone shows too.
+enum class Before { Nothing, Blank, Dot };
+
+Before beforeSyllable(const std::vector<rhymes::Syllable> &syllables, std::size_t i)
 {
-    QStringList pieces;
-    for (std::size_t i = 0; i < syllables.size(); ++i) {
-        const bool dotted = i + 1 == syllables.size() && syllables[i].tone == 5;
-        const QString before = dotted ? QStringLiteral("·") : (i > 0 ? QStringLiteral(" ") : QString());
-        pieces << before + QString::fromStdString(syllables[i].marked());
+    if (i + 1 == syllables.size() && syllables[i].tone == 5)
+        return Before::Dot;
+    return i > 0 ? Before::Blank : Before::Nothing;
+}
+
+QString pinyinPiece(const rhymes::Syllable &syllable, Before before)
+{
+    const QString marked = QString::fromStdString(syllable.marked());
+    switch (before) {
+    case Before::Nothing:
+        return marked;
+    case Before::Blank:
+        return u' ' + marked;
+    case Before::Dot:
+        return QStringLiteral("·") + marked;
     }
-    return pieces;
+    return marked;
+}
+
+// The same piece has the same key: measuring thousands of words then costs a lookup each.
+quint32 pieceKey(const rhymes::Syllable &syllable, Before before)
+{
+    const auto initial = static_cast<quint32>(rhymes::initialId(syllable.initial) + 1);
+    const auto final = static_cast<quint32>(rhymes::finalId(syllable.final) + 1);
+    return ((((initial * 64 + final) * 8 + static_cast<quint32>(syllable.tone)) * 2 + (syllable.erhua ? 1 : 0)) * 4)
+        + static_cast<quint32>(before);
 }
 
 }  // namespace
@@ -377,16 +400,21 @@ void AnswerView::paintEvent(QPaintEvent *event)
             painter.setPen(wordColour);
             painter.drawText(QRect(rect.left(), rect.top(), rect.width(), std::min(rect.height(), wordHeight)),
                              Qt::AlignCenter | Qt::TextSingleLine, shown->text(row));
-            if (showPinyin) {
-                paintPinyin(painter, QRect(rect.left(), rect.top() + wordHeight * 5 / 6, rect.width(),
-                                           rect.height() - wordHeight * 5 / 6),
-                            row, selected);
-                painter.setFont(wordFont);
-            }
             if (index == current && hasFocus()) {
                 painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
             }
+        }
+        if (!showPinyin)
+            continue;
+        // The pinyin in a second pass: one change of font per block rather than two per word.
+        painter.setFont(pinyinFont(wordFont));
+        for (int offset = from; offset < to; ++offset) {
+            const int row = rows.firstRow + offset;
+            const QRect rect = contentRect(row).translated(0, -verticalOffset()).adjusted(1, 1, -1, -1);
+            paintPinyin(painter, QRect(rect.left(), rect.top() + wordHeight * 5 / 6, rect.width(),
+                                       rect.height() - wordHeight * 5 / 6),
+                        row, selection && selection->isSelected(shown->index(row, 0)));
         }
     }
 }
@@ -398,10 +426,13 @@ int AnswerView::pinyinWidth(int row) const
         return 0;
     const QFontMetrics metrics(pinyinFont(font()));
     int width = 0;
-    for (const QString &piece : pinyinPieces(*syllables)) {
-        auto known = syllableWidths.constFind(piece);
-        if (known == syllableWidths.constEnd())
-            known = syllableWidths.insert(piece, metrics.horizontalAdvance(piece));
+    for (std::size_t i = 0; i < syllables->size(); ++i) {
+        const rhymes::Syllable &syllable = (*syllables)[i];
+        const Before before = beforeSyllable(*syllables, i);
+        const quint32 key = pieceKey(syllable, before);
+        auto known = pieceWidths.constFind(key);
+        if (known == pieceWidths.constEnd())
+            known = pieceWidths.insert(key, metrics.horizontalAdvance(pinyinPiece(syllable, before)));
         width += *known;
     }
     return width;
@@ -409,7 +440,7 @@ int AnswerView::pinyinWidth(int row) const
 
 void AnswerView::measurePinyin()
 {
-    syllableWidths.clear();
+    pieceWidths.clear();
     blockPinyinWidths.clear();
     if (!answer() || !showPinyin)
         return;
@@ -427,21 +458,20 @@ void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool
     const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
     if (!syllables)
         return;
-    const QFont small = pinyinFont(font());
-    painter.setFont(small);
-    const QFontMetrics metrics(small);
+    const QFontMetrics metrics = painter.fontMetrics();
     const QPalette &colours = palette();
     // The syllables that rhyme with the input stand out; the ones before them step back.
     const int rhyming = answer()->rhymingSyllables(row);
     const int first = static_cast<int>(syllables->size()) - rhyming;
     int x = rect.center().x() - pinyinWidth(row) / 2;
-    const QStringList pieces = pinyinPieces(*syllables);
-    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
-        const int width = metrics.horizontalAdvance(pieces[i]);
+    const int baseline = rect.top() + metrics.ascent();
+    for (std::size_t i = 0; i < syllables->size(); ++i) {
+        const QString piece = pinyinPiece((*syllables)[i], beforeSyllable(*syllables, i));
         painter.setPen(colours.color(selected ? QPalette::HighlightedText
-                                              : (i >= first ? QPalette::Link : QPalette::PlaceholderText)));
-        painter.drawText(QRect(x, rect.top(), width + 1, rect.height()), Qt::AlignLeft | Qt::AlignTop, pieces[i]);
-        x += width;
+                                              : (static_cast<int>(i) >= first ? QPalette::Link
+                                                                              : QPalette::PlaceholderText)));
+        painter.drawText(QPoint(x, baseline), piece);
+        x += metrics.horizontalAdvance(piece);
     }
 }
 

@@ -73,7 +73,7 @@ private:
     AnswerModel *answer() const;
     void measurePinyin();
     int pinyinWidth(int row) const;
-    void paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const;
+    void paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const;  // in the pinyin font
 
     std::vector<Placed> placed;
     int contentHeight = 0;
@@ -84,5 +84,5 @@ private:
     bool showPinyin = true;
     int wordHeight = 0;                        // the characters' part of a cell
     std::vector<int> blockPinyinWidths;        // per model block: its widest pinyin
-    mutable QHash<QString, int> syllableWidths;  // measured once per syllable and font
+    mutable QHash<quint32, int> pieceWidths;   // measured once per syllable and font
 };

@@ -35,6 +35,10 @@ namespace {
 // (an input method commits a whole word at once), so the answer never lags the typing.
 constexpr int TypingPauseMilliseconds = 0;
 
+// A pasted poem is answered line by line while the user types; a pasted book would stall the
+// window, so only its first lines are.
+constexpr std::size_t MaxAnsweredLines = 40;
+
 }  // namespace
 
 YunshuWindow::YunshuWindow(const QString &lexiconPath, QSettings *settings, QWidget *parent)
@@ -250,7 +254,14 @@ void YunshuWindow::search()
     // A pasted verse is answered line by line; a line that has no answer is named, the others shown.
     std::vector<rhymes::Answer> answers;
     QStringList troubles;
-    for (const std::string &line : rhymes::splitLines(input.toStdString())) {
+    std::vector<std::string> lines = rhymes::splitLines(input.toStdString());
+    if (lines.size() > MaxAnsweredLines) {
+        troubles << tr("Only the first %1 of the %2 lines are answered: paste fewer at a time.")
+                        .arg(static_cast<qulonglong>(MaxAnsweredLines))
+                        .arg(static_cast<qulonglong>(lines.size()));
+        lines.resize(MaxAnsweredLines);
+    }
+    for (const std::string &line : lines) {
         rhymes::Answer answer = rhymes::answer(*lexicon, line, options->query());
         const QString trouble = Problems::input(answer, lexiconPath);
         if (trouble.isEmpty())

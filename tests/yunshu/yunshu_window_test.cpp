@@ -644,6 +644,11 @@ void YunshuWindowTest::linesAreAnsweredByTheirEnd_data()
         << "处处都是光明\n疑是地上霜"
         << QStringList{"处处都是光明 → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches"}
         << "No reading is known for 霜";
+    QStringList forty;
+    for (int line = 0; line < 40; ++line)
+        forty << "处处都是光明 → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches";
+    QTest::newRow("a pasted book is answered as far as its first forty lines")
+        << QString("处处都是光明\n").repeated(41) << forty << "Only the first 40 of the 41 lines are answered";
 }
 
 void YunshuWindowTest::linesAreAnsweredByTheirEnd()

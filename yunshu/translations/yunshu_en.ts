@@ -341,6 +341,10 @@
             <numerusform>Added %n words to the 选词 list.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
+        <translation>Only the first %1 of the %2 lines are answered: paste fewer at a time.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -332,6 +332,10 @@
             <numerusform>已把 %n 个词加入选词。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
+        <translation>只回答了 %2 行中的前 %1 行：请一次少粘贴一些。</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
