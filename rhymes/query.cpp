@@ -146,6 +146,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         }
         if (!rhymes)
             continue;
+        if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
+            ++reading.hiddenTagged;
+            continue;
+        }
         ++reading.total;
         if (isNear)
             loose.push_back(entry);
@@ -189,10 +193,14 @@ Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query
             std::string end;
             for (const std::string_view character : characters)
                 end += character;
-            word = std::move(end);
-            characters = utf8::characters(word);
-            result.compared = word;
+            result.compared = end;
             result.comparedSyllables = kept;
+            // A long word the lexicon knows (an idiom, a name) is read whole, which settles its
+            // polyphones; its last syllables are compared all the same.
+            if (lexicon.readingsOf(word).empty()) {
+                word = std::move(end);
+                characters = utf8::characters(word);
+            }
         }
         readings = lexicon.readingsOf(word);
         if (readings.empty() && !characters.empty()) {

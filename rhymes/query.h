@@ -20,6 +20,8 @@ std::optional<ToneFilter> toneFilterFromName(std::string_view name);  // "any" "
 std::string_view toneFilterName(ToneFilter filter);
 
 inline constexpr int kMaxComparedSyllables = 4;
+// The longest words a front end offers to choose by length; a lexicon may hold longer ones.
+inline constexpr int kMaxChosenLength = 7;
 
 struct Query {
     Scheme scheme = Scheme::Shisan;
@@ -27,6 +29,7 @@ struct Query {
     ToneFilter tone = ToneFilter::Any;
     int length = 0;           // 0 = any length, else only entries of this many characters
     std::size_t limit = 0;    // 0 = no limit; per reading (with near rhymes, for the exact and the near apart)
+    bool includeTagged = false;  // false: entries tagged tech or species are left out and counted
     bool near = false;           // the front and back nasals rhyme too (宽韵)
     std::vector<Merge> merges;   // the user's own near groups
 };
@@ -34,13 +37,15 @@ struct Query {
 struct Reading {
     std::vector<Syllable> pinyin;       // the input's reading
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
-    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order)
+    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order), so a
+                                        // word of count 0 comes after every counted one
     std::size_t total = 0;              // number of matches before the limit
     // Near rhymes follow the exact ones: the last nearShown matches, of nearTotal before the limit.
     std::size_t nearShown = 0;
     std::size_t nearTotal = 0;
 
     bool isNear(std::size_t match) const { return match + nearShown >= matches.size(); }
+    std::size_t hiddenTagged = 0;       // rhymes left out for their tags (see Query::includeTagged)
 };
 
 struct Answer {

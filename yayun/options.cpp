@@ -26,9 +26,11 @@ Options:
   --tone T        any (default); last: the last syllable has the WORD's tone;
                   all: every compared syllable has the WORD's tone;
                   ping: the last syllable has tone 1 or 2; ze: tone 3 or 4
-  --length N      only words of N characters
+  --length N      only words of N characters, 1 to 7
   --limit N       at most N words a reading; 0 for all (default: 60 on a
                   terminal, else all); with near rhymes, N exact and N near
+  --all           keep technical and species words (chemistry, medicine, law,
+                  plant and bird names ...), which are left out by default
   --near          near rhymes (宽韵) too, after the exact ones: the front and
                   back nasals rhyme (an/ang, en/eng, in/ing, un/ong...)
   --merge A=B[,C=D...]  your own near rhymes: groups of the scheme (言前=江阳)
@@ -109,6 +111,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             options.version = true;
         } else if (name == "--json") {
             options.json = true;
+        } else if (name == "--all") {
+            options.query.includeTagged = true;
         } else if (name == "--plain") {
             options.plain = true;
         } else if (name == "--near") {
@@ -132,8 +136,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
                 return fail("a tone filter (any, last, all, ping, ze)");
             options.query.tone = *tone;
         } else if (name == "--length") {
-            if (!parseNumber(value.text, 1, 1000, options.query.length))
-                return fail("a length of at least 1 character");
+            if (!parseNumber(value.text, 1, rhymes::kMaxChosenLength, options.query.length))
+                return fail("a length from 1 to 7 characters");
         } else if (name == "--limit") {
             int limit = 0;
             if (!parseNumber(value.text, 0, 1000000000, limit))

@@ -42,6 +42,21 @@ void appendPinyin(std::string& out, const std::vector<rhymes::Syllable>& syllabl
     out += ']';
 }
 
+// Only a tagged entry has the key, so untagged answers read as before.
+void appendTags(std::string& out, rhymes::Tags tags)
+{
+    out += ", \"tags\": [";
+    bool first = true;
+    for (std::size_t i = 0; i < rhymes::kTagCount; ++i) {
+        if (!tags.has(static_cast<rhymes::Tag>(i)))
+            continue;
+        out += first ? "" : ", ";
+        appendJsonString(out, rhymes::kTagNames[i]);
+        first = false;
+    }
+    out += ']';
+}
+
 void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme scheme)
 {
     out += "{\"input\": ";
@@ -65,7 +80,9 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
                 out += ", ";
             appendJsonString(out, reading.rhymes[i]);
         }
-        out += "], \"total\": " + std::to_string(reading.total) + ", \"matches\": [";
+        out += "], \"total\": " + std::to_string(reading.total);
+        out += ", \"hidden\": " + std::to_string(reading.hiddenTagged);
+        out += ", \"matches\": [";
         for (std::size_t m = 0; m < reading.matches.size(); ++m) {
             const rhymes::Entry& entry = *reading.matches[m];
             out += m > 0 ? ",\n  {\"text\": " : "\n  {\"text\": ";
@@ -73,6 +90,8 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
             out += ", \"pinyin\": ";
             appendPinyin(out, entry.syllables);
             out += ", \"count\": " + std::to_string(entry.count);
+            if (!entry.tags.empty())
+                appendTags(out, entry.tags);
             out += reading.isNear(m) ? ", \"near\": true}" : "}";
         }
         out += reading.matches.empty() ? "]}" : "\n ]}";
@@ -118,6 +137,13 @@ void appendByLength(std::string& out, const std::map<int, std::vector<const rhym
         }
         out += line + '\n';
     }
+}
+
+std::string leftOutNote(std::size_t hidden)
+{
+    if (hidden == 1)
+        return "(1 technical or species word left out: --all shows it)";
+    return "(" + std::to_string(hidden) + " technical and species words left out: --all shows them)";
 }
 
 }  // namespace
@@ -176,6 +202,8 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
                 byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
         }
         appendByLength(out, byLength, width);
+        if (reading.hiddenTagged > 0)
+            out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }
     return out;
 }

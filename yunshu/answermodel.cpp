@@ -5,8 +5,9 @@
 
 #include <QStringList>
 
-#include <algorithm>
-#include <array>
+#include <map>
+#include <string_view>
+#include <unordered_map>
 
 QString markedPinyin(const std::vector<rhymes::Syllable> &syllables)
 {
@@ -29,7 +30,9 @@ void AnswerModel::setAnswers(std::vector<rhymes::Answer> answers)
     shown = std::move(answers);
     rows.clear();
     layoutBlocks.clear();
+    wordReadings.clear();
     words = 0;
+    hidden = 0;
     for (const rhymes::Answer &answer : shown)
         for (const rhymes::Reading &reading : answer.readings)
             addReading(answer, reading);
@@ -43,33 +46,56 @@ void AnswerModel::clear()
 
 void AnswerModel::addReading(const rhymes::Answer &answer, const rhymes::Reading &reading)
 {
-    layoutBlocks.push_back({RowKind::ReadingHeading, static_cast<int>(rows.size()), 1, 0});
+    const std::size_t heading = rows.size();
+    layoutBlocks.push_back({RowKind::ReadingHeading, static_cast<int>(heading), 1, 0});
     rows.push_back({RowKind::ReadingHeading, &reading});
     rows.back().answer = &answer;
+    hidden += reading.hiddenTagged;
 
-    // The matches come most frequent first, the near ones after the exact ones; sorting them into
-    // lengths keeps that order within each. Lengths count code points, so that a character beyond
-    // the BMP counts once.
-    constexpr int longest = 4;
-    std::array<std::vector<std::size_t>, longest + 1> byLength;
-    for (std::size_t match = 0; match < reading.matches.size(); ++match) {
-        const int length = static_cast<int>(rhymes::utf8::length(reading.matches[match]->text));
-        byLength[static_cast<std::size_t>(std::clamp(length, 1, longest))].push_back(match);
+    // Entries of one text become one word: each match points to the first match of its text,
+    // and a counting pass lays every word's entries side by side in wordReadings.
+    const std::vector<const rhymes::Entry *> &matches = reading.matches;
+    std::vector<std::size_t> firstOfText(matches.size());
+    std::vector<std::size_t> firsts;
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(matches.size());
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const auto [at, added] = seen.emplace(matches[i]->text, i);
+        firstOfText[i] = at->second;
+        if (added)
+            firsts.push_back(i);
     }
+    std::vector<std::size_t> start(matches.size() + 1, 0);
+    for (const std::size_t first : firstOfText)
+        ++start[first + 1];
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        start[i + 1] += start[i];
+    const std::size_t base = wordReadings.size();
+    wordReadings.resize(base + matches.size());
+    std::vector<std::size_t> filled(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        wordReadings[base + filled[firstOfText[i]]++] = matches[i];
 
-    for (int length = 1; length <= longest; ++length) {
-        const auto &entries = byLength[static_cast<std::size_t>(length)];
-        if (entries.empty())
-            continue;
+    // The words come most frequent first; sorting them into their real lengths keeps that order
+    // within each. Lengths count code points, so that a character beyond the BMP counts once.
+    std::map<int, std::vector<std::size_t>> byLength;
+    for (const std::size_t first : firsts)
+        byLength[static_cast<int>(rhymes::utf8::length(matches[first]->text))].push_back(first);
+
+    for (const auto &[length, entries] : byLength) {
         layoutBlocks.push_back({RowKind::LengthHeading, static_cast<int>(rows.size()), 1, length});
         rows.push_back({RowKind::LengthHeading, &reading, nullptr, length, entries.size()});
         layoutBlocks.push_back({RowKind::Word, static_cast<int>(rows.size()), static_cast<int>(entries.size()), length});
-        for (const std::size_t match : entries) {
-            rows.push_back({RowKind::Word, &reading, reading.matches[match], length});
-            rows.back().near = reading.isNear(match);
+        for (const std::size_t first : entries) {
+            rows.push_back({RowKind::Word, &reading, matches[first], length, 0, base + start[first],
+                            start[first + 1] - start[first]});
+            // Exact rhymes come first, so a word that rhymes exactly in some reading is exact.
+            rows.back().near = reading.isNear(first);
+            rows[heading].nearCount += rows.back().near ? 1 : 0;
         }
         words += static_cast<int>(entries.size());
     }
+    rows[heading].lengthCount = firsts.size();
 }
 
 QString AnswerModel::text(int row) const
@@ -85,10 +111,10 @@ QString AnswerModel::text(int row) const
         QStringList groups;
         for (const std::string &group : shownRow.reading->rhymes)
             groups << QString::fromStdString(group);
-        const int total = static_cast<int>(shownRow.reading->total);
+        const int total = static_cast<int>(shownRow.lengthCount);
         QString matches = tr("%n match(es)", nullptr, total);
         if (shownRow.answer->nearAsked)
-            matches = tr("%1 (%n near)", nullptr, static_cast<int>(shownRow.reading->nearTotal)).arg(matches);
+            matches = tr("%1 (%n near)", nullptr, static_cast<int>(shownRow.nearCount)).arg(matches);
         return lineNote(*shownRow.answer)
             + tr("%1    rhymes %2    %3").arg(markedPinyin(shownRow.reading->pinyin), groups.join(u' '), matches);
     }
@@ -99,7 +125,14 @@ QString AnswerModel::text(int row) const
 QString AnswerModel::pinyin(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
-    return shownRow.entry ? markedPinyin(shownRow.entry->syllables) : QString();
+    QStringList readings;
+    for (std::size_t i = 0; i < shownRow.readingCount; ++i) {
+        // A line repeated in the file is one reading.
+        const QString marked = markedPinyin(wordReadings[shownRow.firstReading + i]->syllables);
+        if (!readings.contains(marked))
+            readings << marked;
+    }
+    return readings.join(QStringLiteral(" / "));
 }
 
 // Before a reading's heading, what of the input was compared: the line and its end for a line
@@ -107,25 +140,26 @@ QString AnswerModel::pinyin(int row) const
 QString AnswerModel::lineNote(const rhymes::Answer &answer) const
 {
     const QString input = QString::fromStdString(answer.input);
-    if (!answer.compared.empty())
+    if (!answer.compared.empty()) {
+        const std::string_view count = rhymes::rhymeCountName(answer.comparedSyllables);
         return tr("%1 → %2, %3")
                    .arg(input, QString::fromStdString(answer.compared),
-                        QString::fromUtf8(rhymes::rhymeCountName(answer.comparedSyllables).data(),
-                                          static_cast<qsizetype>(rhymes::rhymeCountName(answer.comparedSyllables).size())))
+                        QString::fromUtf8(count.data(), static_cast<qsizetype>(count.size())))
             + QStringLiteral("    ");
+    }
     return shown.size() > 1 ? input + QStringLiteral("    ") : QString();
 }
 
 const std::vector<rhymes::Syllable> *AnswerModel::syllables(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
-    return shownRow.entry ? &shownRow.entry->syllables : nullptr;
+    return shownRow.kind == RowKind::Word ? &shownRow.entry->syllables : nullptr;
 }
 
 int AnswerModel::rhymingSyllables(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
-    return shownRow.entry ? static_cast<int>(shownRow.reading->rhymes.size()) : 0;
+    return shownRow.kind == RowKind::Word ? static_cast<int>(shownRow.reading->rhymes.size()) : 0;
 }
 
 int AnswerModel::rowCount(const QModelIndex &parent) const

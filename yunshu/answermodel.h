@@ -9,7 +9,8 @@
 
 // One answer as a flat list of rows, in reading order: for each reading a heading, then for
 // each length that has matches a smaller heading and the words of that length, most frequent
-// first. The view lays the rows out; the entries stay in the lexicon, which outlives the model.
+// first. A text that matches under several readings is one word, listed at its most frequent.
+// The view lays the rows out; the entries stay in the lexicon, which outlives the model.
 class AnswerModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -37,10 +38,12 @@ public:
     const std::vector<Block> &blocks() const { return layoutBlocks; }
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
     QString text(int row) const;
-    QString pinyin(int row) const;  // a word's reading with tone marks: "guāng míng"
+    QString pinyin(int row) const;  // a word's readings with tone marks: "guāng míng", "zhèng dāng / zhèng dàng"
     int wordCount() const { return words; }
-    // A word's syllables, how many of the last ones rhyme with the input, and whether it is a near
-    // rhyme; nothing for a heading.
+    // The rhymes the query left out for their tags, over all readings.
+    std::size_t hiddenTagged() const { return hidden; }
+    // A word's syllables (its most frequent reading), how many of the last ones rhyme with the
+    // input, and whether it is a near rhyme; nothing for a heading.
     const std::vector<rhymes::Syllable> *syllables(int row) const;
     int rhymingSyllables(int row) const;
     bool isNear(int row) const { return rows[static_cast<std::size_t>(row)].near; }
@@ -56,8 +59,11 @@ private:
         const rhymes::Reading *reading = nullptr;  // for a reading's heading
         const rhymes::Entry *entry = nullptr;      // for a word
         int length = 0;                            // for a length's heading
-        std::size_t lengthCount = 0;               // for a length's heading
+        std::size_t lengthCount = 0;               // words under a heading
+        std::size_t firstReading = 0;              // a word's entries in wordReadings
+        std::size_t readingCount = 0;
         bool near = false;                         // for a word
+        std::size_t nearCount = 0;                 // near words under a reading's heading
         const rhymes::Answer *answer = nullptr;    // for a reading's heading
     };
 
@@ -67,7 +73,9 @@ private:
     std::vector<rhymes::Answer> shown;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
+    std::vector<const rhymes::Entry *> wordReadings;  // each word's entries, most frequent first
     int words = 0;
+    std::size_t hidden = 0;
 };
 
 // The reading's syllables with tone marks, separated by blanks.

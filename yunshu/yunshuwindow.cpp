@@ -112,7 +112,8 @@ void YunshuWindow::buildWidgets()
     setTabOrder(options->scheme, options->syllables);
     setTabOrder(options->syllables, options->tone);
     setTabOrder(options->tone, options->length);
-    setTabOrder(options->length, options->near);
+    setTabOrder(options->length, options->allWords);
+    setTabOrder(options->allWords, options->near);
     setTabOrder(options->near, pinyinShown);
     setTabOrder(pinyinShown, answerView);
 
@@ -284,8 +285,11 @@ void YunshuWindow::search()
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
     const QString shownInput = compared.isEmpty() ? input : compared.join(QStringLiteral("、"));
-    statusBar()->showMessage(
-        tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput));
+    QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput);
+    if (const std::size_t hidden = answerModel->hiddenTagged())
+        said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
+                                          nullptr, static_cast<int>(hidden));
+    statusBar()->showMessage(said);
     emit answerShown();
 }
 

@@ -220,6 +220,26 @@
         <translation>Length</translation>
     </message>
     <message>
+        <source>5 characters</source>
+        <translation>5 characters</translation>
+    </message>
+    <message>
+        <source>6 characters</source>
+        <translation>6 characters</translation>
+    </message>
+    <message>
+        <source>7 characters</source>
+        <translation>7 characters</translation>
+    </message>
+    <message>
+        <source>All words</source>
+        <translation>All words</translation>
+    </message>
+    <message>
+        <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
+        <translation>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</translation>
+    </message>
+    <message>
         <source>宽韵</source>
         <translation>宽韵</translation>
     </message>
@@ -318,6 +338,13 @@
         <source>Loading the lexicon %1…</source>
         <translation>Loading the lexicon %1…</translation>
     </message>
+    <message numerus="yes">
+        <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
+        <translation>
+            <numerusform>(%n technical or species word left out: tick “All words” to show it)</numerusform>
+            <numerusform>(%n technical or species words left out: tick “All words” to show them)</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Pinyin</source>
         <translation>Pinyin</translation>
@@ -331,6 +358,10 @@
         <translation>Show pinyin</translation>
     </message>
     <message>
+        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
+        <translation>Only the first %1 of the %2 lines are answered: paste fewer at a time.</translation>
+    </message>
+    <message>
         <source>Nothing to add: choose words with the mouse or the arrow keys first.</source>
         <translation>Nothing to add: choose words with the mouse or the arrow keys first.</translation>
     </message>
@@ -340,10 +371,6 @@
             <numerusform>Added %n word to the 选词 list.</numerusform>
             <numerusform>Added %n words to the 选词 list.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
-        <translation>Only the first %1 of the %2 lines are answered: paste fewer at a time.</translation>
     </message>
 </context>
 <context>

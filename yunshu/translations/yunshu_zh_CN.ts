@@ -215,6 +215,26 @@
         <translation>字数</translation>
     </message>
     <message>
+        <source>5 characters</source>
+        <translation>五字</translation>
+    </message>
+    <message>
+        <source>6 characters</source>
+        <translation>六字</translation>
+    </message>
+    <message>
+        <source>7 characters</source>
+        <translation>七字</translation>
+    </message>
+    <message>
+        <source>All words</source>
+        <translation>全部词语</translation>
+    </message>
+    <message>
+        <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
+        <translation>也显示专业词和物种名（化学、医学、法律、植物、鸟类…），它们默认不列出</translation>
+    </message>
+    <message>
         <source>宽韵</source>
         <translation>宽韵</translation>
     </message>
@@ -310,6 +330,12 @@
         <source>Loading the lexicon %1…</source>
         <translation>正在读取词库 %1…</translation>
     </message>
+    <message numerus="yes">
+        <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
+        <translation>
+            <numerusform>（另有 %n 个专业词或物种名未列出：勾选“全部词语”即可显示）</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Pinyin</source>
         <translation>拼音</translation>
@@ -323,6 +349,10 @@
         <translation>显示拼音</translation>
     </message>
     <message>
+        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
+        <translation>只回答了 %2 行中的前 %1 行：请一次少粘贴一些。</translation>
+    </message>
+    <message>
         <source>Nothing to add: choose words with the mouse or the arrow keys first.</source>
         <translation>没有可加入的词：先用鼠标或方向键选词。</translation>
     </message>
@@ -331,10 +361,6 @@
         <translation>
             <numerusform>已把 %n 个词加入选词。</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
-        <translation>只回答了 %2 行中的前 %1 行：请一次少粘贴一些。</translation>
     </message>
 </context>
 <context>
