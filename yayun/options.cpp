@@ -22,7 +22,7 @@ Options:
   --scheme NAME   the rhyme groups: shisan (十三辙, the default), xinyun (中华新韵),
                   tongyun (中华通韵), or final (the same final, medial included)
   --syllables N   how many of the last syllables must rhyme, 1 to 4 (default:
-                  all of the WORD's, at most 4)
+                  all of the WORD's up to 4; the last two of a longer one)
   --tone T        any (default); last: the last syllable has the WORD's tone;
                   all: every compared syllable has the WORD's tone;
                   ping: the last syllable has tone 1 or 2; ze: tone 3 or 4
