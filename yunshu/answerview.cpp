@@ -65,6 +65,13 @@ quint32 pieceKey(const rhymes::Syllable &syllable, Before before)
         + static_cast<quint32>(before);
 }
 
+QFont markFont(const QFont &wordFont)
+{
+    QFont small = wordFont;
+    small.setPointSizeF(wordFont.pointSizeF() * 0.6);
+    return small;
+}
+
 }  // namespace
 
 AnswerView::AnswerView(QWidget *parent)
@@ -106,6 +113,17 @@ void AnswerView::measureCells()
     cellHeight = wordHeight + (showPinyin ? QFontMetrics(pinyinFont(font())).height() * 5 / 4 : 0);
     headingHeight = metrics.height() * 2;
     margin = characterWidth / 2;
+    markHeight = marksShown ? QFontMetrics(markFont(font())).height() : 0;
+    cellHeight += markHeight;
+}
+
+void AnswerView::setToneMarksShown(bool shown)
+{
+    if (shown == marksShown)
+        return;
+    marksShown = shown;
+    measureCells();
+    layOut();
 }
 
 void AnswerView::layOut()
@@ -416,6 +434,8 @@ void AnswerView::paintEvent(QPaintEvent *event)
             const QRect wordRect(rect.left(), rect.top(), rect.width(), std::min(rect.height(), wordHeight));
             painter.drawText(wordRect, Qt::AlignCenter | Qt::TextSingleLine,
                              fittedText(row, wordRect, painter.fontMetrics()));
+            if (marksShown)
+                paintMarks(painter, rect, shown->toneMarks(row), selected);
             if (index == current && hasFocus()) {
                 painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -527,6 +547,23 @@ void AnswerView::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(tr("Add to the 选词 list (Space)"), this, &AnswerView::chooseRequested);
     menu.addAction(tr("Copy (Ctrl+C)"), this, &AnswerView::copyRequested);
     menu.exec(event->globalPos());
+}
+
+// One mark under the middle of each character, in the word's character cells.
+void AnswerView::paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected)
+{
+    const QFont wordFont = painter.font();
+    painter.setFont(markFont(wordFont));
+    const QPalette &colours = palette();
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    const int count = static_cast<int>(marks.size());
+    int left = cell.center().x() - count * characterWidth / 2;
+    for (const QChar mark : marks) {
+        const QRect place(left, cell.bottom() - markHeight, characterWidth, markHeight);
+        painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, QString(mark));
+        left += characterWidth;
+    }
+    painter.setFont(wordFont);
 }
 
 void AnswerView::resizeEvent(QResizeEvent *event)

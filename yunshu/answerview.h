@@ -6,6 +6,7 @@
 #include <vector>
 
 class AnswerModel;
+class QPainter;
 
 // The answer as a flowing grid: each heading on a line of its own, the words of one length in
 // cells of one width, as many to a line as fit. A word is drawn whole; only when the view is
@@ -28,6 +29,9 @@ public:
     // The pinyin under each word, the rhyming syllables set off; on by default.
     void setPinyinShown(bool shown);
     bool pinyinShown() const { return showPinyin; }
+    // A 平/仄 mark under each character of every word, from the model's toneMarks().
+    void setToneMarksShown(bool shown);
+    bool toneMarksShown() const { return marksShown; }
 
 signals:
     // Double-click, Enter or the copy shortcut on the chosen words.
@@ -66,6 +70,7 @@ private:
 
     void layOut();
     void measureCells();
+    void paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected);
     const Placed *placedAtY(int y) const;
     const Placed *placedOfRow(int row) const;
     QRect contentRect(int row) const;  // in content coordinates
@@ -89,4 +94,6 @@ private:
     int wordHeight = 0;                        // the characters' part of a cell
     std::vector<int> blockPinyinWidths;        // per model block: its widest pinyin
     mutable QHash<quint32, int> pieceWidths;   // measured once per syllable and font
+    bool marksShown = false;
+    int markHeight = 0;  // the line of marks under a word, when shown
 };

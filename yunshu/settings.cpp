@@ -34,6 +34,9 @@ RememberedState readRemembered(QSettings &settings)
     state.options.includeTagged = settings.value("options/allWords", false).toBool();
     state.options.near = settings.value("options/near", false).toBool();
     state.history = settings.value("history/inputs").toStringList();
+    if (const auto pattern = rhymes::parsePattern(settings.value("options/pattern").toString().toStdString()))
+        state.options.pattern = *pattern;
+    state.toneMarks = settings.value("view/toneMarks", false).toBool();
     return state;
 }
 
@@ -47,4 +50,6 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/allWords", state.options.includeTagged);
     settings.setValue("options/near", state.options.near);
     settings.setValue("history/inputs", state.history);
+    settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
+    settings.setValue("view/toneMarks", state.toneMarks);
 }

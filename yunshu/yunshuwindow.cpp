@@ -9,6 +9,7 @@
 #include "settings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -111,9 +112,11 @@ void YunshuWindow::buildWidgets()
     setTabOrder(searchField, options->scheme);
     setTabOrder(options->scheme, options->syllables);
     setTabOrder(options->syllables, options->tone);
-    setTabOrder(options->tone, options->length);
+    setTabOrder(options->tone, options->pattern);
+    setTabOrder(options->pattern, options->length);
     setTabOrder(options->length, options->allWords);
-    setTabOrder(options->allWords, options->near);
+    setTabOrder(options->allWords, options->toneMarks);
+    setTabOrder(options->toneMarks, options->near);
     setTabOrder(options->near, pinyinShown);
     setTabOrder(pinyinShown, answerView);
 
@@ -157,6 +160,7 @@ void YunshuWindow::connectSignals()
     connect(options, &OptionsBar::changed, this, &YunshuWindow::search);
     connect(typingPause, &QTimer::timeout, this, &YunshuWindow::search);
     connect(answerView, &AnswerView::copyRequested, this, &YunshuWindow::copyChosenWords);
+    connect(options, &OptionsBar::toneMarksToggled, answerView, &AnswerView::setToneMarksShown);
     connect(answerView, &AnswerView::chooseRequested, this, &YunshuWindow::chooseWords);
     connect(choices, &ChoiceList::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(pinyinShown, &QCheckBox::toggled, this, [this](bool shown) {
@@ -178,7 +182,10 @@ void YunshuWindow::loadLexicon()
     // Reading the lexicon takes longer than showing the window: the window comes up at once
     // and answers as soon as the words are in.
     const std::string path = lexiconPath.toStdString();
-    loader = QThread::create([this, path] { loaded = rhymes::Lexicon::load(path); });
+    loader = QThread::create([this, path] {
+        loaded = rhymes::Lexicon::load(path);
+        loadedBooks = rhymes::loadRhymeBooks(path);
+    });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
     statusBar()->showMessage(tr("Loading the lexicon %1…").arg(lexiconPath));
     loader->start();
@@ -194,6 +201,11 @@ void YunshuWindow::takeLexicon()
     else
         lexicon = std::move(std::get<rhymes::Lexicon>(*loaded));
     loaded.reset();
+    if (auto *error = std::get_if<rhymes::LexiconError>(&*loadedBooks))
+        booksProblem = Problems::rhymeBooks(*error);
+    else
+        books = std::move(std::get<rhymes::RhymeBooks>(*loadedBooks));
+    loadedBooks.reset();
     emit lexiconReady();
     search();
 }
@@ -204,6 +216,7 @@ void YunshuWindow::restore()
     if (state.geometry.isEmpty() || !restoreGeometry(state.geometry))
         resize(820, 600);
     options->setQuery(state.options);
+    options->toneMarks->setChecked(state.toneMarks);
     history = History(state.history);
     searchField->setHistory(history.inputs());
 }
@@ -253,22 +266,29 @@ void YunshuWindow::search()
         return;
     }
     // A pasted verse is answered line by line; a line that has no answer is named, the others shown.
+    const rhymes::Query query = options->query();
     std::vector<rhymes::Answer> answers;
     QStringList troubles;
-    std::vector<std::string> lines = rhymes::splitLines(input.toStdString());
-    if (lines.size() > MaxAnsweredLines) {
-        troubles << tr("Only the first %1 of the %2 lines are answered: paste fewer at a time.")
-                        .arg(static_cast<qulonglong>(MaxAnsweredLines))
-                        .arg(static_cast<qulonglong>(lines.size()));
-        lines.resize(MaxAnsweredLines);
-    }
-    for (const std::string &line : lines) {
-        rhymes::Answer answer = rhymes::answer(*lexicon, line, options->query());
-        const QString trouble = Problems::input(answer, lexiconPath);
-        if (trouble.isEmpty())
-            answers.push_back(std::move(answer));
-        else
-            troubles << trouble;
+    if (!options->patternValid()) {
+        troubles << Problems::pattern(options->pattern->text());
+    } else if (rhymes::isClassical(query.scheme) && !booksProblem.isEmpty()) {
+        troubles << booksProblem;
+    } else {
+        std::vector<std::string> lines = rhymes::splitLines(input.toStdString());
+        if (lines.size() > MaxAnsweredLines) {
+            troubles << tr("Only the first %1 of the %2 lines are answered: paste fewer at a time.")
+                            .arg(static_cast<qulonglong>(MaxAnsweredLines))
+                            .arg(static_cast<qulonglong>(lines.size()));
+            lines.resize(MaxAnsweredLines);
+        }
+        for (const std::string &line : lines) {
+            rhymes::Answer answer = rhymes::answer(*lexicon, books, line, query);
+            const QString trouble = Problems::input(answer, lexiconPath);
+            if (trouble.isEmpty())
+                answers.push_back(std::move(answer));
+            else
+                troubles << trouble;
+        }
     }
     if (answers.empty()) {
         // The answer for the last input must not stand under this one.
@@ -278,10 +298,15 @@ void YunshuWindow::search()
         emit answerShown();
         return;
     }
+    // What each line was answered by: its end, or its simplified form.
     QStringList compared;
-    for (const rhymes::Answer &answer : answers)
+    for (const rhymes::Answer &answer : answers) {
         if (!answer.compared.empty())
             compared << QString::fromStdString(answer.compared);
+        else if (!answer.simplified.empty())
+            compared << tr("%1 → %2").arg(QString::fromStdString(answer.input), QString::fromStdString(answer.simplified));
+    }
+    answerModel->setToneClassSource(query.scheme, &books);
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
     const QString shownInput = compared.isEmpty() ? input : compared.join(QStringLiteral("、"));
@@ -355,7 +380,7 @@ void YunshuWindow::focusSearchField()
 void YunshuWindow::closeEvent(QCloseEvent *event)
 {
     remember();
-    writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs()});
+    writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarks->isChecked()});
     settings->sync();
     QMainWindow::closeEvent(event);
 }

@@ -45,6 +45,8 @@ TEST_P(NasalPairs, RhymeNearUnderEveryModernScheme)
     const rhymes::Syllable front = *rhymes::parseSyllable(row.front);
     const rhymes::Syllable back = *rhymes::parseSyllable(row.back);
     for (const Scheme scheme : rhymes::allSchemes()) {
+        if (rhymes::isClassical(scheme))
+            continue;  // classified by character, see NoNearRhymesUnderTheClassicalBooks
         const int frontGroup = rhymes::rhymeGroupId(scheme, front);
         const int backGroup = rhymes::rhymeGroupId(scheme, back);
         ASSERT_NE(frontGroup, backGroup) << rhymes::schemeId(scheme);
@@ -57,9 +59,21 @@ TEST_P(NasalPairs, RhymeNearUnderEveryModernScheme)
 INSTANTIATE_TEST_SUITE_P(Near, NasalPairs, testing::ValuesIn(kNasalPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Near, NoNearRhymesUnderTheClassicalBooks)
+{
+    for (const Scheme scheme : rhymes::allSchemes()) {
+        EXPECT_EQ(rhymes::nearRhymesApply(scheme), !rhymes::isClassical(scheme)) << rhymes::schemeId(scheme);
+        if (rhymes::isClassical(scheme)) {
+            EXPECT_TRUE(rhymes::NearGroups(scheme, true, {{"an", "ang"}}).empty()) << rhymes::schemeId(scheme);
+        }
+    }
+}
+
 TEST(Near, OtherFinalsStayApart)
 {
     for (const Scheme scheme : rhymes::allSchemes()) {
+        if (rhymes::isClassical(scheme))
+            continue;
         const rhymes::NearGroups near(scheme, true, {});
         const auto group = [scheme](const char* syllable) {
             return rhymes::rhymeGroupId(scheme, *rhymes::parseSyllable(syllable));
