@@ -1,5 +1,6 @@
 #include "table_scan.h"
 
+#include "mapped_file.h"
 #include "rhyme_rule.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfInput = '\x1a';
+// Bytes of a mapped window looked at in one go: they stay in the processor's cache.
+constexpr std::size_t kSliceSize = std::size_t{1} << 16;
 
 // A growable byte buffer without the zero-filling that std::vector::resize does on
 // every block. It grows with realloc rather than new-copy-delete: that held the old
@@ -99,6 +102,16 @@ bool scanCandidateLines(std::string_view text, const TermFinder& myfind, const L
     }
 }
 
+// The last LF of the `size` bytes at `bytes`, or nullptr.
+const char* findLastLineFeed(const char* bytes, std::size_t size)
+{
+    for (std::size_t i = size; i > 0; --i) {
+        if (bytes[i - 1] == kLineFeed)
+            return bytes + i - 1;
+    }
+    return nullptr;
+}
+
 bool scanCompleteLines(std::string_view text, const TermFinder& myfind, const LineSink& sink)
 {
     return myfind.term().empty() ? scanEveryLine(text, myfind, sink)
@@ -147,13 +160,7 @@ ScanOutcome scanBlocks(std::FILE* input, const TermFinder& myfind, const LineSin
         }
 
         // Only the fresh bytes can hold the last line feed: the kept ones hold none.
-        const char* lastLineFeed = nullptr;
-        for (std::size_t i = got; i > 0; --i) {
-            if (fresh[i - 1] == kLineFeed) {
-                lastLineFeed = fresh + i - 1;
-                break;
-            }
-        }
+        const char* lastLineFeed = findLastLineFeed(fresh, got);
 
         const std::size_t filled = kept + got;
         std::size_t complete = 0;
@@ -177,14 +184,100 @@ ScanOutcome scanBlocks(std::FILE* input, const TermFinder& myfind, const LineSin
     }
 }
 
+enum class Mapped { Finished, ReadTheRest };
+
+// Scans the table in place, window by window, each from the start of a line, and
+// sets `outcome` when it finished. Otherwise `offset` stands at the first line it
+// did not scan, for reading to take over.
+Mapped scanMapped(MappedFile& file, const TermFinder& myfind, const LineSink& sink, std::size_t windowSize,
+                  std::uint64_t& offset, ScanOutcome& outcome)
+{
+    const std::size_t granularity = file.granularity();
+    // Two pages at least: a window starts up to a page before its line.
+    const std::size_t window = std::max((windowSize + granularity - 1) / granularity, std::size_t{2}) * granularity;
+    // A line from a page the disk could not give is never written: the scan stops.
+    bool faultStopped = false;
+    const LineSink guardedSink = [&](std::string_view line) {
+        faultStopped = file.faulted();
+        return !faultStopped && sink(line);
+    };
+    const auto finish = [&](ScanStatus status) {
+        outcome = faultStopped || file.faulted() ? ScanOutcome{ScanStatus::ReadFailed, EIO}
+                                                 : ScanOutcome{status, 0};
+        return Mapped::Finished;
+    };
+    offset = file.start();
+    while (true) {
+        std::uint64_t size = 0;
+        if (!file.currentSize(size))
+            return Mapped::ReadTheRest;
+        if (offset >= size)
+            return finish(ScanStatus::Complete);
+        const std::uint64_t viewStart = offset - offset % granularity;
+        const std::size_t viewLength = static_cast<std::size_t>(std::min<std::uint64_t>(window, size - viewStart));
+        const char* const view = file.view(viewStart, viewLength);
+        if (!view)
+            return Mapped::ReadTheRest;
+
+        const char* const viewEnd = view + viewLength;
+        const char* const firstLine = view + (offset - viewStart);
+        const char* lineStart = firstLine;
+        const char* checked = lineStart;  // no 0x1A and no LF after lineStart before this
+        bool atEnd = viewStart + viewLength == size;
+        // A slice at a time: the search reads the bytes again while the look for 0x1A
+        // has just brought them into the cache.
+        while (checked < viewEnd) {
+            const char* sliceEnd = checked + std::min<std::size_t>(kSliceSize, static_cast<std::size_t>(viewEnd - checked));
+            const void* stop = std::memchr(checked, kEndOfInput, static_cast<std::size_t>(sliceEnd - checked));
+            if (stop)
+                sliceEnd = static_cast<const char*>(stop);
+            const char* const lastLineFeed = findLastLineFeed(checked, static_cast<std::size_t>(sliceEnd - checked));
+            checked = sliceEnd;
+            if (lastLineFeed) {
+                const std::string_view lines(lineStart, static_cast<std::size_t>(lastLineFeed + 1 - lineStart));
+                if (!scanCompleteLines(lines, myfind, guardedSink))
+                    return finish(ScanStatus::WriteFailed);
+                lineStart = lastLineFeed + 1;
+            }
+            if (stop) {
+                atEnd = true;
+                break;
+            }
+        }
+        if (atEnd) {
+            // The last line needs no line break; a CR at its end is part of it.
+            const std::size_t rest = static_cast<std::size_t>(checked - lineStart);
+            if (rest && !offer({lineStart, rest}, myfind, guardedSink))
+                return finish(ScanStatus::WriteFailed);
+            return finish(ScanStatus::Complete);
+        }
+        if (file.faulted())
+            return finish(ScanStatus::ReadFailed);
+        // A line longer than the window: reading holds it whole.
+        if (lineStart == firstLine)
+            return Mapped::ReadTheRest;
+        offset += static_cast<std::uint64_t>(lineStart - firstLine);
+    }
+}
+
 }  // namespace
 
 ScanOutcome scanTable(std::FILE* input, std::string_view myfind, const LineSink& sink,
-                      std::size_t blockSize)
+                      std::size_t blockSize, std::size_t windowSize)
 {
     std::uint64_t bufferOffset = 0;
     try {
         const TermFinder finder(myfind);
+        if (windowSize > 0) {
+            MappedFile file(input);
+            if (file.usable()) {
+                ScanOutcome outcome;
+                if (scanMapped(file, finder, sink, windowSize, bufferOffset, outcome) == Mapped::Finished)
+                    return outcome;
+                if (!seekStream(input, bufferOffset))
+                    return {ScanStatus::ReadFailed, errno};
+            }
+        }
         return scanBlocks(input, finder, sink, blockSize, bufferOffset);
     } catch (const std::bad_alloc&) {
         // The line being put together at the buffer's start is what did not fit; the
