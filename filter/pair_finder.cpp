@@ -1,5 +1,6 @@
 #include "pair_finder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -79,20 +80,31 @@ Pair choosePair(std::string_view term)
     return {first, second, byteAt(term, first), byteAt(term, second)};
 }
 
-// Candidates from `p` to `last` (p <= last): memchr jumps to the first byte, then
-// the second is looked at.
-std::size_t nextByBytes(const unsigned char* text, std::size_t p, std::size_t last, const Pair& pair)
+// No stop byte: the searches then look for candidates alone.
+constexpr int kNoStop = -1;
+
+// The byte search, from `p` on: the first candidate before the first stop byte, or
+// else that stop byte; npos when there is neither. memchr jumps to the pair's first
+// byte, then the second is looked at.
+std::size_t nextByBytes(const unsigned char* text, std::size_t p, std::size_t size, std::size_t length,
+                        const Pair& pair, int stop)
 {
-    while (p <= last) {
-        const void* hit = std::memchr(text + p + pair.firstOffset, pair.firstByte, last - p + 1);
+    std::size_t limit = size;
+    if (stop != kNoStop && p < size) {
+        if (const void* at = std::memchr(text + p, stop, size - p))
+            limit = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text);
+    }
+    const std::size_t candidatesEnd = size >= length ? std::min(limit, size - length + 1) : 0;
+    while (p < candidatesEnd) {
+        const void* hit = std::memchr(text + p + pair.firstOffset, pair.firstByte, candidatesEnd - p);
         if (!hit)
-            return std::string_view::npos;
+            break;
         p = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text) - pair.firstOffset;
         if (text[p + pair.secondOffset] == pair.secondByte)
             return p;
         ++p;
     }
-    return std::string_view::npos;
+    return limit < size ? limit : std::string_view::npos;
 }
 
 #ifdef KESTRUN_SSE2
@@ -109,16 +121,25 @@ unsigned lowestBit(unsigned mask)
 }
 
 // The vector searches test a whole vector of starting places at once, from `p`
-// while a whole vector of them lies before `end`. Each returns the first candidate,
-// or the first place it did not test, for the byte search to finish.
-std::size_t nextBySse2(const unsigned char* text, std::size_t p, std::size_t end, const Pair& pair)
+// while a whole vector of them lies before `end`, the first place where the term no
+// longer fits. With a stop byte, they test the bytes at those places for it in the
+// same round, so that one pass over the text does both. Each returns true with `p`
+// at the first candidate or stop byte, or false with `p` at the first place it did
+// not test, for the byte search to finish.
+template <bool withStop>
+bool nextBySse2(const unsigned char* text, std::size_t& p, std::size_t end, const Pair& pair, int stop)
 {
     const __m128i first = _mm_set1_epi8(static_cast<char>(pair.firstByte));
     const __m128i second = _mm_set1_epi8(static_cast<char>(pair.secondByte));
+    const __m128i stopByte = _mm_set1_epi8(static_cast<char>(stop));
     const auto matches = [&](std::size_t at) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + pair.firstOffset));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + pair.secondOffset));
-        return _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second));
+        if (!withStop)
+            return both;
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        return _mm_or_si128(both, _mm_cmpeq_epi8(here, stopByte));
     };
     // Two vectors a round, with one test for both: the loop then keeps up with memory.
     while (end - p >= 32) {
@@ -127,55 +148,74 @@ std::size_t nextBySse2(const unsigned char* text, std::size_t p, std::size_t end
         if (_mm_movemask_epi8(_mm_or_si128(low, high))) {
             const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(low))
                                   | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
-            return p + lowestBit(mask);
+            p += lowestBit(mask);
+            return true;
         }
         p += 32;
     }
     if (end - p >= 16) {
-        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(matches(p))))
-            return p + lowestBit(mask);
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(matches(p)))) {
+            p += lowestBit(mask);
+            return true;
+        }
         p += 16;
     }
-    return p;
+    return false;
 }
 
 #ifdef KESTRUN_AVX2_AT_RUN_TIME
-__attribute__((target("avx2"))) std::size_t nextByAvx2(const unsigned char* text, std::size_t p,
-                                                       std::size_t end, const Pair& pair)
+// A lambda would not inherit the target attribute: the rounds are written out.
+template <bool withStop>
+__attribute__((target("avx2"))) bool nextByAvx2(const unsigned char* text, std::size_t& p, std::size_t end,
+                                                const Pair& pair, int stop)
 {
     const __m256i first = _mm256_set1_epi8(static_cast<char>(pair.firstByte));
     const __m256i second = _mm256_set1_epi8(static_cast<char>(pair.secondByte));
-    // A lambda would not inherit the target attribute: written out.
+    const __m256i stopByte = _mm256_set1_epi8(static_cast<char>(stop));
     while (end - p >= 64) {
-        const unsigned char* const a = text + p + pair.firstOffset;
-        const unsigned char* const b = text + p + pair.secondOffset;
-        const __m256i low = _mm256_and_si256(
+        const unsigned char* const here = text + p;
+        const unsigned char* const a = here + pair.firstOffset;
+        const unsigned char* const b = here + pair.secondOffset;
+        __m256i low = _mm256_and_si256(
             _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)), first),
             _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)), second));
-        const __m256i high = _mm256_and_si256(
+        __m256i high = _mm256_and_si256(
             _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32)), first),
             _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32)), second));
+        if (withStop) {
+            low = _mm256_or_si256(
+                low, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(here)), stopByte));
+            high = _mm256_or_si256(
+                high, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(here + 32)), stopByte));
+        }
         if (_mm256_movemask_epi8(_mm256_or_si256(low, high))) {
             if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(low)))
-                return p + lowestBit(mask);
-            return p + 32 + lowestBit(static_cast<unsigned>(_mm256_movemask_epi8(high)));
+                p += lowestBit(mask);
+            else
+                p += 32 + lowestBit(static_cast<unsigned>(_mm256_movemask_epi8(high)));
+            return true;
         }
         p += 64;
     }
-    return nextBySse2(text, p, end, pair);
+    return nextBySse2<withStop>(text, p, end, pair, stop);
 }
 #endif
 
-using VectorSearch = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, const Pair&);
+using VectorSearch = bool (*)(const unsigned char*, std::size_t&, std::size_t, const Pair&, int);
 
-VectorSearch chooseVectorSearch()
+struct VectorSearches {
+    VectorSearch withoutStop;
+    VectorSearch withStop;
+};
+
+VectorSearches chooseVectorSearches()
 {
 #ifdef KESTRUN_AVX2_AT_RUN_TIME
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
-        return nextByAvx2;
+        return {nextByAvx2<false>, nextByAvx2<true>};
 #endif
-    return nextBySse2;
+    return {nextBySse2<false>, nextBySse2<true>};
 }
 
 #endif  // KESTRUN_SSE2
@@ -186,15 +226,29 @@ PairFinder::PairFinder(std::string_view term) : pair_(choosePair(term)), length_
 
 std::size_t PairFinder::next(std::string_view text, std::size_t from) const
 {
-    if (text.size() < length_ || from > text.size() - length_)
+    return search(text, from, kNoStop);
+}
+
+std::size_t PairFinder::nextOrStop(std::string_view text, std::size_t from, char stop) const
+{
+    return search(text, from, static_cast<unsigned char>(stop));
+}
+
+std::size_t PairFinder::search(std::string_view text, std::size_t from, int stop) const
+{
+    const std::size_t size = text.size();
+    if (from >= size)
         return std::string_view::npos;
-    const std::size_t last = text.size() - length_;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
 #ifdef KESTRUN_SSE2
-    static const VectorSearch vectorSearch = chooseVectorSearch();
-    from = vectorSearch(bytes, from, last + 1, pair_);
+    static const VectorSearches vectorSearches = chooseVectorSearches();
+    if (size >= length_ && from < size - length_ + 1) {
+        const VectorSearch vectorSearch = stop == kNoStop ? vectorSearches.withoutStop : vectorSearches.withStop;
+        if (vectorSearch(bytes, from, size - length_ + 1, pair_, stop))
+            return from;
+    }
 #endif
-    return nextByBytes(bytes, from, last, pair_);
+    return nextByBytes(bytes, from, size, length_, pair_, stop);
 }
 
 }  // namespace kestrun

@@ -20,6 +20,10 @@ public:
     // or npos.
     std::size_t next(std::string_view text, std::size_t from) const;
 
+    // The same, but a `stop` byte at or after `from` that comes before the first
+    // candidate is returned instead; found in the same pass over the text.
+    std::size_t nextOrStop(std::string_view text, std::size_t from, char stop) const;
+
     struct Pair {
         std::size_t firstOffset;
         std::size_t secondOffset;
@@ -29,6 +33,8 @@ public:
     const Pair& pair() const { return pair_; }
 
 private:
+    std::size_t search(std::string_view text, std::size_t from, int stop) const;
+
     Pair pair_;
     std::size_t length_;
 };

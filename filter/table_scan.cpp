@@ -16,8 +16,6 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfInput = '\x1a';
-// Bytes of a mapped window looked at in one go: they stay in the processor's cache.
-constexpr std::size_t kSliceSize = std::size_t{1} << 16;
 
 // A growable byte buffer without the zero-filling that std::vector::resize does on
 // every block. It grows with realloc rather than new-copy-delete: that held the old
@@ -64,12 +62,20 @@ bool offer(std::string_view s, const TermFinder& myfind, const LineSink& sink)
     return !lineMatches(s, myfind) || sink(s);
 }
 
-// Every complete line of `text` (which ends in an LF) is tested; the empty term
-// matches too often for a candidate search to pay off.
-bool scanEveryLine(std::string_view text, const TermFinder& myfind, const LineSink& sink)
+// The lines below take `text` that ends in an LF and test its complete lines. The
+// input ends at the first 0x1A: its index is put in `stop` (npos when there is none),
+// and the line it cuts short is left to the caller.
+
+// Every line is tested; the empty term matches too often for a candidate search to
+// pay off.
+bool scanEveryLine(std::string_view text, const TermFinder& myfind, const LineSink& sink, std::size_t& stop)
 {
+    stop = text.find(kEndOfInput);
+    const std::size_t lastLineFeed = stop == std::string_view::npos ? text.size() - 1 : text.rfind(kLineFeed, stop);
+    if (lastLineFeed == std::string_view::npos)
+        return true;
     const char* lineStart = text.data();
-    const char* const end = text.data() + text.size();
+    const char* const end = text.data() + lastLineFeed + 1;
     while (lineStart < end) {
         const auto* lineFeed = static_cast<const char*>(
             std::memchr(lineStart, kLineFeed, static_cast<std::size_t>(end - lineStart)));
@@ -80,25 +86,36 @@ bool scanEveryLine(std::string_view text, const TermFinder& myfind, const LineSi
     return true;
 }
 
-// Looks for the term across all complete lines of `text` at once, so that lines
-// without it cost no more than the search itself; only the line around each hit
-// gets the tone rule.
-bool scanCandidateLines(std::string_view text, const TermFinder& myfind, const LineSink& sink)
+// Looks for the term, and for 0x1A in the same pass, across all lines at once, so
+// that lines without it cost no more than the search itself; only the line around
+// each hit gets the tone rule.
+bool scanCandidateLines(std::string_view text, const TermFinder& myfind, const LineSink& sink, std::size_t& stop)
 {
+    stop = std::string_view::npos;
     std::size_t from = 0;  // always the start of a line
     while (true) {
-        const std::size_t hit = myfind.find(text, from);
+        const std::size_t hit = myfind.findBeforeStop(text, from, kEndOfInput);
         if (hit == std::string_view::npos)
             return true;
+        if (text[hit] == kEndOfInput) {
+            stop = hit;
+            return true;
+        }
         std::size_t lineStart = hit;
         while (lineStart > from && text[lineStart - 1] != kLineFeed)
             --lineStart;
         // A hit may run across line ends when the term holds CR or LF; the line it
         // starts on is tested and the rule rejects it.
-        const std::size_t lineFeed = text.find(kLineFeed, hit);
-        if (!offer(completeLine(text.data() + lineStart, text.data() + lineFeed), myfind, sink))
+        std::size_t lineEnd = hit;
+        while (text[lineEnd] != kLineFeed && text[lineEnd] != kEndOfInput)
+            ++lineEnd;
+        if (text[lineEnd] == kEndOfInput) {
+            stop = lineEnd;
+            return true;
+        }
+        if (!offer(completeLine(text.data() + lineStart, text.data() + lineEnd), myfind, sink))
             return false;
-        from = lineFeed + 1;
+        from = lineEnd + 1;
     }
 }
 
@@ -112,10 +129,18 @@ const char* findLastLineFeed(const char* bytes, std::size_t size)
     return nullptr;
 }
 
-bool scanCompleteLines(std::string_view text, const TermFinder& myfind, const LineSink& sink)
+bool scanCompleteLines(std::string_view text, const TermFinder& myfind, const LineSink& sink, std::size_t& stop)
 {
-    return myfind.term().empty() ? scanEveryLine(text, myfind, sink)
-                                 : scanCandidateLines(text, myfind, sink);
+    return myfind.term().empty() ? scanEveryLine(text, myfind, sink, stop)
+                                 : scanCandidateLines(text, myfind, sink, stop);
+}
+
+// The line that 0x1A at `stop` cuts short: from the last LF before it.
+std::string_view lineBeforeStop(std::string_view text, std::size_t stop)
+{
+    const std::size_t lastLineFeed = text.rfind(kLineFeed, stop);
+    const std::size_t lineStart = lastLineFeed == std::string_view::npos ? 0 : lastLineFeed + 1;
+    return text.substr(lineStart, stop - lineStart);
 }
 
 // The number of the line that starts at byte `offset` of `input`, counted by reading
@@ -166,7 +191,8 @@ ScanOutcome scanBlocks(std::FILE* input, const TermFinder& myfind, const LineSin
         std::size_t complete = 0;
         if (lastLineFeed) {
             complete = static_cast<std::size_t>(lastLineFeed - buffer.data()) + 1;
-            if (!scanCompleteLines({buffer.data(), complete}, myfind, sink))
+            std::size_t stop = 0;  // none: the block was cut at 0x1A already
+            if (!scanCompleteLines({buffer.data(), complete}, myfind, sink, stop))
                 return {ScanStatus::WriteFailed, 0};
         }
 
@@ -219,44 +245,37 @@ Mapped scanMapped(MappedFile& file, const TermFinder& myfind, const LineSink& si
         if (!view)
             return Mapped::ReadTheRest;
 
-        const char* const viewEnd = view + viewLength;
         const char* const firstLine = view + (offset - viewStart);
-        const char* lineStart = firstLine;
-        const char* checked = lineStart;  // no 0x1A and no LF after lineStart before this
-        bool atEnd = viewStart + viewLength == size;
-        // A slice at a time: the search reads the bytes again while the look for 0x1A
-        // has just brought them into the cache.
-        while (checked < viewEnd) {
-            const char* sliceEnd = checked + std::min<std::size_t>(kSliceSize, static_cast<std::size_t>(viewEnd - checked));
-            const void* stop = std::memchr(checked, kEndOfInput, static_cast<std::size_t>(sliceEnd - checked));
-            if (stop)
-                sliceEnd = static_cast<const char*>(stop);
-            const char* const lastLineFeed = findLastLineFeed(checked, static_cast<std::size_t>(sliceEnd - checked));
-            checked = sliceEnd;
-            if (lastLineFeed) {
-                const std::string_view lines(lineStart, static_cast<std::size_t>(lastLineFeed + 1 - lineStart));
-                if (!scanCompleteLines(lines, myfind, guardedSink))
+        const std::size_t available = viewLength - static_cast<std::size_t>(offset - viewStart);
+        const char* const lastLineFeed = findLastLineFeed(firstLine, available);
+        std::size_t complete = 0;
+        if (lastLineFeed) {
+            complete = static_cast<std::size_t>(lastLineFeed - firstLine) + 1;
+            const std::string_view lines(firstLine, complete);
+            std::size_t stop = 0;
+            if (!scanCompleteLines(lines, myfind, guardedSink, stop))
+                return finish(ScanStatus::WriteFailed);
+            if (stop != std::string_view::npos) {
+                const std::string_view last = lineBeforeStop(lines, stop);
+                if (!last.empty() && !offer(last, myfind, guardedSink))
                     return finish(ScanStatus::WriteFailed);
-                lineStart = lastLineFeed + 1;
-            }
-            if (stop) {
-                atEnd = true;
-                break;
+                return finish(ScanStatus::Complete);
             }
         }
-        if (atEnd) {
+        if (viewStart + viewLength == size) {
             // The last line needs no line break; a CR at its end is part of it.
-            const std::size_t rest = static_cast<std::size_t>(checked - lineStart);
-            if (rest && !offer({lineStart, rest}, myfind, guardedSink))
+            std::string_view rest(firstLine + complete, available - complete);
+            rest = rest.substr(0, rest.find(kEndOfInput));
+            if (!rest.empty() && !offer(rest, myfind, guardedSink))
                 return finish(ScanStatus::WriteFailed);
             return finish(ScanStatus::Complete);
         }
         if (file.faulted())
             return finish(ScanStatus::ReadFailed);
         // A line longer than the window: reading holds it whole.
-        if (lineStart == firstLine)
+        if (!complete)
             return Mapped::ReadTheRest;
-        offset += static_cast<std::uint64_t>(lineStart - firstLine);
+        offset += complete;
     }
 }
 

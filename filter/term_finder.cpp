@@ -30,6 +30,22 @@ std::size_t TermFinder::find(std::string_view text, std::size_t from) const
     return findLong(text, from);
 }
 
+std::size_t TermFinder::findBeforeStop(std::string_view text, std::size_t from, char stop) const
+{
+    if (pairs_ && border_.empty() && term_.find(stop) == std::string_view::npos) {
+        for (std::size_t candidate = pairs_->nextOrStop(text, from, stop); candidate != std::string_view::npos;
+             candidate = pairs_->nextOrStop(text, candidate + 1, stop)) {
+            if (text[candidate] == stop
+                || std::memcmp(text.data() + candidate, term_.data(), term_.size()) == 0)
+                return candidate;
+        }
+        return std::string_view::npos;
+    }
+    const std::size_t stopAt = text.find(stop, from);
+    const std::size_t hit = find(text.substr(0, stopAt), from);
+    return hit != std::string_view::npos ? hit : stopAt;
+}
+
 std::size_t TermFinder::findShort(std::string_view text, std::size_t from) const
 {
     for (std::size_t candidate = pairs_->next(text, from); candidate != std::string_view::npos;

@@ -24,6 +24,12 @@ public:
     // Index of the first occurrence at or after `from`, or npos.
     std::size_t find(std::string_view text, std::size_t from = 0) const;
 
+    // Index of the first occurrence at or after `from` that ends before the first
+    // `stop` byte from there, or else of that stop byte; npos when there is neither.
+    // The text is read once where the term allows (two bytes or more, no stop byte
+    // in it, at most kShortTermBytes), twice otherwise.
+    std::size_t findBeforeStop(std::string_view text, std::size_t from, char stop) const;
+
     std::string_view term() const { return term_; }
 
 private:
