@@ -21,7 +21,7 @@ struct ScanOutcome {
 };
 
 inline constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
-inline constexpr std::size_t kDefaultWindowSize = std::size_t{1} << 21;
+inline constexpr std::size_t kDefaultWindowSize = std::size_t{1} << 22;
 
 // Streams `input` and hands every line that matches `myfind` to `sink`, in input
 // order. Lines follow the text-mode rules in binary mode on every platform: LF ends
