@@ -64,7 +64,9 @@ function(lirandel_compressed source output_variable)
   cmake_path(GET source FILENAME name)
   if(LIRANDEL_GZIP)
     set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+    # The shell's redirection cannot make the folder, and Make, unlike Ninja, does not either.
     add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
       COMMAND ${LIRANDEL_GZIP} -9n -c ${source} > ${compressed}
       DEPENDS ${source}
       COMMENT "Compressing ${name}")
