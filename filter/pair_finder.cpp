@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -83,24 +84,41 @@ Pair choosePair(std::string_view term)
 // No stop byte: the searches then look for candidates alone.
 constexpr int kNoStop = -1;
 
-// The byte search, from `p` on: the first candidate before the first stop byte, or
-// else that stop byte; npos when there is neither. memchr jumps to the pair's first
-// byte, then the second is looked at.
-std::size_t nextByBytes(const unsigned char* text, std::size_t p, std::size_t size, std::size_t length,
-                        const Pair& pair, int stop)
+// What one search looks for: places where the pair stands, checked against the
+// whole term when `verified` holds, and the `stop` byte unless it is kNoStop.
+struct Search {
+    Pair pair;
+    int stop;
+    std::string_view term;
+    bool verified;
+
+    // Whether the candidate or stop byte at `at` ends the search.
+    bool accepts(const unsigned char* text, std::size_t at) const
+    {
+        return !verified || (stop != kNoStop && text[at] == stop)
+               || std::memcmp(text + at, term.data(), term.size()) == 0;
+    }
+};
+
+// The byte search, from `p` on: the first accepted candidate before the first stop
+// byte, or else that stop byte; npos when there is neither. memchr jumps to the
+// pair's first byte, then the second is looked at.
+std::size_t nextByBytes(const unsigned char* text, std::size_t p, std::size_t size, const Search& search)
 {
+    const Pair& pair = search.pair;
     std::size_t limit = size;
-    if (stop != kNoStop && p < size) {
-        if (const void* at = std::memchr(text + p, stop, size - p))
+    if (search.stop != kNoStop && p < size) {
+        if (const void* at = std::memchr(text + p, search.stop, size - p))
             limit = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text);
     }
+    const std::size_t length = search.term.size();
     const std::size_t candidatesEnd = size >= length ? std::min(limit, size - length + 1) : 0;
     while (p < candidatesEnd) {
         const void* hit = std::memchr(text + p + pair.firstOffset, pair.firstByte, candidatesEnd - p);
         if (!hit)
             break;
         p = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text) - pair.firstOffset;
-        if (text[p + pair.secondOffset] == pair.secondByte)
+        if (text[p + pair.secondOffset] == pair.secondByte && search.accepts(text, p))
             return p;
         ++p;
     }
@@ -109,29 +127,50 @@ std::size_t nextByBytes(const unsigned char* text, std::size_t p, std::size_t si
 
 #ifdef KESTRUN_SSE2
 
-unsigned lowestBit(unsigned mask)
+unsigned lowestBit(std::uint64_t mask)
 {
-#if defined(_MSC_VER) && !defined(__clang__)
+#if defined(_MSC_VER) && !defined(__clang__) && defined(_M_X64)
     unsigned long index;
-    _BitScanForward(&index, mask);
+    _BitScanForward64(&index, mask);
     return static_cast<unsigned>(index);
+#elif defined(_MSC_VER) && !defined(__clang__)
+    unsigned long index;
+    if (_BitScanForward(&index, static_cast<unsigned long>(mask)))
+        return static_cast<unsigned>(index);
+    _BitScanForward(&index, static_cast<unsigned long>(mask >> 32));
+    return static_cast<unsigned>(index) + 32;
 #else
-    return static_cast<unsigned>(__builtin_ctz(mask));
+    return static_cast<unsigned>(__builtin_ctzll(mask));
 #endif
+}
+
+// Takes the places of `mask`, from `p` on, in order, until one is accepted: then
+// true with `p` there.
+bool acceptFirst(const unsigned char* text, std::size_t& p, std::uint64_t mask, const Search& search)
+{
+    for (; mask; mask &= mask - 1) {
+        const std::size_t at = p + lowestBit(mask);
+        if (search.accepts(text, at)) {
+            p = at;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The vector searches test a whole vector of starting places at once, from `p`
 // while a whole vector of them lies before `end`, the first place where the term no
 // longer fits. With a stop byte, they test the bytes at those places for it in the
 // same round, so that one pass over the text does both. Each returns true with `p`
-// at the first candidate or stop byte, or false with `p` at the first place it did
-// not test, for the byte search to finish.
+// at the first accepted candidate or stop byte, or false with `p` at the first place
+// it did not test, for the byte search to finish.
 template <bool withStop>
-bool nextBySse2(const unsigned char* text, std::size_t& p, std::size_t end, const Pair& pair, int stop)
+bool nextBySse2(const unsigned char* text, std::size_t& p, std::size_t end, const Search& search)
 {
+    const Pair& pair = search.pair;
     const __m128i first = _mm_set1_epi8(static_cast<char>(pair.firstByte));
     const __m128i second = _mm_set1_epi8(static_cast<char>(pair.secondByte));
-    const __m128i stopByte = _mm_set1_epi8(static_cast<char>(stop));
+    const __m128i stopByte = _mm_set1_epi8(static_cast<char>(search.stop));
     const auto matches = [&](std::size_t at) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + pair.firstOffset));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + pair.secondOffset));
@@ -146,18 +185,17 @@ bool nextBySse2(const unsigned char* text, std::size_t& p, std::size_t end, cons
         const __m128i low = matches(p);
         const __m128i high = matches(p + 16);
         if (_mm_movemask_epi8(_mm_or_si128(low, high))) {
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(low))
-                                  | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
-            p += lowestBit(mask);
-            return true;
+            const std::uint64_t mask = static_cast<unsigned>(_mm_movemask_epi8(low))
+                                       | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+            if (acceptFirst(text, p, mask, search))
+                return true;
         }
         p += 32;
     }
     if (end - p >= 16) {
-        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(matches(p)))) {
-            p += lowestBit(mask);
+        const std::uint64_t mask = static_cast<unsigned>(_mm_movemask_epi8(matches(p)));
+        if (acceptFirst(text, p, mask, search))
             return true;
-        }
         p += 16;
     }
     return false;
@@ -167,11 +205,12 @@ bool nextBySse2(const unsigned char* text, std::size_t& p, std::size_t end, cons
 // A lambda would not inherit the target attribute: the rounds are written out.
 template <bool withStop>
 __attribute__((target("avx2"))) bool nextByAvx2(const unsigned char* text, std::size_t& p, std::size_t end,
-                                                const Pair& pair, int stop)
+                                                const Search& search)
 {
+    const Pair& pair = search.pair;
     const __m256i first = _mm256_set1_epi8(static_cast<char>(pair.firstByte));
     const __m256i second = _mm256_set1_epi8(static_cast<char>(pair.secondByte));
-    const __m256i stopByte = _mm256_set1_epi8(static_cast<char>(stop));
+    const __m256i stopByte = _mm256_set1_epi8(static_cast<char>(search.stop));
     while (end - p >= 64) {
         const unsigned char* const here = text + p;
         const unsigned char* const a = here + pair.firstOffset;
@@ -189,19 +228,18 @@ __attribute__((target("avx2"))) bool nextByAvx2(const unsigned char* text, std::
                 high, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(here + 32)), stopByte));
         }
         if (_mm256_movemask_epi8(_mm256_or_si256(low, high))) {
-            if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(low)))
-                p += lowestBit(mask);
-            else
-                p += 32 + lowestBit(static_cast<unsigned>(_mm256_movemask_epi8(high)));
-            return true;
+            const std::uint64_t mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(low))
+                                       | std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+            if (acceptFirst(text, p, mask, search))
+                return true;
         }
         p += 64;
     }
-    return nextBySse2<withStop>(text, p, end, pair, stop);
+    return nextBySse2<withStop>(text, p, end, search);
 }
 #endif
 
-using VectorSearch = bool (*)(const unsigned char*, std::size_t&, std::size_t, const Pair&, int);
+using VectorSearch = bool (*)(const unsigned char*, std::size_t&, std::size_t, const Search&);
 
 struct VectorSearches {
     VectorSearch withoutStop;
@@ -220,21 +258,7 @@ VectorSearches chooseVectorSearches()
 
 #endif  // KESTRUN_SSE2
 
-}  // namespace
-
-PairFinder::PairFinder(std::string_view term) : pair_(choosePair(term)), length_(term.size()) {}
-
-std::size_t PairFinder::next(std::string_view text, std::size_t from) const
-{
-    return search(text, from, kNoStop);
-}
-
-std::size_t PairFinder::nextOrStop(std::string_view text, std::size_t from, char stop) const
-{
-    return search(text, from, static_cast<unsigned char>(stop));
-}
-
-std::size_t PairFinder::search(std::string_view text, std::size_t from, int stop) const
+std::size_t runSearch(std::string_view text, std::size_t from, const Search& search)
 {
     const std::size_t size = text.size();
     if (from >= size)
@@ -242,13 +266,33 @@ std::size_t PairFinder::search(std::string_view text, std::size_t from, int stop
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
 #ifdef KESTRUN_SSE2
     static const VectorSearches vectorSearches = chooseVectorSearches();
-    if (size >= length_ && from < size - length_ + 1) {
-        const VectorSearch vectorSearch = stop == kNoStop ? vectorSearches.withoutStop : vectorSearches.withStop;
-        if (vectorSearch(bytes, from, size - length_ + 1, pair_, stop))
+    const std::size_t length = search.term.size();
+    if (size >= length && from < size - length + 1) {
+        const VectorSearch vectorSearch = search.stop == kNoStop ? vectorSearches.withoutStop : vectorSearches.withStop;
+        if (vectorSearch(bytes, from, size - length + 1, search))
             return from;
     }
 #endif
-    return nextByBytes(bytes, from, size, length_, pair_, stop);
+    return nextByBytes(bytes, from, size, search);
+}
+
+}  // namespace
+
+PairFinder::PairFinder(std::string_view term) : pair_(choosePair(term)), term_(term) {}
+
+std::size_t PairFinder::next(std::string_view text, std::size_t from) const
+{
+    return runSearch(text, from, {pair_, kNoStop, term_, false});
+}
+
+std::size_t PairFinder::find(std::string_view text, std::size_t from) const
+{
+    return runSearch(text, from, {pair_, kNoStop, term_, true});
+}
+
+std::size_t PairFinder::findOrStop(std::string_view text, std::size_t from, char stop) const
+{
+    return runSearch(text, from, {pair_, static_cast<unsigned char>(stop), term_, true});
 }
 
 }  // namespace kestrun

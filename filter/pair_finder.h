@@ -20,9 +20,14 @@ public:
     // or npos.
     std::size_t next(std::string_view text, std::size_t from) const;
 
+    // The first occurrence of the term at or after `from`, or npos: each candidate
+    // is compared whole as the search meets it.
+    std::size_t find(std::string_view text, std::size_t from) const;
+
     // The same, but a `stop` byte at or after `from` that comes before the first
-    // candidate is returned instead; found in the same pass over the text.
-    std::size_t nextOrStop(std::string_view text, std::size_t from, char stop) const;
+    // occurrence is returned instead; found in the same pass over the text. The term
+    // must not hold the stop byte.
+    std::size_t findOrStop(std::string_view text, std::size_t from, char stop) const;
 
     struct Pair {
         std::size_t firstOffset;
@@ -33,10 +38,8 @@ public:
     const Pair& pair() const { return pair_; }
 
 private:
-    std::size_t search(std::string_view text, std::size_t from, int stop) const;
-
     Pair pair_;
-    std::size_t length_;
+    std::string_view term_;
 };
 
 }  // namespace kestrun

@@ -26,34 +26,17 @@ std::size_t TermFinder::find(std::string_view text, std::size_t from) const
     if (!pairs_)
         return text.find(term_, from);  // memchr for one byte
     if (border_.empty())
-        return findShort(text, from);
+        return pairs_->find(text, from);
     return findLong(text, from);
 }
 
 std::size_t TermFinder::findBeforeStop(std::string_view text, std::size_t from, char stop) const
 {
-    if (pairs_ && border_.empty() && term_.find(stop) == std::string_view::npos) {
-        for (std::size_t candidate = pairs_->nextOrStop(text, from, stop); candidate != std::string_view::npos;
-             candidate = pairs_->nextOrStop(text, candidate + 1, stop)) {
-            if (text[candidate] == stop
-                || std::memcmp(text.data() + candidate, term_.data(), term_.size()) == 0)
-                return candidate;
-        }
-        return std::string_view::npos;
-    }
+    if (pairs_ && border_.empty() && term_.find(stop) == std::string_view::npos)
+        return pairs_->findOrStop(text, from, stop);
     const std::size_t stopAt = text.find(stop, from);
     const std::size_t hit = find(text.substr(0, stopAt), from);
     return hit != std::string_view::npos ? hit : stopAt;
-}
-
-std::size_t TermFinder::findShort(std::string_view text, std::size_t from) const
-{
-    for (std::size_t candidate = pairs_->next(text, from); candidate != std::string_view::npos;
-         candidate = pairs_->next(text, candidate + 1)) {
-        if (std::memcmp(text.data() + candidate, term_.data(), term_.size()) == 0)
-            return candidate;
-    }
-    return std::string_view::npos;
 }
 
 std::size_t TermFinder::findLong(std::string_view text, std::size_t from) const

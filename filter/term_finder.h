@@ -33,7 +33,6 @@ public:
     std::string_view term() const { return term_; }
 
 private:
-    std::size_t findShort(std::string_view text, std::size_t from) const;
     std::size_t findLong(std::string_view text, std::size_t from) const;
 
     std::string_view term_;
