@@ -210,7 +210,7 @@ class TermFinderPlacement : public testing::TestWithParam<PlacedTerm> {};
 // that it meets both ends of the text and every edge of the vector rounds; the
 // text around it is made of the term's own bytes, so that the rare pair and the
 // term's beginnings stand there too. Searched from its place, just after it and
-// from the start.
+// from the start, and with a 0x1A that ends the search somewhere.
 TEST_P(TermFinderPlacement, FindsWhereNaiveSearchDoes)
 {
     const std::string& term = GetParam().term;
@@ -230,6 +230,13 @@ TEST_P(TermFinderPlacement, FindsWhereNaiveSearchDoes)
             std::string without = text;
             without[at] = '\x1b';
             ASSERT_EQ(finder.find(without, 0), naiveFind(without, term, 0)) << "size " << size << ", changed at " << at;
+            // With 0x1A, which ends the input, before, inside or after the term.
+            std::string stopped = text;
+            const std::size_t stop = below(random, size);
+            stopped[stop] = '\x1a';
+            const std::size_t before = naiveFind(stopped.substr(0, stop), term, 0);
+            ASSERT_EQ(finder.findBeforeStop(stopped, 0, '\x1a'), before != std::string::npos ? before : stop)
+                << "size " << size << ", term at " << at << ", 0x1A at " << stop;
         }
     }
 }
