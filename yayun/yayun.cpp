@@ -7,6 +7,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
+#include "rhymes/line.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 
@@ -133,12 +134,18 @@ int main(int argc, char* argv[])
     query.limit = options.limit ? *options.limit
                                 : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
 
+    const int width = yayun::platform::outputWidth();
+    // A WORD of several lines (a pasted verse) is answered line by line.
+    std::vector<std::string> lines;
+    for (const std::string& word : options.words)
+        for (std::string& line : rhymes::splitLines(word))
+            lines.push_back(std::move(line));
     // A document that misses a WORD would pass for a whole answer, so every WORD is checked before
     // the first byte of JSON; the check keeps one match a reading, not the answer.
     bool failed = false;
     rhymes::Query check = query;
     check.limit = 1;
-    for (const std::string& word : options.words) {
+    for (const std::string& word : lines) {
         if (!rhymes::utf8::isValid(word)) {
             complain("a WORD is not valid UTF-8: give it in UTF-8, as the lexicon is");
             failed = true;
@@ -161,8 +168,8 @@ int main(int argc, char* argv[])
         return kestrun::kExitIoError;
     };
     std::size_t written = 0;
-    for (std::size_t i = 0; i < options.words.size(); ++i) {
-        const std::string& word = options.words[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& word = lines[i];
         if (!rhymes::utf8::isValid(word))
             continue;
         const rhymes::Answer answer = rhymes::answer(lexicon, books, word, query);
@@ -174,14 +181,18 @@ int main(int argc, char* argv[])
                 continue;
             }
         }
-        const std::string text = options.json
-            ? yayun::jsonBefore(i, options.words.size()) + yayun::jsonAnswer(answer, query.scheme)
-            : (written > 0 ? "\n" : "") + yayun::humanText(answer, query.scheme);
+        std::string text;
+        if (options.json)
+            text = yayun::jsonBefore(i, lines.size()) + yayun::jsonAnswer(answer, query.scheme);
+        else if (options.plain)
+            text = yayun::plainText(answer);
+        else
+            text = (written > 0 ? "\n" : "") + yayun::humanText(answer, query.scheme, width);
         if (!writeAll(text))
             return cannotWrite();
         ++written;
     }
-    if (options.json && !writeAll(yayun::jsonEnd(options.words.size())))
+    if (options.json && !writeAll(yayun::jsonEnd(lines.size())))
         return cannotWrite();
     return failed ? kestrun::kExitDataError : kestrun::kExitOk;
 }

@@ -12,6 +12,8 @@
 
 class AnswerModel;
 class AnswerView;
+class ChoiceList;
+class QCheckBox;
 class OptionsBar;
 class QLabel;
 class QSettings;
@@ -55,6 +57,8 @@ private:
     void showProblem(const QString &text);
     void say(const QString &message);
     void copyChosenWords();
+    QStringList chosenWords() const;
+    void chooseWords();
     void remember();
     void saveHistory();
     void reportUnsaved();
@@ -77,6 +81,8 @@ private:
     QLabel *problem = nullptr;
     AnswerModel *answerModel = nullptr;
     AnswerView *answerView = nullptr;
+    QCheckBox *pinyinShown = nullptr;
+    ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
     QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done
     QStringList searchedHere;           // this window's searches since the last save, oldest first
