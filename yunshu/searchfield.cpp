@@ -15,7 +15,7 @@ SearchField::SearchField(QWidget *parent)
     // Its size never follows its text or its history: a long paste or entry would widen the
     // window past the screen. Long entries are elided in the drop-down and whole in their tooltip.
     setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(16);
+    setMinimumContentsLength(2);
     view()->setTextElideMode(Qt::ElideMiddle);
     lineEdit()->setClearButtonEnabled(true);
     lineEdit()->setMaxLength(MaxInputLength);
