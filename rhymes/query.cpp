@@ -108,6 +108,8 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
 
     const int last = compared - 1;
     std::vector<std::uint32_t> kept;
+    // The entries come most frequent first, so a word's first matching entry is the one kept.
+    std::vector<bool> counted(lexicon.size(), false);
     for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, groups[last])) {
         const Lexicon::Codes codes = lexicon.codes(entry);
         if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
@@ -138,6 +140,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         }
         if (!rhymes)
             continue;
+        const std::uint32_t word = lexicon.firstOfWord(entry);
+        if (counted[word])
+            continue;
+        counted[word] = true;
         ++reading.total;
         if (query.limit == 0 || kept.size() < query.limit)
             kept.push_back(entry);

@@ -33,6 +33,10 @@ struct Reading {
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
     std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order)
     std::size_t total = 0;              // number of matches before the limit
+    // A word with two readings that both match (长 as cháng and zhǎng) is one match, at its more
+    // frequent reading: it is counted, limited and listed once.
+    // A word with two readings that both match (长 as cháng and zhǎng) is one match, at its more
+    // frequent reading: it is counted, limited and listed once.
 };
 
 struct Answer {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <set>
 
 namespace yayun {
 
@@ -119,12 +118,10 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             out += ", the " + std::to_string(reading.matches.size()) + " most frequent shown";
         out += '\n';
 
-        // A word with two readings in the group is listed once, at its more frequent one.
+        // The engine lists a word with two readings in the group once, so what is counted is shown.
         std::map<int, std::vector<const rhymes::Entry*>> byLength;
-        std::set<std::string_view> listed;
         for (const rhymes::Entry* entry : reading.matches)
-            if (listed.insert(entry->text).second)
-                byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
+            byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
         for (const auto& [length, entries] : byLength) {
             std::string label = std::to_string(length);
             const std::string indent(5, ' ');

@@ -59,9 +59,11 @@ rhymes::Query with(rhymes::Scheme scheme, int syllables = 0, rhymes::ToneFilter 
 using rhymes::Scheme;
 using rhymes::ToneFilter;
 
+// 长 (chang2, zhang3) and 行长 (hang2 zhang3, xing2 zhang3) rhyme in both readings: each is one
+// match, at its more frequent reading.
 const std::vector<std::string> kJiangyang = {
-    "光 guang1", "长 chang2", "阳光 yang2 guang1", "长 zhang3", "辉煌 hui1 huang2", "天堂 tian1 tang2",
-    "向往 xiang4 wang3", "行 hang2", "行长 hang2 zhang3", "行长 xing2 zhang3"};
+    "光 guang1", "长 chang2", "阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2",
+    "向往 xiang4 wang3", "行 hang2", "行长 hang2 zhang3"};
 const std::vector<std::string> kGuangming = {"光明 guang1 ming2", "长城 chang2 cheng2", "上升 shang4 sheng1",
                                              "方程 fang1 cheng2", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"};
 
@@ -69,17 +71,18 @@ const QueryCase kQueries[] = {
     {"one_group_by_count_ties_in_file_order", "光", with(Scheme::Shisan), {{"guang1", {"江阳"}, kJiangyang}}},
     {"length_two", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 2),
      {{"guang1", {"江阳"},
-       {"阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2", "向往 xiang4 wang3", "行长 hang2 zhang3",
-        "行长 xing2 zhang3"}}}},
+       {"阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2", "向往 xiang4 wang3", "行长 hang2 zhang3"}}}},
     {"limit_keeps_the_total", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3),
-     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1"}, 10}}},
+     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1"}, 8}}},
+    {"limit_counts_a_word_once", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 4),
+     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1", "辉煌 hui1 huang2"}, 8}}},
     {"tone_last", "光", with(Scheme::Shisan, 0, ToneFilter::Last),
      {{"guang1", {"江阳"}, {"光 guang1", "阳光 yang2 guang1"}}}},
     {"tone_ping", "光", with(Scheme::Shisan, 0, ToneFilter::Ping),
      {{"guang1", {"江阳"},
        {"光 guang1", "长 chang2", "阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2", "行 hang2"}}}},
     {"tone_ze", "光", with(Scheme::Shisan, 0, ToneFilter::Ze),
-     {{"guang1", {"江阳"}, {"长 zhang3", "向往 xiang4 wang3", "行长 hang2 zhang3", "行长 xing2 zhang3"}}}},
+     {{"guang1", {"江阳"}, {"长 zhang3", "向往 xiang4 wang3", "行长 hang2 zhang3"}}}},
     {"two_syllables_by_default", "光明", with(Scheme::Shisan), {{"guang1 ming2", {"江阳", "中东"}, kGuangming}}},
     {"two_syllables_as_pinyin", "guang1 ming2", with(Scheme::Shisan),
      {{"guang1 ming2", {"江阳", "中东"}, kGuangming}}},
@@ -88,18 +91,18 @@ const QueryCase kQueries[] = {
     {"one_syllable_of_two", "光明", with(Scheme::Shisan, 1),
      {{"guang1 ming2", {"中东"},
        {"中 zhong1", "行 xing2", "明 ming2", "光明 guang1 ming2", "长城 chang2 cheng2", "上升 shang4 sheng1",
-        "方程 fang1 cheng2", "中 zhong4", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"}}}},
+        "方程 fang1 cheng2", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"}}}},
     {"more_syllables_than_the_input_has", "光", with(Scheme::Shisan, 3), {{"guang1", {"江阳"}, kJiangyang}}},
     {"three_syllables", "地方性", with(Scheme::Shisan),
      {{"di4 fang1 xing4", {"一七", "江阳", "中东"}, {"地方性 di4 fang1 xing4"}}}},
     {"polyphone_gives_each_reading", "行", with(Scheme::Shisan, 0, ToneFilter::Any, 1),
-     {{"xing2", {"中东"}, {"中 zhong1", "行 xing2", "明 ming2", "中 zhong4"}},
-      {"hang2", {"江阳"}, {"光 guang1", "长 chang2", "长 zhang3", "行 hang2"}}}},
+     {{"xing2", {"中东"}, {"中 zhong1", "行 xing2", "明 ming2"}},
+      {"hang2", {"江阳"}, {"光 guang1", "长 chang2", "行 hang2"}}}},
     {"characters_combined_when_the_word_is_unknown", "光中", with(Scheme::Shisan, 0, ToneFilter::Last),
      {{"guang1 zhong1", {"江阳", "中东"}, {"上升 shang4 sheng1"}},
       {"guang1 zhong4", {"江阳", "中东"}, {"地方性 di4 fang1 xing4"}}}},
     {"tongyun_parts_ong_from_eng", "中", with(Scheme::Tongyun),
-     {{"zhong1", {"雍"}, {"中 zhong1", "中 zhong4"}}, {"zhong4", {"雍"}, {"中 zhong1", "中 zhong4"}}}},
+     {{"zhong1", {"雍"}, {"中 zhong1"}}, {"zhong4", {"雍"}, {"中 zhong1"}}}},
     {"xinyun_parts_zi_from_ji", "字", with(Scheme::Xinyun), {{"zi4", {"支"}, {"字 zi4", "知 zhi1"}}}},
     {"shisan_joins_zi_ji_ju_er", "字", with(Scheme::Shisan),
      {{"zi4", {"一七"}, {"字 zi4", "知 zhi1", "鸡 ji1", "句 ju4", "儿 er2"}}}},

@@ -126,13 +126,19 @@ const YayunCase kCases[] = {
     {"no_partial_json", {"--lexicon", kFixture, "--json", "光", "鸟"}, 65, "", {"no reading for 鸟"}},
     {"version", {"--version"}, 0, "yayun " YAYUN_VERSION "\n", {}},
     {"grouped_by_length", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
-     "光  guāng  十三辙: 江阳  6 matches\n"
+     "光  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}},
     {"limit_names_the_total", {"--lexicon", kFixture, "--limit", "3", "光"}, 0,
-     "光  guāng  十三辙: 江阳  10 matches, the 3 most frequent shown\n"
+     "光  guāng  十三辙: 江阳  8 matches, the 3 most frequent shown\n"
      "   1 光 长\n"
      "   2 阳光\n",
+     {}},
+    // 长 rhymes as chang2 and as zhang3: one word, counted and shown once.
+    {"limit_counts_what_it_shows", {"--lexicon", kFixture, "--limit", "4", "光"}, 0,
+     "光  guāng  十三辙: 江阳  8 matches, the 4 most frequent shown\n"
+     "   1 光 长\n"
+     "   2 阳光 辉煌\n",
      {}},
     {"two_words_human", {"--lexicon", kFixture, "--scheme=xinyun", "字", "yue4"}, 0,
      "字  zì  中华新韵: 支  2 matches\n"
