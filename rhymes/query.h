@@ -41,7 +41,7 @@ struct Reading {
 
 struct Answer {
     std::string input;
-    std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2)
+    std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2, heng2)
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
     bool badPinyin = false;            // input looked like pinyin but did not parse
     bool toneMissing = false;          // --tone last/all on an input without the tones to compare
