@@ -157,6 +157,7 @@ public:
         const std::size_t lines = expectedBytes / 8 + 16;
         lexicon_.textStart_.reserve(lines + 1);
         lexicon_.counts_.reserve(lines);
+        lexicon_.tags_.reserve(lines);
         lexicon_.characters_.reserve(lines);
         lexicon_.firstSyllable_.reserve(lines + 1);
         lexicon_.texts_.reserve(expectedBytes / 2 + 16);
@@ -200,13 +201,19 @@ private:
     {
         const std::size_t firstTab = text.find('\t');
         const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : text.find('\t', firstTab + 1);
-        if (secondTab == std::string_view::npos || text.find('\t', secondTab + 1) != std::string_view::npos) {
-            reason = "expected three fields separated by tabs: the word, its syllables (guang1 ming2), its count";
+        const std::size_t thirdTab = secondTab == std::string_view::npos ? secondTab : text.find('\t', secondTab + 1);
+        if (secondTab == std::string_view::npos
+            || (thirdTab != std::string_view::npos && text.find('\t', thirdTab + 1) != std::string_view::npos)) {
+            reason = "expected three fields separated by tabs: the word, its syllables (guang1 ming2), its count;"
+                     " and optionally a fourth, its tags (name,idiom)";
             return false;
         }
         const std::string_view word = text.substr(0, firstTab);
         const std::string_view pinyin = text.substr(firstTab + 1, secondTab - firstTab - 1);
-        const std::string_view count = text.substr(secondTab + 1);
+        const std::string_view count = text.substr(secondTab + 1, thirdTab == std::string_view::npos ? thirdTab : thirdTab - secondTab - 1);
+        std::optional<Tags> tags = Tags();
+        if (thirdTab != std::string_view::npos && !(tags = parseTags(text.substr(thirdTab + 1), reason)))
+            return false;
         if (word.empty() || word.find(' ') != std::string_view::npos) {
             reason = "the word is empty or holds a blank";
             return false;
@@ -262,6 +269,7 @@ private:
         lexicon.firstSyllable_.push_back(static_cast<std::uint32_t>(codesBefore));
         lexicon.characters_.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(characters, 0xFFFF)));
         lexicon.counts_.push_back(number);
+        lexicon.tags_.push_back(tags->bits());
         return true;
     }
 
@@ -363,6 +371,7 @@ Lexicon::Lexicon(const Lexicon& other)
     : texts_(other.texts_),
       textStart_(other.textStart_),
       counts_(other.counts_),
+      tags_(other.tags_),
       initials_(other.initials_),
       finals_(other.finals_),
       tones_(other.tones_),
@@ -410,7 +419,7 @@ std::vector<Syllable> Lexicon::syllablesOf(std::uint32_t entry) const
 
 Entry Lexicon::build(std::uint32_t entry) const
 {
-    return Entry{std::string(textOf(entry)), syllablesOf(entry), counts_[entry]};
+    return Entry{std::string(textOf(entry)), syllablesOf(entry), counts_[entry], tags(entry)};
 }
 
 // One slot a distinct word, holding the entries of that word as a chain, so that a word with

@@ -2,6 +2,7 @@
 
 #include "rhymes/scheme.h"
 #include "rhymes/syllable.h"
+#include "rhymes/tags.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@ struct Entry {
     std::string text;                 // UTF-8 word, e.g. "光明"
     std::vector<Syllable> syllables;  // one per character; an erhua syllable holds its 儿 too
     long long count = 0;
+    Tags tags;                        // from the optional fourth column
 };
 
 struct LexiconError {  // what went wrong while loading
@@ -26,7 +28,8 @@ struct LexiconError {  // what went wrong while loading
 };
 
 // A words file: one entry a line, the word, a tab, its syllables numbered and separated by
-// blanks ("guang1 ming2"), a tab, its count. Blank lines and lines starting with '#' are
+// blanks ("guang1 ming2"), a tab, its count, and optionally a tab and its tags separated by
+// commas ("name,idiom"; see tags.h). A word may have any number of characters. Blank lines and lines starting with '#' are
 // skipped, a byte order mark and CR LF line ends are allowed. Loading checks every line and
 // keeps the entries compact: a query compares small codes, and only the entries it returns
 // are built as Entry objects. That keeps a short-lived program such as yayun from paying for
@@ -46,6 +49,9 @@ public:
     // Every entry in file order, all built on the first call.
     const std::vector<Entry>& entries() const;
     std::size_t size() const { return counts_.size(); }
+
+    // An entry's tags, without building the entry.
+    Tags tags(std::uint32_t entry) const { return Tags::fromBits(tags_[entry]); }
 
     // One entry, built on first use; the reference stays valid as long as the lexicon.
     const Entry& entry(std::uint32_t index) const;
@@ -93,6 +99,7 @@ private:
     std::string texts_;                          // every entry's word, one after the other
     std::vector<std::uint32_t> textStart_;       // entry -> its word in texts_; one more at the end
     std::vector<long long> counts_;
+    std::vector<std::uint8_t> tags_;             // entry -> its Tags' bits
     std::vector<std::uint8_t> initials_;         // every entry's syllables, one after the other
     std::vector<std::uint8_t> finals_;
     std::vector<std::uint8_t> tones_;

@@ -108,8 +108,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
 
     const int last = compared - 1;
     std::vector<std::uint32_t> kept;
-    // The entries come most frequent first, so a word's first matching entry is the one kept.
-    std::vector<bool> counted(lexicon.size(), false);
+    // What is known of each word met so far, by its first entry.
+    enum WordState : std::uint8_t { Unseen, Kept, BeyondLimit, Hidden };
+    std::vector<WordState> words(lexicon.size(), Unseen);
+    std::size_t keptWords = 0;
     for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, groups[last])) {
         const Lexicon::Codes codes = lexicon.codes(entry);
         if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
@@ -140,12 +142,23 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         }
         if (!rhymes)
             continue;
-        const std::uint32_t word = lexicon.firstOfWord(entry);
-        if (counted[word])
+        WordState& word = words[lexicon.firstOfWord(entry)];
+        if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
+            if (word == Unseen) {
+                ++reading.hiddenTagged;
+                word = Hidden;
+            }
             continue;
-        counted[word] = true;
-        ++reading.total;
-        if (query.limit == 0 || kept.size() < query.limit)
+        }
+        if (word == Unseen || word == Hidden) {
+            // A word left out in one reading but not in another is shown, and counted so.
+            if (word == Hidden)
+                --reading.hiddenTagged;
+            ++reading.total;
+            word = query.limit == 0 || keptWords < query.limit ? Kept : BeyondLimit;
+            keptWords += word == Kept;
+        }
+        if (word == Kept)
             kept.push_back(entry);
     }
     lexicon.entriesAt(kept, reading.matches);

@@ -19,6 +19,8 @@ std::optional<ToneFilter> toneFilterFromName(std::string_view name);  // "any" "
 std::string_view toneFilterName(ToneFilter filter);
 
 inline constexpr int kMaxComparedSyllables = 4;
+// The longest words a front end offers to choose by length; a lexicon may hold longer ones.
+inline constexpr int kMaxChosenLength = 7;
 
 struct Query {
     Scheme scheme = Scheme::Shisan;
@@ -26,17 +28,18 @@ struct Query {
     ToneFilter tone = ToneFilter::Any;
     int length = 0;           // 0 = any length, else only entries of this many characters
     std::size_t limit = 0;    // 0 = no limit; per reading
+    bool includeTagged = false;  // false: entries tagged tech or species are left out and counted
 };
 
 struct Reading {
     std::vector<Syllable> pinyin;       // the input's reading
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
-    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order)
+    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order), so a
+                                        // word of count 0 comes after every counted one
     std::size_t total = 0;              // number of matches before the limit
-    // A word with two readings that both match (长 as cháng and zhǎng) is one match, at its more
-    // frequent reading: it is counted, limited and listed once.
-    // A word with two readings that both match (长 as cháng and zhǎng) is one match, at its more
-    // frequent reading: it is counted, limited and listed once.
+    std::size_t hiddenTagged = 0;       // rhymes left out for their tags (see Query::includeTagged)
+    // total, hiddenTagged and the limit count words: a word that rhymes in two readings (长 as
+    // cháng and as zhǎng) is one, and matches holds each of its matching readings.
 };
 
 struct Answer {

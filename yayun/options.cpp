@@ -22,9 +22,11 @@ Options:
   --tone T        any (default); last: the last syllable has the WORD's tone;
                   all: every compared syllable has the WORD's tone;
                   ping: the last syllable has tone 1 or 2; ze: tone 3 or 4
-  --length N      only words of N characters
+  --length N      only words of N characters, 1 to 7
   --limit N       at most N words a reading; 0 for all (default: 60 on a
                   terminal, else all)
+  --all           keep technical and species words (chemistry, medicine, law,
+                  plant and bird names ...), which are left out by default
   --lexicon FILE  the words file (default: the shipped words.txt)
   --json          one JSON document on stdout
   --help          this text
@@ -97,6 +99,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             options.version = true;
         } else if (name == "--json") {
             options.json = true;
+        } else if (name == "--all") {
+            options.query.includeTagged = true;
         } else if (name == "--scheme") {
             const std::optional<rhymes::Scheme> scheme = rhymes::schemeFromName(value.text);
             if (!scheme)
@@ -111,8 +115,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
                 return fail("a tone filter (any, last, all, ping, ze)");
             options.query.tone = *tone;
         } else if (name == "--length") {
-            if (!parseNumber(value.text, 1, 1000, options.query.length))
-                return fail("a length of at least 1 character");
+            if (!parseNumber(value.text, 1, rhymes::kMaxChosenLength, options.query.length))
+                return fail("a length from 1 to 7 characters");
         } else if (name == "--limit") {
             int limit = 0;
             if (!parseNumber(value.text, 0, 1000000000, limit))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace yayun {
 
@@ -40,6 +41,21 @@ void appendPinyin(std::string& out, const std::vector<rhymes::Syllable>& syllabl
     out += ']';
 }
 
+// Only a tagged entry has the key, so untagged answers read as before.
+void appendTags(std::string& out, rhymes::Tags tags)
+{
+    out += ", \"tags\": [";
+    bool first = true;
+    for (std::size_t i = 0; i < rhymes::kTagCount; ++i) {
+        if (!tags.has(static_cast<rhymes::Tag>(i)))
+            continue;
+        out += first ? "" : ", ";
+        appendJsonString(out, rhymes::kTagNames[i]);
+        first = false;
+    }
+    out += ']';
+}
+
 void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme scheme)
 {
     out += "{\"input\": ";
@@ -58,14 +74,19 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
                 out += ", ";
             appendJsonString(out, reading.rhymes[i]);
         }
-        out += "], \"total\": " + std::to_string(reading.total) + ", \"matches\": [";
+        out += "], \"total\": " + std::to_string(reading.total);
+        out += ", \"hidden\": " + std::to_string(reading.hiddenTagged);
+        out += ", \"matches\": [";
         for (std::size_t m = 0; m < reading.matches.size(); ++m) {
             const rhymes::Entry& entry = *reading.matches[m];
             out += m > 0 ? ",\n  {\"text\": " : "\n  {\"text\": ";
             appendJsonString(out, entry.text);
             out += ", \"pinyin\": ";
             appendPinyin(out, entry.syllables);
-            out += ", \"count\": " + std::to_string(entry.count) + "}";
+            out += ", \"count\": " + std::to_string(entry.count);
+            if (!entry.tags.empty())
+                appendTags(out, entry.tags);
+            out += "}";
         }
         out += reading.matches.empty() ? "]}" : "\n ]}";
     }
@@ -81,6 +102,13 @@ std::string markedPinyin(const std::vector<rhymes::Syllable>& syllables)
         text += syllable.marked();
     }
     return text;
+}
+
+std::string leftOutNote(std::size_t hidden)
+{
+    if (hidden == 1)
+        return "(1 technical or species word left out: --all shows it)";
+    return "(" + std::to_string(hidden) + " technical and species words left out: --all shows them)";
 }
 
 }  // namespace
@@ -113,15 +141,18 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             groups += (groups.empty() ? "" : " ") + group;
         out += answer.input + "  " + markedPinyin(reading.pinyin) + "  " + std::string(rhymes::schemeDisplayName(scheme))
             + ": " + groups + "  ";
-        out += std::to_string(reading.total) + (reading.total == 1 ? " match" : " matches");
-        if (reading.matches.size() < reading.total)
-            out += ", the " + std::to_string(reading.matches.size()) + " most frequent shown";
-        out += '\n';
-
-        // The engine lists a word with two readings in the group once, so what is counted is shown.
+        // A word with two readings in the group is listed once, at its more frequent one; the
+        // engine counts it once too.
         std::map<int, std::vector<const rhymes::Entry*>> byLength;
+        std::set<std::string_view> listed;
         for (const rhymes::Entry* entry : reading.matches)
-            byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
+            if (listed.insert(entry->text).second)
+                byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
+
+        out += std::to_string(reading.total) + (reading.total == 1 ? " match" : " matches");
+        if (listed.size() < reading.total)
+            out += ", the " + std::to_string(listed.size()) + " most frequent shown";
+        out += '\n';
         for (const auto& [length, entries] : byLength) {
             std::string label = std::to_string(length);
             const std::string indent(5, ' ');
@@ -146,6 +177,8 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             }
             out += line + '\n';
         }
+        if (reading.hiddenTagged > 0)
+            out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }
     return out;
 }

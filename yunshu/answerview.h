@@ -7,7 +7,9 @@
 class AnswerModel;
 
 // The answer as a flowing grid: each heading on a line of its own, the words of one length in
-// cells of one width, as many to a line as fit. The layout is arithmetic on the model's blocks,
+// cells of one width, as many to a line as fit. A word is drawn whole; only when the view is
+// narrower than its cell is it cut at the front, keeping the end that rhymes, and its tooltip
+// gives it whole. The layout is arithmetic on the model's blocks,
 // so thousands of words cost no more than the few dozen lines on screen.
 class AnswerView : public QAbstractItemView
 {
@@ -40,6 +42,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // A block of the model placed in content coordinates (y grows down from the top).
@@ -58,6 +61,7 @@ private:
     const Placed *placedOfRow(int row) const;
     QRect contentRect(int row) const;  // in content coordinates
     QModelIndex wordNear(QPoint contentPoint) const;
+    QString fittedText(int row, const QRect &cell, const QFontMetrics &metrics) const;
     QModelIndex stepWord(int row, int step) const;
     QModelIndex firstWord() const;
     QModelIndex lastWord() const;

@@ -2,6 +2,7 @@
 
 #include "rhymes/scheme.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QUtf8StringView>
@@ -41,6 +42,10 @@ OptionsBar::OptionsBar(QWidget *parent)
         layout->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, &OptionsBar::changed);
     }
+    allWords = new QCheckBox(this);
+    allWords->setObjectName("allWords");
+    layout->addWidget(allWords);
+    connect(allWords, &QCheckBox::toggled, this, &OptionsBar::changed);
     retranslate();
 }
 
@@ -66,7 +71,8 @@ void OptionsBar::retranslate()
                     {tr("Level (平)"), static_cast<int>(rhymes::ToneFilter::Ping)},
                     {tr("Oblique (仄)"), static_cast<int>(rhymes::ToneFilter::Ze)}});
     setItems(length, {{tr("Any length"), 0}, {tr("1 character"), 1}, {tr("2 characters"), 2},
-                      {tr("3 characters"), 3}, {tr("4 characters"), 4}});
+                      {tr("3 characters"), 3}, {tr("4 characters"), 4}, {tr("5 characters"), 5},
+                      {tr("6 characters"), 6}, {tr("7 characters"), 7}});
 
     scheme->setToolTip(tr("Rhyme scheme: which finals count as rhyming (Ctrl+1)"));
     scheme->setAccessibleName(tr("Rhyme scheme"));
@@ -77,6 +83,10 @@ void OptionsBar::retranslate()
     tone->setAccessibleName(tr("Tone"));
     length->setToolTip(tr("Only words of this many characters (Ctrl+4)"));
     length->setAccessibleName(tr("Length"));
+    allWords->setText(tr("All words"));
+    allWords->setToolTip(tr("Also show technical and species words (chemistry, medicine, law, plants, birds…), "
+                            "which are left out by default"));
+    allWords->setAccessibleName(tr("All words"));
 }
 
 rhymes::Query OptionsBar::query() const
@@ -86,6 +96,7 @@ rhymes::Query OptionsBar::query() const
     query.syllables = syllables->currentData().toInt();
     query.tone = static_cast<rhymes::ToneFilter>(tone->currentData().toInt());
     query.length = length->currentData().toInt();
+    query.includeTagged = allWords->isChecked();
     return query;
 }
 
@@ -95,4 +106,5 @@ void OptionsBar::setQuery(const rhymes::Query &query)
     selectData(syllables, query.syllables);
     selectData(tone, static_cast<int>(query.tone));
     selectData(length, query.length);
+    allWords->setChecked(query.includeTagged);
 }

@@ -4,10 +4,12 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 
-// The four choices beside the search field: scheme, syllables to match, tone and length.
-// Each combo box carries its engine value in the items' data, so texts can be translated.
+// The choices beside the search field: scheme, syllables to match, tone and length, and whether
+// technical and species words are kept. Each combo box carries its engine value in the items'
+// data, so texts can be translated.
 class OptionsBar : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
     QComboBox *syllables = nullptr;
     QComboBox *tone = nullptr;
     QComboBox *length = nullptr;
+    QCheckBox *allWords = nullptr;
 
 signals:
     void changed();

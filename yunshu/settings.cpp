@@ -9,12 +9,12 @@
 
 namespace {
 
-// A count outside 0..4 in a hand-edited file means "as the input has".
-int count(const QVariant &value)
+// A count outside 0..highest in a hand-edited file means "as the input has" or "any length".
+int count(const QVariant &value, int highest)
 {
     bool ok = false;
     const int number = value.toInt(&ok);
-    return ok && number >= 0 && number <= 4 ? number : 0;
+    return ok && number >= 0 && number <= highest ? number : 0;
 }
 
 }  // namespace
@@ -29,8 +29,9 @@ RememberedState readRemembered(QSettings &settings)
     const std::string tone = settings.value("options/tone").toString().toStdString();
     if (const auto known = rhymes::toneFilterFromName(tone))
         state.options.tone = *known;
-    state.options.syllables = count(settings.value("options/syllables"));
-    state.options.length = count(settings.value("options/length"));
+    state.options.syllables = count(settings.value("options/syllables"), rhymes::kMaxComparedSyllables);
+    state.options.length = count(settings.value("options/length"), rhymes::kMaxChosenLength);
+    state.options.includeTagged = settings.value("options/allWords", false).toBool();
     state.history = settings.value("history/inputs").toStringList();
     return state;
 }
@@ -42,5 +43,6 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/tone", QUtf8StringView(rhymes::toneFilterName(state.options.tone)).toString());
     settings.setValue("options/syllables", state.options.syllables);
     settings.setValue("options/length", state.options.length);
+    settings.setValue("options/allWords", state.options.includeTagged);
     settings.setValue("history/inputs", state.history);
 }

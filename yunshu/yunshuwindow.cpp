@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -88,7 +89,8 @@ void YunshuWindow::buildWidgets()
     setTabOrder(options->scheme, options->syllables);
     setTabOrder(options->syllables, options->tone);
     setTabOrder(options->tone, options->length);
-    setTabOrder(options->length, answerView);
+    setTabOrder(options->length, options->allWords);
+    setTabOrder(options->allWords, answerView);
 
     typingPause = new QTimer(this);
     typingPause->setSingleShot(true);
@@ -217,7 +219,11 @@ void YunshuWindow::search()
     }
     answerModel->setAnswer(std::move(answer));
     showProblem({});
-    statusBar()->showMessage(tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(input));
+    QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(input);
+    if (const std::size_t hidden = answerModel->hiddenTagged())
+        said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
+                                          nullptr, static_cast<int>(hidden));
+    statusBar()->showMessage(said);
     emit answerShown();
 }
 

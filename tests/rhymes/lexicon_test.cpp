@@ -69,6 +69,60 @@ TEST(Lexicon, ByteOrderMarkCrLfCommentsAndBlankLines)
     EXPECT_EQ(entries[1].count, 2);
 }
 
+struct TagsCase {
+    const char* name;
+    std::string line;
+    rhymes::Tags tags;
+    long long count;
+};
+
+void PrintTo(const TagsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FourthColumn : public testing::TestWithParam<TagsCase> {};
+
+// The fourth column is optional: a line without it is an entry without tags.
+TEST_P(FourthColumn, GivesTheEntrysTags)
+{
+    const TagsCase& row = GetParam();
+    auto loaded = rhymes::Lexicon::parse(row.line, "tagged.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded)) << std::get<rhymes::LexiconError>(loaded).reason;
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    ASSERT_EQ(lexicon.size(), 1u);
+    EXPECT_EQ(lexicon.entry(0).tags, row.tags) << rhymes::tagsText(lexicon.entry(0).tags);
+    EXPECT_EQ(lexicon.tags(0), row.tags);
+    EXPECT_EQ(lexicon.entry(0).count, row.count);
+}
+
+using rhymes::Tag;
+const TagsCase kFourthColumn[] = {
+    {"three_columns_no_tags", "长城\tchang2 cheng2\t40\n", rhymes::Tags(), 40},
+    {"one_tag", "长城\tchang2 cheng2\t40\tname\n", rhymes::Tags().with(Tag::Name), 40},
+    {"every_tag", "长城\tchang2 cheng2\t40\tspecies,tech,idiom,name\n",
+     rhymes::Tags().with(Tag::Name).with(Tag::Idiom).with(Tag::Tech).with(Tag::Species), 40},
+    {"blanks_around_tags", "长城\tchang2 cheng2\t40\t tech , species\n", rhymes::Tags().with(Tag::Tech).with(Tag::Species), 40},
+    {"tag_twice", "长城\tchang2 cheng2\t40\ttech,tech\n", rhymes::Tags().with(Tag::Tech), 40},
+    {"empty_fourth_column", "长城\tchang2 cheng2\t40\t\n", rhymes::Tags(), 40},
+    {"tags_before_crlf", "长城\tchang2 cheng2\t40\tidiom\r\n", rhymes::Tags().with(Tag::Idiom), 40},
+    {"seven_characters", "中华人民共和国\tzhong1 hua2 ren2 min2 gong4 he2 guo2\t9\tname\n", rhymes::Tags().with(Tag::Name), 9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lexicon, FourthColumn, testing::ValuesIn(kFourthColumn),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tags, NamesAndTextRoundTrip)
+{
+    for (std::size_t i = 0; i < rhymes::kTagCount; ++i) {
+        const auto tag = static_cast<rhymes::Tag>(i);
+        EXPECT_EQ(rhymes::tagFromName(rhymes::tagName(tag)), tag);
+    }
+    EXPECT_FALSE(rhymes::tagFromName("").has_value());
+    EXPECT_EQ(rhymes::tagsText(rhymes::Tags().with(Tag::Species).with(Tag::Name)), "name,species");
+    EXPECT_EQ(rhymes::tagsText(rhymes::Tags()), "");
+}
+
 struct MalformedCase {
     const char* name;
     std::string content;
@@ -98,7 +152,12 @@ TEST_P(Malformed, NamesFileAndLine)
 const MalformedCase kMalformed[] = {
     {"bad_syllable", "光\tguang1\t1\n# note\n明\tmingg2\t2\n", 3, "'mingg2'"},
     {"two_fields", "光\tguang1\n", 1, "three fields"},
-    {"four_fields", "光\tguang1\t1\textra\n", 1, "three fields"},
+    {"five_fields", "光\tguang1\t1\tname\textra\n", 1, "three fields"},
+    {"unknown_tag", "光\tguang1\t1\tname\n明\tming2\t2\tname,techy\n", 2,
+     "unknown tag 'techy' (known tags: name, idiom, tech, species"},
+    {"tag_in_capitals", "光\tguang1\t1\tName\n", 1, "unknown tag 'Name'"},
+    {"empty_tag_between_commas", "光明\tguang1 ming2\t1\tname,,tech\n", 1, "an empty tag"},
+    {"bad_count_before_tags", "光\tguang1\tmany\tname\n", 1, "'many'"},
     {"blanks_not_tabs", "光 guang1 1\n", 1, "three fields"},
     {"count_not_a_number", "明\tming2\t2\n光\tguang1\tmany\n", 2, "'many'"},
     {"negative_count", "光\tguang1\t-1\n", 1, "'-1'"},

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kFixture = std::string(YAYUN_TEST_DATA) + "/words.txt";
+const std::string kTagged = std::string(YAYUN_TEST_DATA) + "/tagged-words.txt";
 const std::string kMalformed = std::string(YAYUN_TEST_DATA) + "/malformed-words.txt";
 
 std::string readFile(const fs::path& path)
@@ -109,6 +110,9 @@ const YayunCase kCases[] = {
     {"unknown_tone_filter", {"--tone=rising", "光"}, 64, "", {"--tone: 'rising'", kUsage}},
     {"negative_limit", {"--limit", "-1", "光"}, 64, "", {"--limit: '-1'", kUsage}},
     {"length_not_a_number", {"--length", "two", "光"}, 64, "", {"--length: 'two'", kUsage}},
+    {"length_past_seven", {"--length", "8", "光"}, 64, "", {"--length: '8' is not a length from 1 to 7", kUsage}},
+    {"length_zero", {"--length=0", "光"}, 64, "", {"--length: '0'", kUsage}},
+    {"all_with_value", {"--all=yes", "光"}, 64, "", {"yayun: --all takes no value\n", kUsage}},
     {"option_without_value", {"光", "--lexicon"}, 64, "", {"yayun: --lexicon needs a value\n", kUsage}},
     {"flag_with_value", {"--json=yes", "光"}, 64, "", {"yayun: --json takes no value\n", kUsage}},
     {"empty_word", {"--lexicon", kFixture, ""}, 64, "", {"yayun: an empty WORD\n"}},
@@ -118,6 +122,8 @@ const YayunCase kCases[] = {
      {"yayun: cannot read " YAYUN_TEST_DATA ": Is a directory"}},
     {"lexicon_malformed", {"--lexicon", kMalformed, "光"}, 65, "",
      {"yayun: " + kMalformed + ":3: 'mingg2' is not a pinyin syllable"}},
+    {"lexicon_unknown_tag", {"--lexicon", std::string(YAYUN_TEST_DATA) + "/unknown-tag-words.txt", "光"}, 65, "",
+     {"yayun: " YAYUN_TEST_DATA "/unknown-tag-words.txt:3: unknown tag 'medicine' (known tags: name, idiom, tech, species"}},
     {"character_not_in_lexicon", {"--lexicon", kFixture, "鸟"}, 65, "", {"yayun: 鸟: no reading for 鸟 in "}},
     {"not_pinyin", {"--lexicon", kFixture, "guangg1"}, 65, "", {"yayun: guangg1: not pinyin"}},
     {"not_utf8", {"--lexicon", kFixture, "\xB9\xE2"}, 65, "", {"yayun: a WORD is not valid UTF-8"}},
@@ -149,7 +155,7 @@ const YayunCase kCases[] = {
      {}},
     {"json_one_word", {"--lexicon", kFixture, "--json", "--length", "3", "光明"}, 0,
      "{\"input\": \"光明\", \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\", \"ming2\"], \"rhymes\": [\"江阳\", \"中东\"], \"total\": 1, \"matches\": [\n"
+     " {\"pinyin\": [\"guang1\", \"ming2\"], \"rhymes\": [\"江阳\", \"中东\"], \"total\": 1, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"地方性\", \"pinyin\": [\"di4\", \"fang1\", \"xing4\"], \"count\": 90}\n"
      " ]}\n"
      "]}\n",
@@ -157,21 +163,74 @@ const YayunCase kCases[] = {
     {"json_two_words_chinese_scheme_name", {"--lexicon", kFixture, "--json", "--scheme", "中华通韵", "句", "欸"}, 0,
      "[\n"
      "{\"input\": \"句\", \"scheme\": \"tongyun\", \"readings\": [\n"
-     " {\"pinyin\": [\"ju4\"], \"rhymes\": [\"迂\"], \"total\": 1, \"matches\": [\n"
+     " {\"pinyin\": [\"ju4\"], \"rhymes\": [\"迂\"], \"total\": 1, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"句\", \"pinyin\": [\"ju4\"], \"count\": 430}\n"
      " ]}\n"
      "]},\n"
      "{\"input\": \"欸\", \"scheme\": \"tongyun\", \"readings\": [\n"
-     " {\"pinyin\": [\"ê2\"], \"rhymes\": [\"鹅\"], \"total\": 2, \"matches\": [\n"
+     " {\"pinyin\": [\"ê2\"], \"rhymes\": [\"鹅\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"月\", \"pinyin\": [\"yue4\"], \"count\": 380},\n"
      "  {\"text\": \"欸\", \"pinyin\": [\"ê2\"], \"count\": 5}\n"
      " ]}\n"
      "]}\n"
      "]\n",
      {}},
+    {"tagged_left_out_and_said", {"--lexicon", kTagged, "光"}, 0,
+     "光  guāng  十三辙: 江阳  11 matches\n"
+     "   1 光 长\n"
+     "   2 阳光 长江 天堂 正当 月光\n"
+     "   5 人民大会堂\n"
+     "   6 天苍苍野茫茫\n"
+     "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n"
+     "     (4 technical and species words left out: --all shows them)\n",
+     {}},
+    {"all_brings_tagged_back", {"--lexicon", kTagged, "--all", "光"}, 0,
+     "光  guāng  十三辙: 江阳  15 matches\n"
+     "   1 光 长\n"
+     "   2 结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂\n"
+     "   3 钛铁矿\n"
+     "   5 人民大会堂\n"
+     "   6 天苍苍野茫茫\n"
+     "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n",
+     {}},
+    {"one_left_out_said_in_the_singular", {"--lexicon", kTagged, "--tone", "ze", "光"}, 0,
+     "光  guāng  十三辙: 江阳  4 matches\n"
+     "   1 长\n"
+     "   2 正当\n"
+     "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n"
+     "     (1 technical or species word left out: --all shows it)\n",
+     {}},
+    {"length_seven", {"--lexicon", kTagged, "--length", "7", "国"}, 0,
+     "国  guó  十三辙: 梭波  1 match\n"
+     "   7 中华人民共和国\n",
+     {}},
+    {"only_tagged_rhymes", {"--lexicon", kTagged, "--length", "3", "光"}, 0,
+     "光  guāng  十三辙: 江阳  0 matches\n"
+     "     (1 technical or species word left out: --all shows it)\n",
+     {}},
+    {"json_left_out_count", {"--lexicon", kTagged, "--json", "--limit", "2", "光"}, 0,
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 11, \"hidden\": 4, \"matches\": [\n"
+     "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
+     "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
+    {"json_all_with_tags", {"--lexicon", kTagged, "--json", "--all", "--length", "2", "--limit", "3", "光"}, 0,
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 8, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"结肠\", \"pinyin\": [\"jie2\", \"chang2\"], \"count\": 800, \"tags\": [\"tech\"]},\n"
+     "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700},\n"
+     "  {\"text\": \"长江\", \"pinyin\": [\"chang2\", \"jiang1\"], \"count\": 650, \"tags\": [\"name\"]}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
     {"json_no_matches", {"--lexicon", kFixture, "--json", "--length", "4", "光"}, 0,
      "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 0, \"matches\": []}\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 0, \"hidden\": 0, \"matches\": []}\n"
      "]}\n",
      {}},
 };
@@ -184,7 +243,7 @@ TEST(YayunRun, HelpListsEveryOption)
     const RunResult run = runYayun("help", {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("usage: yayun [OPTIONS] WORD...\n", 0), 0u);
-    for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--lexicon", "--json",
+    for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--all", "--lexicon", "--json",
                                "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }

@@ -10,8 +10,10 @@
 #include "yunshuwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -28,6 +30,8 @@
 namespace {
 
 const QString fixtureLexicon = QStringLiteral(FIXTURE_LEXICON);
+// Technical and species words, words of five to nine characters, a word with two readings.
+const QString taggedLexicon = QStringLiteral(TAGGED_LEXICON);
 
 }  // namespace
 
@@ -44,6 +48,13 @@ private slots:
     void optionsChangeTheMatches_data();
     void optionsChangeTheMatches();
     void polyphoneGivesOneSectionEachReading();
+    void allWordsBringsBackTechnicalAndSpeciesWords_data();
+    void allWordsBringsBackTechnicalAndSpeciesWords();
+    void wordsAreGroupedByTheirRealLength_data();
+    void wordsAreGroupedByTheirRealLength();
+    void wordsAreDrawnWhole();
+    void wordsTooWideForTheViewAreCutAtTheFront();
+    void aWordOfSeveralReadingsIsOneCell();
     void copyPutsTheChosenWordsOnTheClipboard_data();
     void copyPutsTheChosenWordsOnTheClipboard();
     void unreadableLexiconIsShownInTheWindow_data();
@@ -266,6 +277,175 @@ void YunshuWindowTest::polyphoneGivesOneSectionEachReading()
                                          "4 characters: 1 match", "黄金时光"}));
 }
 
+void YunshuWindowTest::allWordsBringsBackTechnicalAndSpeciesWords_data()
+{
+    QTest::addColumn<bool>("allWords");
+    QTest::addColumn<QStringList>("answer");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("left out by default, and counted")
+        << false
+        << QStringList{"guāng    rhymes 江阳    11 matches",
+                       "1 character: 2 matches", "光 长",
+                       "2 characters: 5 matches", "阳光 长江 天堂 正当 月光",
+                       "5 characters: 1 match", "人民大会堂",
+                       "6 characters: 1 match", "天苍苍野茫茫",
+                       "7 characters: 1 match", "长江后浪推前浪",
+                       "9 characters: 1 match", "我爱北京天安门广场"}
+        << "11 rhyming words for 光  (4 technical or species words left out: tick “All words” to show them)";
+    QTest::newRow("all words, in count order, count 0 last")
+        << true
+        << QStringList{"guāng    rhymes 江阳    15 matches",
+                       "1 character: 2 matches", "光 长",
+                       "2 characters: 8 matches", "结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂",
+                       "3 characters: 1 match", "钛铁矿",
+                       "5 characters: 1 match", "人民大会堂",
+                       "6 characters: 1 match", "天苍苍野茫茫",
+                       "7 characters: 1 match", "长江后浪推前浪",
+                       "9 characters: 1 match", "我爱北京天安门广场"}
+        << "15 rhyming words for 光";
+}
+
+void YunshuWindowTest::allWordsBringsBackTechnicalAndSpeciesWords()
+{
+    QFETCH(bool, allWords);
+    QFETCH(QStringList, answer);
+    QFETCH(QString, status);
+    window.reset();
+    makeWindow(taggedLexicon);
+    auto *box = child<QCheckBox>("allWords");
+    QVERIFY(box);
+    QVERIFY(!box->isChecked());
+    if (allWords) {
+        QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+        type("光");
+        answered.clear();
+        box->setChecked(true);
+        QVERIFY(answered.count() > 0);
+    } else {
+        type("光");
+    }
+    QCOMPARE(shownAnswer(), answer);
+    QCOMPARE(child<QStatusBar>("statusBar")->currentMessage(), status);
+}
+
+void YunshuWindowTest::wordsAreGroupedByTheirRealLength_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QStringList>("answer");
+    QTest::newRow("seven characters of a user's file under their own heading")
+        << "国" << 0
+        << QStringList{"guó    rhymes 梭波    2 matches", "1 character: 1 match", "国",
+                       "7 characters: 1 match", "中华人民共和国"};
+    QTest::newRow("5 characters chosen") << "光" << 5
+        << QStringList{"guāng    rhymes 江阳    1 match", "5 characters: 1 match", "人民大会堂"};
+    QTest::newRow("6 characters chosen") << "光" << 6
+        << QStringList{"guāng    rhymes 江阳    1 match", "6 characters: 1 match", "天苍苍野茫茫"};
+    QTest::newRow("7 characters chosen") << "光" << 7
+        << QStringList{"guāng    rhymes 江阳    1 match", "7 characters: 1 match", "长江后浪推前浪"};
+}
+
+void YunshuWindowTest::wordsAreGroupedByTheirRealLength()
+{
+    QFETCH(QString, input);
+    QFETCH(int, length);
+    QFETCH(QStringList, answer);
+    window.reset();
+    makeWindow(taggedLexicon);
+    auto *box = child<QComboBox>("length");
+    box->setCurrentIndex(box->findData(length));
+    QCOMPARE(box->currentData().toInt(), length);
+    type(input);
+    QCOMPARE(shownAnswer(), answer);
+}
+
+// Every cell is at least as wide as its word, so nothing is cut, and a cut word is shown whole
+// on hover with its reading.
+void YunshuWindowTest::wordsAreDrawnWhole()
+{
+    window.reset();
+    makeWindow(taggedLexicon);
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    child<QCheckBox>("allWords")->setChecked(true);
+    type("光");
+    const QFontMetrics metrics(view->font());
+    int checked = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->kind(row) != AnswerModel::RowKind::Word)
+            continue;
+        const QRect cell = view->visualRect(model->index(row, 0));
+        QVERIFY2(cell.width() - 2 >= metrics.horizontalAdvance(model->text(row)), qPrintable(model->text(row)));
+        QVERIFY2(view->viewport()->rect().contains(cell), qPrintable(model->text(row)));
+        ++checked;
+    }
+    QCOMPARE(checked, model->wordCount());
+    QCOMPARE(checked, 15);
+    // A whole word's tooltip is its reading alone.
+    const QModelIndex whole = wordIndex("长江后浪推前浪");
+    const QPoint at = view->visualRect(whole).center();
+    QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "cháng jiāng hòu làng tuī qián làng");
+    QToolTip::hideText();
+}
+
+void YunshuWindowTest::wordsTooWideForTheViewAreCutAtTheFront()
+{
+    window.reset();
+    makeWindow(taggedLexicon);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光");
+    const QModelIndex longest = wordIndex("我爱北京天安门广场");
+    QVERIFY(longest.isValid());
+    const QFontMetrics metrics(view->font());
+    // Narrower than the nine characters, wider than two.
+    view->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("我爱北京天安")) + view->verticalScrollBar()->sizeHint().width());
+    QTRY_VERIFY(view->viewport()->width() < metrics.horizontalAdvance(model->text(longest.row())));
+    const QRect cell = view->visualRect(longest);
+    QVERIFY(cell.right() <= view->viewport()->rect().right());
+    const QPoint at = cell.center();
+    QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "我爱北京天安门广场\nwǒ ài běi jīng tiān ān mén guǎng chǎng");
+    QToolTip::hideText();
+}
+
+void YunshuWindowTest::aWordOfSeveralReadingsIsOneCell()
+{
+    window.reset();
+    makeWindow(taggedLexicon);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光");
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->kind(row) == AnswerModel::RowKind::Word)
+            texts << model->text(row);
+    QCOMPARE(texts.count("正当"), 1);
+    QCOMPARE(texts.count("长"), 1);
+    QCOMPARE(texts.size(), model->wordCount());
+    const struct {
+        const char *word;
+        const char *readings;
+    } cases[] = {{"正当", "zhèng dāng / zhèng dàng"}, {"长", "cháng / zhǎng"}, {"阳光", "yáng guāng"}};
+    for (const auto &each : cases) {
+        const QModelIndex word = wordIndex(QString::fromUtf8(each.word));
+        QVERIFY2(word.isValid(), each.word);
+        QCOMPARE(model->data(word, Qt::AccessibleDescriptionRole).toString(), QString::fromUtf8(each.readings));
+        const QPoint at = view->visualRect(word).center();
+        QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString::fromUtf8(each.readings));
+        QToolTip::hideText();
+    }
+}
+
 void YunshuWindowTest::copyPutsTheChosenWordsOnTheClipboard_data()
 {
     QTest::addColumn<QString>("how");
@@ -420,11 +600,11 @@ void YunshuWindowTest::tabGoesFromFieldThroughOptionsToResults()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     type("光");
     QStringList order;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "length", "answer"}));
+    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "length", "allWords", "answer"}));
 }
 
 void YunshuWindowTest::arrowsMoveWithinTheResults()
@@ -450,7 +630,7 @@ void YunshuWindowTest::arrowsMoveWithinTheResults()
 
 void YunshuWindowTest::everyControlHasANameAndATooltip()
 {
-    for (const char *name : {"searchField", "scheme", "syllables", "tone", "length", "answer", "problem"}) {
+    for (const char *name : {"searchField", "scheme", "syllables", "tone", "length", "allWords", "answer", "problem"}) {
         auto *widget = child<QWidget>(name);
         QVERIFY2(widget, name);
         QVERIFY2(!widget->accessibleName().isEmpty(), name);
@@ -513,7 +693,8 @@ void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
     child<QComboBox>("scheme")->setCurrentIndex(2);
     child<QComboBox>("syllables")->setCurrentIndex(1);
     child<QComboBox>("tone")->setCurrentIndex(4);
-    child<QComboBox>("length")->setCurrentIndex(3);
+    child<QComboBox>("length")->setCurrentIndex(7);  // 7 characters, past the four of old
+    child<QCheckBox>("allWords")->setChecked(true);
     for (const QString input : {"光", "中", "光明"}) {
         replaceInput(input);
         QTest::keyClick(field->lineEdit(), Qt::Key_Return);
@@ -528,7 +709,8 @@ void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
     QCOMPARE(child<QComboBox>("scheme")->currentIndex(), 2);
     QCOMPARE(child<QComboBox>("syllables")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>("tone")->currentIndex(), 4);
-    QCOMPARE(child<QComboBox>("length")->currentIndex(), 3);
+    QCOMPARE(child<QComboBox>("length")->currentIndex(), 7);
+    QVERIFY(child<QCheckBox>("allWords")->isChecked());
     QStringList items;
     for (int i = 0; i < field->count(); ++i)
         items << field->itemText(i);

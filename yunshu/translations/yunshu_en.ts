@@ -116,6 +116,26 @@
         <source>Length</source>
         <translation>Length</translation>
     </message>
+    <message>
+        <source>5 characters</source>
+        <translation>5 characters</translation>
+    </message>
+    <message>
+        <source>6 characters</source>
+        <translation>6 characters</translation>
+    </message>
+    <message>
+        <source>7 characters</source>
+        <translation>7 characters</translation>
+    </message>
+    <message>
+        <source>All words</source>
+        <translation>All words</translation>
+    </message>
+    <message>
+        <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
+        <translation>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -202,6 +222,13 @@
     <message>
         <source>Loading the lexicon %1…</source>
         <translation>Loading the lexicon %1…</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
+        <translation>
+            <numerusform>(%n technical or species word left out: tick “All words” to show it)</numerusform>
+            <numerusform>(%n technical or species words left out: tick “All words” to show them)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -114,6 +114,26 @@
         <source>Length</source>
         <translation>字数</translation>
     </message>
+    <message>
+        <source>5 characters</source>
+        <translation>五字</translation>
+    </message>
+    <message>
+        <source>6 characters</source>
+        <translation>六字</translation>
+    </message>
+    <message>
+        <source>7 characters</source>
+        <translation>七字</translation>
+    </message>
+    <message>
+        <source>All words</source>
+        <translation>全部词语</translation>
+    </message>
+    <message>
+        <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
+        <translation>也显示专业词和物种名（化学、医学、法律、植物、鸟类…），它们默认不列出</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -197,6 +217,12 @@
     <message>
         <source>Loading the lexicon %1…</source>
         <translation>正在读取词库 %1…</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
+        <translation>
+            <numerusform>（另有 %n 个专业词或物种名未列出：勾选“全部词语”即可显示）</numerusform>
+        </translation>
     </message>
 </context>
 <context>
