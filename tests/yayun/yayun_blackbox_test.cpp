@@ -155,7 +155,7 @@ const YayunCase kCases[] = {
     {"unknown_line_names_only_its_end", {"--lexicon", kFixture, "龘𠀀甲乙丙丁戊己庚辛壬癸"}, 65, "",
      {"yayun: 龘𠀀甲乙丙丁戊己庚辛壬癸: no reading for 壬癸 in "}},
     {"full_width_pinyin_reads_as_pinyin", {"--lexicon", kFixture, "--length", "2", "ｇｕａｎｇ１"}, 0,
-     "ｇｕａｎｇ１  guāng  十三辙: 江阳  6 matches\n"
+     "ｇｕａｎｇ１  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}},
     {"version", {"--version"}, 0, "yayun " YAYUN_VERSION "\n", {}},
