@@ -1,9 +1,11 @@
 #include "rhymes/query.h"
 
+#include "rhymes/finals.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace rhymes {
 
@@ -106,42 +108,49 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     if (lacksComparedTone(pinyin, compared, query.tone))
         return reading;
 
+    // The lexicon's lists are by the last two finals, best first: they give the candidates in
+    // order, and the count of all matches without a look at each when nothing else is compared.
     const int last = compared - 1;
-    std::vector<std::uint32_t> kept;
-    for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, groups[last])) {
-        const Lexicon::Codes codes = lexicon.codes(entry);
-        if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
-            continue;
-        const int start = codes.size - compared;
-        bool rhymes = true;
-        for (int k = 0; k < last && rhymes; ++k)
-            rhymes = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]) == groups[k];
-        if (!rhymes)
-            continue;
-        const int lastTone = codes.tones[codes.size - 1];
-        switch (query.tone) {
-        case ToneFilter::Any:
-            break;
-        case ToneFilter::Last:
-            rhymes = lastTone == tones[last];
-            break;
-        case ToneFilter::All:
-            for (int k = 0; k < compared && rhymes; ++k)
-                rhymes = codes.tones[start + k] == tones[k];
-            break;
-        case ToneFilter::Ping:
-            rhymes = lastTone == 1 || lastTone == 2;
-            break;
-        case ToneFilter::Ze:
-            rhymes = lastTone == 3 || lastTone == 4;
-            break;
-        }
-        if (!rhymes)
-            continue;
-        ++reading.total;
-        if (query.limit == 0 || kept.size() < query.limit)
-            kept.push_back(entry);
+    const auto finalsOf = [&query](int group) {
+        std::vector<int> finals;
+        for (int final = 0; final < kFinalCount; ++final)
+            if (rhymeGroupIdOfFinal(query.scheme, final) == group)
+                finals.push_back(final);
+        return finals;
+    };
+    const std::vector<int> lastFinals = finalsOf(groups[last]);
+    const std::vector<int> finalsBefore = compared >= 2 ? finalsOf(groups[last - 1]) : std::vector<int>();
+    std::function<bool(const Lexicon::Tail&)> matches;
+    if (compared > 2 || query.length > 0 || query.tone != ToneFilter::Any) {
+        // tail.finals and tail.tones count from the end: syllable k of the compared ones is
+        // compared - 1 - k from the last.
+        matches = [&](const Lexicon::Tail& tail) {
+            if (tail.syllables < compared || (query.length > 0 && tail.characters != query.length))
+                return false;
+            for (int k = 0; k + 2 < compared; ++k)
+                if (rhymeGroupIdOfFinal(query.scheme, tail.finals[compared - 1 - k]) != groups[k])
+                    return false;
+            const int lastTone = tail.tones[0];
+            switch (query.tone) {
+            case ToneFilter::Any:
+                return true;
+            case ToneFilter::Last:
+                return lastTone == tones[last];
+            case ToneFilter::All:
+                for (int k = 0; k < compared; ++k)
+                    if (tail.tones[compared - 1 - k] != tones[k])
+                        return false;
+                return true;
+            case ToneFilter::Ping:
+                return lastTone == 1 || lastTone == 2;
+            case ToneFilter::Ze:
+                return lastTone == 3 || lastTone == 4;
+            }
+            return false;
+        };
     }
+    std::vector<std::uint32_t> kept;
+    reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, kept);
     lexicon.entriesAt(kept, reading.matches);
     return reading;
 }

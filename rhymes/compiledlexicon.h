@@ -1,0 +1,98 @@
+#pragma once
+
+#include "rhymes/finals.h"
+#include "rhymes/lexicontext.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace rhymes {
+
+// The compiled form of a words file: one file of fixed layout, used in place where it is
+// mapped, without a parse and without a copy.
+//
+// Every number is little-endian, every section starts at a multiple of 8 bytes:
+//   header   magic "LIRLEXC\n", version, byte-order mark 0x01020304, the file's size, the
+//            source's size, modification time and content hash, a fingerprint of the syllable
+//            code tables, the numbers of entries, syllables and text bytes, then each
+//            section's offset and size, then a hash of all of the header before it.
+//   counts i64, textStart u32 (+1), texts, firstSyllable u32 (+1), initials, finals, tones,
+//   erhua, characters u16, tags u8: the entries, in file order.
+//   textSlots u32: an open-addressing table of entry + 1 by the hash of the word, 0 = free.
+//   byRank u32: the entries best first (highest count first, ties in file order).
+//   bucketStart u32 and records: for each pair (last final, final before it or none), the
+//            entries so ending, best first, as 12-byte records of what a query compares
+//            (rank, the third and fourth last finals, characters, the last four tones, the
+//            number of syllables, tags).
+// The file is never trusted: open() checks the header, the sizes and the bucket table; every
+// other value is checked where it is read, so a damaged file gives at worst a wrong word,
+// never a crash. A file that fails open() is rebuilt.
+class CompiledLexicon {
+public:
+    static constexpr std::uint32_t kVersion = 1;
+    static constexpr int kNoFinal = kFinalCount;  // in a bucket's key: a word of one syllable
+    static constexpr int kFinalsWithNone = kFinalCount + 1;
+    static constexpr int kBucketCount = kFinalCount * kFinalsWithNone;
+
+    struct Record {
+        std::uint32_t rank;
+        std::uint8_t earlierFinals[2];  // the third and fourth last syllables' finals; 0xFF for none
+        std::uint16_t characters;
+        std::uint16_t tones;            // the last four syllables' tones, 4 bits each, the last lowest; 0xF for none
+        std::uint8_t syllables;         // at most 255
+        std::uint8_t tags;
+    };
+
+    // Checks the header and the sizes; nothing when the bytes are not a sound compiled form.
+    static std::optional<CompiledLexicon> open(const std::uint8_t* data, std::size_t size);
+
+    SourceStamp stamp() const { return stamp_; }
+    std::uint32_t size() const { return entries_; }
+
+    std::string_view text(std::uint32_t entry) const;
+    long long count(std::uint32_t entry) const;
+    std::uint8_t tags(std::uint32_t entry) const;
+    int characters(std::uint32_t entry) const;
+    // The entry's syllables as positions [first, end) in the syllable sections; empty if damaged.
+    void syllables(std::uint32_t entry, std::uint32_t& first, std::uint32_t& end) const;
+    const std::uint8_t* initials() const { return section(kInitials); }
+    const std::uint8_t* finals() const { return section(kFinals); }
+    const std::uint8_t* tones() const { return section(kTones); }
+    const std::uint8_t* erhua() const { return section(kErhua); }
+
+    std::uint32_t textSlotCount() const { return textSlots_; }
+    // The entry in a slot of the word table, or nothing for a free slot; size() when damaged.
+    std::optional<std::uint32_t> textSlot(std::uint32_t slot) const;
+    std::uint32_t byRank(std::uint32_t rank) const;  // size() when damaged
+
+    static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
+    std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
+    Record record(std::uint32_t position) const;
+
+private:
+    enum Section {
+        kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
+        kTextSlots, kByRank, kBucketStart, kRecords, kSectionCount
+    };
+    const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
+    std::uint32_t u32At(Section which, std::uint64_t index) const;
+
+    const std::uint8_t* data_ = nullptr;
+    std::array<std::uint64_t, kSectionCount> offsets_{};
+    SourceStamp stamp_;
+    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0;
+};
+
+// The compiled form of parsed tables, stamped with their source; empty if cancelled.
+std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const SourceStamp& stamp,
+                                         const std::atomic<bool>* cancelled);
+
+// A copy of a sound compiled form with another stamp, for a source touched but not changed.
+std::vector<std::uint8_t> restamped(const std::uint8_t* data, std::size_t size, const SourceStamp& stamp);
+
+}  // namespace rhymes
