@@ -71,6 +71,9 @@ constexpr std::size_t kSectionCount = 14;
 constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
 constexpr std::size_t kRecordBytes = 12;
 
+// At least twice the entries, so that probes stay short; kMaxEntries keeps it in 32 bits.
+constexpr std::uint32_t kMaxEntries = 1u << 30;
+
 std::uint32_t textSlotsFor(std::uint32_t entries)
 {
     std::uint32_t slots = 16;
@@ -103,7 +106,7 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     const std::uint64_t n = compiled.entries_ = load<std::uint32_t>(data + kEntriesAt);
     const std::uint64_t s = compiled.syllableCount_ = load<std::uint32_t>(data + kSyllablesAt);
     compiled.textBytes_ = load<std::uint32_t>(data + kTextBytesAt);
-    if (n >= UINT32_MAX)
+    if (n > kMaxEntries)
         return std::nullopt;
     compiled.textSlots_ = textSlotsFor(static_cast<std::uint32_t>(n));
     const std::uint64_t expected[kSectionCount] = {

@@ -8,6 +8,7 @@
 #include "rhymes/mappedfile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -65,6 +66,16 @@ std::optional<SourceStamp> statSource(const std::string& path)
     stamp.size = size;
     stamp.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
     return stamp;
+}
+
+// The compiled form beside a words file is made by the build and installed with it: copies
+// and packages keep a file's time to the second only. The cache's own files keep it whole,
+// so that an edit a moment after a compile is seen.
+bool sameSecond(std::int64_t a, std::int64_t b)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    return duration_cast<seconds>(fs::file_time_type::duration(a)) == duration_cast<seconds>(fs::file_time_type::duration(b));
 }
 
 // The hash of a file's bytes, read in blocks; nothing if it cannot be read or is cancelled.
@@ -139,7 +150,8 @@ std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path, const
                 continue;
             image->compiled = *compiled;
             image->origin = place == cached ? "cache" : "beside";
-            if (compiled->stamp().modified == source->modified)
+            if (place == cached ? compiled->stamp().modified == source->modified
+                                : sameSecond(compiled->stamp().modified, source->modified))
                 return Lexicon(std::move(image));
             candidates.push_back({place, std::move(image)});
         }

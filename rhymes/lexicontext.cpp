@@ -131,8 +131,8 @@ private:
                 reason = std::to_string(characters) + " characters but " + std::to_string(syllables) + " syllables";
             else if (!parseCount(count, number))
                 reason = "the count '" + std::string(count) + "' is not a whole number from 0 to 10^18";
-            else if (tables.texts.size() + word.size() > UINT32_MAX || tables.size() + 1 >= UINT32_MAX)
-                reason = "the words file is too large (over 4 GB of words)";
+            else if (tables.texts.size() + word.size() > UINT32_MAX || tables.size() >= (1u << 30))
+                reason = "the words file is too large (over 4 GB of words or a billion lines)";
         }
         if (!reason.empty()) {
             for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
