@@ -188,15 +188,16 @@ public:
                 return std::nullopt;
             }
             block.remove_prefix(end + 1);
-            parser_.pending_ = false;
-            std::optional<LexiconError> error;
-            if (partial_.empty()) {
-                error = parser_.line(piece);
-            } else {
+            std::string_view line = piece;
+            if (!partial_.empty()) {
                 partial_ += piece;
-                error = parser_.line(partial_);
-                partial_.clear();
+                line = partial_;
             }
+            if (line.size() - (!line.empty() && line.back() == '\r' ? 1 : 0) > kMaxLineBytes)
+                return tooLong();
+            parser_.pending_ = false;
+            const std::optional<LexiconError> error = parser_.line(line);
+            partial_.clear();
             if (error)
                 return error;
         }
@@ -208,6 +209,8 @@ public:
         parser_.pending_ = false;
         if (partial_.empty())
             return std::nullopt;
+        if (partial_.size() > kMaxLineBytes)
+            return tooLong();
         return parser_.line(partial_);
     }
 
