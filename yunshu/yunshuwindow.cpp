@@ -124,6 +124,7 @@ void YunshuWindow::connectSignals()
 
 YunshuWindow::~YunshuWindow()
 {
+    loadCancelled = true;
     if (loader) {
         loader->wait();
         delete loader;
@@ -135,7 +136,11 @@ void YunshuWindow::loadLexicon()
     // Reading the lexicon takes longer than showing the window: the window comes up at once
     // and answers as soon as the words are in.
     const std::string path = lexiconPath.toStdString();
-    loader = QThread::create([this, path] { loaded = rhymes::Lexicon::load(path); });
+    loader = QThread::create([this, path] {
+        rhymes::Lexicon::LoadOptions options;
+        options.cancelled = &loadCancelled;
+        loaded = rhymes::Lexicon::load(path, options);
+    });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
     statusBar()->showMessage(tr("Loading the lexicon %1…").arg(lexiconPath));
     loader->start();
@@ -264,6 +269,8 @@ void YunshuWindow::focusSearchField()
 
 void YunshuWindow::closeEvent(QCloseEvent *event)
 {
+    // A lexicon still loading is of no use once the window is closed: the program can end now.
+    loadCancelled = true;
     remember();
     writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs()});
     settings->sync();
