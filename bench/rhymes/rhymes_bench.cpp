@@ -200,7 +200,7 @@ double medianTime(int runs, Action&& action)
 // compiled: the words file as programs use it (its compiled form beside it or in cacheHome);
 // text: a copy with no compiled form and a cache that cannot be written, read as text each time.
 Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& work, const fs::path& yayun,
-                const fs::path& peerYayun, const std::vector<std::string>& inputs, int runs)
+                const fs::path& peerYayun, const std::vector<std::string>& inputs, int runs, bool unlimited)
 {
     Figures figures;
     const std::string cacheHome = (work / "cache").string();
@@ -222,7 +222,11 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
 
     const rhymes::Lexicon lexicon = loadOrExit(compiled, compiledOptions);
     figures.entries = lexicon.size();
+    // Without a limit a query builds every match, tens of thousands on the copies: timed on
+    // the shipped lexicon and its stand-in only, where the target is.
     for (const std::size_t limit : {kDefaultLimit, std::size_t{0}}) {
+        if (limit == 0 && !unlimited)
+            continue;
         std::vector<double> times;
         for (const std::string& input : inputs) {
             for (const rhymes::Scheme scheme : rhymes::allSchemes()) {
@@ -290,7 +294,7 @@ int main(int argc, char* argv[])
     for (std::size_t i = 0; i < std::size(multiples); ++i) {
         // The shipped file is used where the build put it, with its compiled form beside it.
         const fs::path compiled = i == 0 && shipped ? words : texts[i];
-        figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i]));
+        figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i], i < 2));
         std::fprintf(stderr, "rhymes-bench: x%d measured\n", multiples[i]);
     }
     fs::remove_all(work);
