@@ -67,7 +67,7 @@ std::uint64_t codesFingerprint()
     return hash.value();
 }
 
-constexpr std::size_t kSectionCount = 14;
+constexpr std::size_t kSectionCount = 15;
 constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
 constexpr std::size_t kRecordBytes = 12;
 
@@ -111,7 +111,7 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     compiled.textSlots_ = textSlotsFor(static_cast<std::uint32_t>(n));
     const std::uint64_t expected[kSectionCount] = {
         8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
-        4ull * compiled.textSlots_, 4 * n, 4ull * (kBucketCount + 1), kRecordBytes * n};
+        4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), kRecordBytes * n};
     for (std::size_t i = 0; i < kSectionCount; ++i) {
         const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
         const std::uint64_t bytes = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
@@ -140,37 +140,37 @@ std::uint32_t CompiledLexicon::u32At(Section which, std::uint64_t index) const
     return load<std::uint32_t>(section(which) + 4 * index);
 }
 
-std::string_view CompiledLexicon::text(std::uint32_t entry) const
+std::string_view CompiledLexicon::text(std::uint32_t position) const
 {
-    if (entry >= entries_)
+    if (position >= entries_)
         return {};
-    const std::uint32_t start = u32At(kTextStart, entry), end = u32At(kTextStart, entry + 1ull);
+    const std::uint32_t start = u32At(kTextStart, position), end = u32At(kTextStart, position + 1ull);
     if (start > end || end > textBytes_)
         return {};
     return {reinterpret_cast<const char*>(section(kTexts)) + start, end - start};
 }
 
-long long CompiledLexicon::count(std::uint32_t entry) const
+long long CompiledLexicon::count(std::uint32_t position) const
 {
-    return entry < entries_ ? load<std::int64_t>(section(kCounts) + 8ull * entry) : 0;
+    return position < entries_ ? load<std::int64_t>(section(kCounts) + 8ull * position) : 0;
 }
 
-std::uint8_t CompiledLexicon::tags(std::uint32_t entry) const
+std::uint8_t CompiledLexicon::tags(std::uint32_t position) const
 {
-    return entry < entries_ ? section(kTags)[entry] : 0;
+    return position < entries_ ? section(kTags)[position] : 0;
 }
 
-int CompiledLexicon::characters(std::uint32_t entry) const
+int CompiledLexicon::characters(std::uint32_t position) const
 {
-    return entry < entries_ ? load<std::uint16_t>(section(kCharacters) + 2ull * entry) : 0;
+    return position < entries_ ? load<std::uint16_t>(section(kCharacters) + 2ull * position) : 0;
 }
 
-void CompiledLexicon::syllables(std::uint32_t entry, std::uint32_t& first, std::uint32_t& end) const
+void CompiledLexicon::syllables(std::uint32_t position, std::uint32_t& first, std::uint32_t& end) const
 {
     first = end = 0;
-    if (entry >= entries_)
+    if (position >= entries_)
         return;
-    const std::uint32_t from = u32At(kFirstSyllable, entry), to = u32At(kFirstSyllable, entry + 1ull);
+    const std::uint32_t from = u32At(kFirstSyllable, position), to = u32At(kFirstSyllable, position + 1ull);
     if (from <= to && to <= syllableCount_) {
         first = from;
         end = to;
@@ -185,10 +185,16 @@ std::optional<std::uint32_t> CompiledLexicon::textSlot(std::uint32_t slot) const
     return value <= entries_ ? value - 1 : entries_;
 }
 
-std::uint32_t CompiledLexicon::byRank(std::uint32_t rank) const
+std::uint32_t CompiledLexicon::entryAt(std::uint32_t position) const
 {
-    const std::uint32_t entry = rank < entries_ ? u32At(kByRank, rank) : entries_;
+    const std::uint32_t entry = position < entries_ ? u32At(kEntryAt, position) : entries_;
     return entry < entries_ ? entry : entries_;
+}
+
+std::uint32_t CompiledLexicon::positionOf(std::uint32_t entry) const
+{
+    const std::uint32_t position = entry < entries_ ? u32At(kPositionOf, entry) : entries_;
+    return position < entries_ ? position : entries_;
 }
 
 std::uint32_t CompiledLexicon::bucketStart(int bucket) const
@@ -214,6 +220,10 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         const std::uint32_t first = tables.firstSyllable[entry], end = tables.firstSyllable[entry + 1];
         return end - first > back ? static_cast<int>(end - 1 - back) : -1;
     };
+    const auto textOf = [&tables](std::uint32_t entry) {
+        return std::string_view(tables.texts.data() + tables.textStart[entry],
+                                tables.textStart[entry + 1] - tables.textStart[entry]);
+    };
 
     std::vector<std::uint32_t> byRank(n);
     std::iota(byRank.begin(), byRank.end(), 0u);
@@ -222,50 +232,87 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     if (stopped(cancelled))
         return {};
 
-    const std::uint32_t slots = textSlotsFor(n);
-    std::vector<std::uint32_t> textSlots(slots, 0);
-    for (std::uint32_t entry = 0; entry < n; ++entry) {
-        const std::string_view word(tables.texts.data() + tables.textStart[entry],
-                                    tables.textStart[entry + 1] - tables.textStart[entry]);
-        std::uint32_t slot = static_cast<std::uint32_t>(contentHash(word)) & (slots - 1);
-        while (textSlots[slot] != 0)
-            slot = (slot + 1) & (slots - 1);
-        textSlots[slot] = entry + 1;
-        if (entry % 65536 == 0 && stopped(cancelled))
-            return {};
-    }
-
-    // Each entry's bucket, counted, then filled in rank order so that each bucket is best first.
+    // Each entry's bucket, counted, then the positions given in rank order, so that each
+    // bucket is best first.
     std::vector<std::uint32_t> bucketStart(Compiled::kBucketCount + 1, 0);
     const auto bucketOfEntry = [&](std::uint32_t entry) {
         const int before = lastSyllable(entry, 1);
-        return Compiled::bucketOf(tables.finals[static_cast<std::size_t>(lastSyllable(entry, 0))],
-                                  before < 0 ? Compiled::kNoFinal : tables.finals[static_cast<std::size_t>(before)]);
+        return static_cast<std::size_t>(Compiled::bucketOf(
+            tables.finals[static_cast<std::size_t>(lastSyllable(entry, 0))],
+            before < 0 ? Compiled::kNoFinal : tables.finals[static_cast<std::size_t>(before)]));
     };
     for (std::uint32_t entry = 0; entry < n; ++entry)
-        ++bucketStart[static_cast<std::size_t>(bucketOfEntry(entry)) + 1];
+        ++bucketStart[bucketOfEntry(entry) + 1];
     std::partial_sum(bucketStart.begin(), bucketStart.end(), bucketStart.begin());
     std::vector<std::uint32_t> cursor(bucketStart.begin(), bucketStart.end() - 1);
-    std::vector<std::uint8_t> records(std::size_t{kRecordBytes} * n);
+    std::vector<std::uint32_t> entryAt(n), positionOf(n), rankAt(n);
     for (std::uint32_t rank = 0; rank < n; ++rank) {
         const std::uint32_t entry = byRank[rank];
-        const std::size_t at = kRecordBytes * cursor[static_cast<std::size_t>(bucketOfEntry(entry))]++;
-        store(records, at, rank);
+        const std::uint32_t position = cursor[bucketOfEntry(entry)]++;
+        entryAt[position] = entry;
+        positionOf[entry] = position;
+        rankAt[position] = rank;
+    }
+    if (stopped(cancelled))
+        return {};
+
+    // The entries' own sections, in position order.
+    std::vector<long long> counts(n);
+    std::vector<std::uint32_t> textStart{0}, firstSyllable{0};
+    textStart.reserve(n + 1);
+    firstSyllable.reserve(n + 1);
+    std::string texts;
+    texts.reserve(tables.texts.size());
+    std::vector<std::uint8_t> initials, finals, tones, erhua, tags(n);
+    for (auto* codes : {&initials, &finals, &tones, &erhua})
+        codes->reserve(tables.finals.size());
+    std::vector<std::uint16_t> characters(n);
+    std::vector<std::uint8_t> records(std::size_t{kRecordBytes} * n);
+    for (std::uint32_t position = 0; position < n; ++position) {
+        const std::uint32_t entry = entryAt[position];
+        counts[position] = tables.counts[entry];
+        texts += textOf(entry);
+        textStart.push_back(static_cast<std::uint32_t>(texts.size()));
+        for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at) {
+            initials.push_back(tables.initials[at]);
+            finals.push_back(tables.finals[at]);
+            tones.push_back(tables.tones[at]);
+            erhua.push_back(tables.erhua[at]);
+        }
+        firstSyllable.push_back(static_cast<std::uint32_t>(finals.size()));
+        characters[position] = tables.characters[entry];
+        tags[position] = tables.tags[entry];
+
+        const std::size_t at = kRecordBytes * position;
+        store(records, at, rankAt[position]);
         for (std::uint32_t back = 2; back < 4; ++back) {
             const int syllable = lastSyllable(entry, back);
             records[at + 2 + back] = syllable < 0 ? 0xFF : tables.finals[static_cast<std::size_t>(syllable)];
         }
         store(records, at + 6, tables.characters[entry]);
-        std::uint16_t tones = 0;
+        std::uint16_t lastTones = 0;
         for (std::uint32_t back = 0; back < 4; ++back) {
             const int syllable = lastSyllable(entry, back);
-            tones |= static_cast<std::uint16_t>((syllable < 0 ? 0xF : tables.tones[static_cast<std::size_t>(syllable)] & 0xF) << (4 * back));
+            const unsigned tone = syllable < 0 ? 0xF : tables.tones[static_cast<std::size_t>(syllable)] & 0xF;
+            lastTones = static_cast<std::uint16_t>(lastTones | (tone << (4 * back)));
         }
-        store(records, at + 8, tones);
+        store(records, at + 8, lastTones);
         records[at + 10] = static_cast<std::uint8_t>(std::min<std::uint32_t>(
             tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255));
         records[at + 11] = tables.tags[entry];
-        if (rank % 65536 == 0 && stopped(cancelled))
+        if (position % 65536 == 0 && stopped(cancelled))
+            return {};
+    }
+
+    const std::uint32_t slots = textSlotsFor(n);
+    std::vector<std::uint32_t> textSlots(slots, 0);
+    for (std::uint32_t position = 0; position < n; ++position) {
+        const std::string_view word(texts.data() + textStart[position], textStart[position + 1] - textStart[position]);
+        std::uint32_t slot = static_cast<std::uint32_t>(contentHash(word)) & (slots - 1);
+        while (textSlots[slot] != 0)
+            slot = (slot + 1) & (slots - 1);
+        textSlots[slot] = position + 1;
+        if (position % 65536 == 0 && stopped(cancelled))
             return {};
     }
 
@@ -278,8 +325,8 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     store(out, kSourceHashAt, stamp.hash);
     store(out, kFingerprintAt, codesFingerprint());
     store(out, kEntriesAt, n);
-    store(out, kSyllablesAt, static_cast<std::uint32_t>(tables.finals.size()));
-    store(out, kTextBytesAt, static_cast<std::uint32_t>(tables.texts.size()));
+    store(out, kSyllablesAt, static_cast<std::uint32_t>(finals.size()));
+    store(out, kTextBytesAt, static_cast<std::uint32_t>(texts.size()));
     store(out, kSectionCountAt, static_cast<std::uint32_t>(kSectionCount));
     std::size_t section = 0;
     const auto begin = [&out, &section] {
@@ -308,18 +355,19 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         }
         end(start);
     };
-    numbers(tables.counts);
-    numbers(tables.textStart);
-    bytes(tables.texts.data(), tables.texts.size());
-    numbers(tables.firstSyllable);
-    numbers(tables.initials);
-    numbers(tables.finals);
-    numbers(tables.tones);
-    numbers(tables.erhua);
-    numbers(tables.characters);
-    numbers(tables.tags);
+    numbers(counts);
+    numbers(textStart);
+    bytes(texts.data(), texts.size());
+    numbers(firstSyllable);
+    numbers(initials);
+    numbers(finals);
+    numbers(tones);
+    numbers(erhua);
+    numbers(characters);
+    numbers(tags);
     numbers(textSlots);
-    numbers(byRank);
+    numbers(entryAt);
+    numbers(positionOf);
     numbers(bucketStart);
     bytes(records.data(), records.size());
     out.resize((out.size() + 7) / 8 * 8, 0);

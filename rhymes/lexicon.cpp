@@ -249,23 +249,24 @@ std::size_t Lexicon::size() const
 
 Tags Lexicon::tags(std::uint32_t entry) const
 {
-    return Tags::fromBits(compiled().tags(entry));
+    return Tags::fromBits(compiled().tags(compiled().positionOf(entry)));
 }
 
 Lexicon::Codes Lexicon::codes(std::uint32_t entry) const
 {
     const CompiledLexicon& compiled = this->compiled();
+    const std::uint32_t position = compiled.positionOf(entry);
     std::uint32_t first = 0, end = 0;
-    compiled.syllables(entry, first, end);
+    compiled.syllables(position, first, end);
     return {compiled.finals() + first, compiled.tones() + first, static_cast<int>(end - first),
-            compiled.characters(entry)};
+            compiled.characters(position)};
 }
 
-std::vector<Syllable> Lexicon::syllablesOf(std::uint32_t entry) const
+std::vector<Syllable> Lexicon::syllablesAt(std::uint32_t position) const
 {
     const CompiledLexicon& compiled = this->compiled();
     std::uint32_t first = 0, end = 0;
-    compiled.syllables(entry, first, end);
+    compiled.syllables(position, first, end);
     std::vector<Syllable> syllables;
     syllables.reserve(end - first);
     for (std::uint32_t at = first; at < end; ++at) {
@@ -281,9 +282,21 @@ std::vector<Syllable> Lexicon::syllablesOf(std::uint32_t entry) const
     return syllables;
 }
 
-Entry Lexicon::build(std::uint32_t entry) const
+Entry Lexicon::buildAt(std::uint32_t position) const
 {
-    return Entry{std::string(compiled().text(entry)), syllablesOf(entry), compiled().count(entry), tags(entry)};
+    const CompiledLexicon& compiled = this->compiled();
+    return Entry{std::string(compiled.text(position)), syllablesAt(position), compiled.count(position),
+                 Tags::fromBits(compiled.tags(position))};
+}
+
+const Entry& Lexicon::builtAt(std::uint32_t position) const
+{
+    // The caller holds cache_->mutex.
+    const std::uint32_t entry = compiled().entryAt(position);
+    auto found = cache_->built.find(entry);
+    if (found == cache_->built.end())
+        found = cache_->built.emplace(entry, buildAt(position)).first;
+    return found->second;
 }
 
 const std::vector<Entry>& Lexicon::entries() const
@@ -291,7 +304,7 @@ const std::vector<Entry>& Lexicon::entries() const
     std::call_once(cache_->allBuilt, [this] {
         cache_->all.reserve(size());
         for (std::uint32_t i = 0; i < size(); ++i)
-            cache_->all.push_back(build(i));
+            cache_->all.push_back(buildAt(compiled().positionOf(i)));
     });
     return cache_->all;
 }
@@ -299,25 +312,19 @@ const std::vector<Entry>& Lexicon::entries() const
 const Entry& Lexicon::entry(std::uint32_t index) const
 {
     std::lock_guard<std::mutex> lock(cache_->mutex);
-    auto found = cache_->built.find(index);
-    if (found == cache_->built.end())
-        found = cache_->built.emplace(index, build(index)).first;
-    return found->second;
+    return builtAt(compiled().positionOf(index));
 }
 
 void Lexicon::entriesAt(const std::vector<std::uint32_t>& indexes, std::vector<const Entry*>& out) const
 {
     std::lock_guard<std::mutex> lock(cache_->mutex);
     out.reserve(out.size() + indexes.size());
-    for (const std::uint32_t index : indexes) {
-        auto found = cache_->built.find(index);
-        if (found == cache_->built.end())
-            found = cache_->built.emplace(index, build(index)).first;
-        out.push_back(&found->second);
-    }
+    for (const std::uint32_t index : indexes)
+        out.push_back(&builtAt(compiled().positionOf(index)));
 }
 
-std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
+// The positions of the entries whose text is the word, most frequent first (ties: file order).
+std::vector<std::uint32_t> Lexicon::positionsOf(std::string_view word) const
 {
     const CompiledLexicon& compiled = this->compiled();
     std::vector<std::uint32_t> result;
@@ -325,23 +332,32 @@ std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
     std::uint32_t slot = static_cast<std::uint32_t>(contentHash(word)) & (slots - 1);
     // Bounded by the table's size, so a damaged table with no free slot cannot loop.
     for (std::uint32_t probes = 0; probes < slots; ++probes, slot = (slot + 1) & (slots - 1)) {
-        const std::optional<std::uint32_t> entry = compiled.textSlot(slot);
-        if (!entry)
+        const std::optional<std::uint32_t> position = compiled.textSlot(slot);
+        if (!position)
             break;
-        if (*entry < compiled.size() && compiled.text(*entry) == word)
-            result.push_back(*entry);
+        if (*position < compiled.size() && compiled.text(*position) == word)
+            result.push_back(*position);
     }
     std::sort(result.begin(), result.end(), [&compiled](std::uint32_t a, std::uint32_t b) {
-        return compiled.count(a) != compiled.count(b) ? compiled.count(a) > compiled.count(b) : a < b;
+        return compiled.count(a) != compiled.count(b) ? compiled.count(a) > compiled.count(b)
+                                                      : compiled.entryAt(a) < compiled.entryAt(b);
     });
     return result;
+}
+
+std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
+{
+    std::vector<std::uint32_t> entries = positionsOf(word);
+    for (std::uint32_t& entry : entries)
+        entry = compiled().entryAt(entry);
+    return entries;
 }
 
 std::vector<std::vector<Syllable>> Lexicon::readingsOf(std::string_view word) const
 {
     std::vector<std::vector<Syllable>> readings;
-    for (const std::uint32_t entry : entriesOf(word)) {
-        std::vector<Syllable> syllables = syllablesOf(entry);
+    for (const std::uint32_t position : positionsOf(word)) {
+        std::vector<Syllable> syllables = syllablesAt(position);
         if (std::find(readings.begin(), readings.end(), syllables) == readings.end())
             readings.push_back(std::move(syllables));
     }
@@ -350,7 +366,20 @@ std::vector<std::vector<Syllable>> Lexicon::readingsOf(std::string_view word) co
 
 std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                                  const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                 std::vector<std::uint32_t>& kept) const
+                                 std::vector<const Entry*>& kept) const
+{
+    std::vector<std::uint32_t> positions;
+    const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions);
+    std::lock_guard<std::mutex> lock(cache_->mutex);
+    kept.reserve(kept.size() + positions.size());
+    for (const std::uint32_t position : positions)
+        kept.push_back(&builtAt(position));
+    return total;
+}
+
+std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+                                         const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                         std::vector<std::uint32_t>& kept) const
 {
     const CompiledLexicon& compiled = this->compiled();
     struct Range {
@@ -399,11 +428,8 @@ std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::
         Range& range = ranges[i];
         const CompiledLexicon::Record record = compiled.record(range.at);
         if (!matches || matches(tailOf(record, range))) {
-            const std::uint32_t entry = compiled.byRank(record.rank);
-            if (entry < compiled.size()) {
-                kept.push_back(entry);
-                ++total;
-            }
+            kept.push_back(range.at);
+            ++total;
         }
         if (++range.at < range.end)
             heads.push({compiled.record(range.at).rank, i});
@@ -432,7 +458,9 @@ const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int gr
         if (groupId >= 0 && rhymeGroupIdOfFinal(scheme, final) == groupId)
             finals.push_back(final);
     std::vector<std::uint32_t> entries;
-    findEndings(finals, {}, {}, 0, entries);
+    findEndingPositions(finals, {}, {}, 0, entries);
+    for (std::uint32_t& entry : entries)
+        entry = compiled().entryAt(entry);
     return cache_->endingIn.emplace(key, std::move(entries)).first->second;
 }
 

@@ -105,7 +105,7 @@ public:
     // costs a look at each candidate after the first `limit` only when matches is given.
     std::size_t findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                             const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                            std::vector<std::uint32_t>& kept) const;
+                            std::vector<const Entry*>& kept) const;
 
     // An entry's syllables as final ids and tones, and its length in characters: what a query
     // compares, without touching the strings.
@@ -125,10 +125,16 @@ private:
     struct Image;
     struct Cache;
 
+    // Inside, entries are found by their position in the compiled form (compiledlexicon.h).
     Lexicon(std::shared_ptr<const Image> image);
     const CompiledLexicon& compiled() const;
-    std::vector<Syllable> syllablesOf(std::uint32_t entry) const;
-    Entry build(std::uint32_t entry) const;
+    std::vector<std::uint32_t> positionsOf(std::string_view word) const;
+    std::size_t findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+                                    const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                    std::vector<std::uint32_t>& kept) const;
+    std::vector<Syllable> syllablesAt(std::uint32_t position) const;
+    Entry buildAt(std::uint32_t position) const;
+    const Entry& builtAt(std::uint32_t position) const;
 
     std::shared_ptr<const Image> image_;  // the compiled form, shared by copies: it never changes
     std::unique_ptr<Cache> cache_;        // the entries built on demand

@@ -2,6 +2,7 @@
 
 #include "rhymes/contenthash.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +47,13 @@ bool writeWhole(const std::string& target, const std::vector<std::uint8_t>& byte
     const fs::path temporary = target + suffix;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        // In pieces of 64 KB: one large write leaves the file in the system's cache as large
+        // pages, which then come into every program that maps it whole, 2 MB for each place
+        // it reads; written in pieces, a program maps in only what it reads.
+        constexpr std::size_t kPiece = 1 << 16;
+        for (std::size_t at = 0; at < bytes.size() && out; at += kPiece)
+            out.write(reinterpret_cast<const char*>(bytes.data()) + at,
+                      static_cast<std::streamsize>(std::min(kPiece, bytes.size() - at)));
         out.close();
         if (!out) {
             fs::remove(temporary, error);

@@ -67,6 +67,9 @@ MappedFile::MappedFile(const std::string& path)
     if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
         void* mapped = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_SHARED, file, 0);
         if (mapped != MAP_FAILED) {
+            // Read here and there, a few pages for each query: reading ahead would only bring
+            // in what is not needed.
+            ::madvise(mapped, static_cast<std::size_t>(status.st_size), MADV_RANDOM);
             data_ = static_cast<const std::uint8_t*>(mapped);
             size_ = static_cast<std::size_t>(status.st_size);
         }

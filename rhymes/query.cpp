@@ -149,9 +149,7 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
             return false;
         };
     }
-    std::vector<std::uint32_t> kept;
-    reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, kept);
-    lexicon.entriesAt(kept, reading.matches);
+    reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, reading.matches);
     return reading;
 }
 
