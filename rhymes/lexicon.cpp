@@ -372,6 +372,7 @@ std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::
     const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions);
     std::lock_guard<std::mutex> lock(cache_->mutex);
     kept.reserve(kept.size() + positions.size());
+    cache_->built.reserve(cache_->built.size() + positions.size());
     for (const std::uint32_t position : positions)
         kept.push_back(&builtAt(position));
     return total;

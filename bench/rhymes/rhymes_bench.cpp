@@ -135,7 +135,9 @@ struct Run {
 };
 
 // One process, its output thrown away, timed from fork to exit, with its peak resident memory.
-Run runProcess(const std::vector<std::string>& arguments, const std::string& cacheHome)
+// A child's peak counts the memory of the process it was forked from, so the fork is made by a
+// small process of its own (this program started again with --spawn), not by this large one.
+Run spawnAndWait(const std::vector<std::string>& arguments, const std::string& cacheHome)
 {
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
@@ -152,11 +154,35 @@ Run runProcess(const std::vector<std::string>& arguments, const std::string& cac
     }
     int status = 0;
     struct rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, 0};
+    return {milliseconds(Clock::now() - start), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+Run runProcess(const std::vector<std::string>& arguments, const std::string& cacheHome)
+{
+    std::string command = quoted(fs::read_symlink("/proc/self/exe").string()) + " --spawn " + quoted(cacheHome);
+    for (const std::string& argument : arguments)
+        command += " " + quoted(argument);
+    Run run{-1, 0};
+    if (std::FILE* spawner = popen(command.c_str(), "r")) {
+        if (std::fscanf(spawner, "%lf %lf", &run.milliseconds, &run.peakMiB) != 2)
+            run.milliseconds = -1;
+        pclose(spawner);
+    }
+    if (run.milliseconds < 0) {
         std::fprintf(stderr, "rhymes-bench: %s failed\n", arguments[0].c_str());
         std::exit(1);
     }
-    return {milliseconds(Clock::now() - start), static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return run;
 }
 
 struct Process {
@@ -264,6 +290,11 @@ const char* verdict(double value, double target)
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 4 && std::string(argv[1]) == "--spawn") {
+        const Run run = spawnAndWait(std::vector<std::string>(argv + 3, argv + argc), argv[2]);
+        std::printf("%f %f\n", run.milliseconds, run.peakMiB);
+        return run.milliseconds < 0 ? 1 : 0;
+    }
     if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]\n");
         return 64;
