@@ -21,8 +21,9 @@ set(LIRANDEL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/lirandel)
 
 # Programs of their own that go straight into bin/ (a window's only when the window is built).
 set(LIRANDEL_BIN_PROGRAMS yayun yunshu)
-# The shipped tables (each is also checked for glyphs by tests/fonts) and their README.
-set(LIRANDEL_TABLES data/data.txt data/words.txt)
+# The shipped tables (each is also checked for glyphs by tests/fonts) and their README. The
+# rhyme books lie beside words.txt, where the programs look for them (rhymes::rhymeBookPath).
+set(LIRANDEL_TABLES data/data.txt data/words.txt data/pingshui.txt data/cilin.txt)
 # A manual page for every program in bin/, packaging/man/NAME.SECTION; @PROJECT_VERSION@ in
 # a page is replaced by the version.
 set(LIRANDEL_MANUAL_PAGES Kestrun.1 lirandel.1 yayun.1 yunshu.1)
@@ -68,7 +69,9 @@ function(lirandel_compressed source output_variable)
   cmake_path(GET source FILENAME name)
   if(LIRANDEL_GZIP)
     set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+    # The shell's redirection cannot make the folder, and Make, unlike Ninja, does not either.
     add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
       COMMAND ${LIRANDEL_GZIP} -9n -c ${source} > ${compressed}
       DEPENDS ${source}
       COMMENT "Compressing ${name}")

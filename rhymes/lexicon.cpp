@@ -406,8 +406,9 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
                     addBucket(before);
         }
     }
-    const auto tailOf = [](const CompiledLexicon::Record& record, const Range& range) {
-        Tail tail{record.syllables, record.characters, {range.last, range.before, -1, -1}, {}, Tags::fromBits(record.tags)};
+    const auto tailOf = [this](const CompiledLexicon::Record& record, const Range& range) {
+        Tail tail{record.syllables, record.characters, {range.last, range.before, -1, -1}, {},
+                  Tags::fromBits(record.tags), this, range.at};
         for (int k = 0; k < 2; ++k)
             tail.finals[2 + k] = record.earlierFinals[k] == 0xFF ? -1 : record.earlierFinals[k];
         for (int k = 0; k < 4; ++k) {
@@ -442,9 +443,14 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             continue;
         }
         for (std::uint32_t at = ranges[i].at; at < ranges[i].end; ++at)
-            total += matches(tailOf(compiled.record(at), ranges[i])) ? 1 : 0;
+            total += matches(tailOf(compiled.record(at), Range{at, ranges[i].end, ranges[i].last, ranges[i].before})) ? 1 : 0;
     }
     return total;
+}
+
+std::uint32_t Lexicon::Tail::entry() const
+{
+    return lexicon->compiled().entryAt(position);
 }
 
 const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int groupId) const

@@ -97,6 +97,10 @@ public:
         int finals[4];   // the last four syllables' final ids, the last first; -1 where there is none
         int tones[4];    // their tones, likewise
         Tags tags;
+        std::uint32_t entry() const;  // its index, looked up only when asked for
+
+        const Lexicon* lexicon;
+        std::uint32_t position;  // in the compiled form
     };
     // The entries whose last syllable's final is among lastFinals and, unless finalsBefore is
     // empty, whose syllable before the last has a final among finalsBefore; best first, as

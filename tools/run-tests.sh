@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test; then builds the
-# filter and the rhyme engine with yayun again under AddressSanitizer and
-# UndefinedBehaviorSanitizer and reruns their tests.
+# Builds everything with warnings as errors and runs every test; builds everything again
+# with CMake's default generator, as a packager would; then builds the filter and the rhyme
+# engine with yayun again under AddressSanitizer and UndefinedBehaviorSanitizer and reruns
+# their tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LIRANDEL_BUILD_DIR:-$root/build}
 
 "$root/tools/build.sh"
 ctest --test-dir "$build" --output-on-failure
+
+# A packager's plain build: CMake's default generator (Unix Makefiles), which, unlike Ninja,
+# does not make a rule's output folder by itself. The tests are built and run above.
+plain="$build-default-generator"
+cmake -S "$root" -B "$plain" -G "Unix Makefiles" --log-level=WARNING -DBUILD_TESTING=OFF
+cmake --build "$plain" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 sanitized="$build-sanitize"
 cmake -S "$root" -B "$sanitized" -G Ninja --log-level=WARNING \

@@ -41,10 +41,29 @@ void appendPinyin(std::string& out, const std::vector<rhymes::Syllable>& syllabl
     out += ']';
 }
 
+// Only a tagged entry has the key, so untagged answers read as before.
+void appendTags(std::string& out, rhymes::Tags tags)
+{
+    out += ", \"tags\": [";
+    bool first = true;
+    for (std::size_t i = 0; i < rhymes::kTagCount; ++i) {
+        if (!tags.has(static_cast<rhymes::Tag>(i)))
+            continue;
+        out += first ? "" : ", ";
+        appendJsonString(out, rhymes::kTagNames[i]);
+        first = false;
+    }
+    out += ']';
+}
+
 void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme scheme)
 {
     out += "{\"input\": ";
     appendJsonString(out, answer.input);
+    if (!answer.simplified.empty()) {
+        out += ", \"simplified\": ";
+        appendJsonString(out, answer.simplified);
+    }
     out += ", \"scheme\": ";
     appendJsonString(out, rhymes::schemeId(scheme));
     out += ", \"readings\": [";
@@ -59,14 +78,19 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
                 out += ", ";
             appendJsonString(out, reading.rhymes[i]);
         }
-        out += "], \"total\": " + std::to_string(reading.total) + ", \"matches\": [";
+        out += "], \"total\": " + std::to_string(reading.total);
+        out += ", \"hidden\": " + std::to_string(reading.hiddenTagged);
+        out += ", \"matches\": [";
         for (std::size_t m = 0; m < reading.matches.size(); ++m) {
             const rhymes::Entry& entry = *reading.matches[m];
             out += m > 0 ? ",\n  {\"text\": " : "\n  {\"text\": ";
             appendJsonString(out, entry.text);
             out += ", \"pinyin\": ";
             appendPinyin(out, entry.syllables);
-            out += ", \"count\": " + std::to_string(entry.count) + "}";
+            out += ", \"count\": " + std::to_string(entry.count);
+            if (!entry.tags.empty())
+                appendTags(out, entry.tags);
+            out += "}";
         }
         out += reading.matches.empty() ? "]}" : "\n ]}";
     }
@@ -82,6 +106,13 @@ std::string markedPinyin(const std::vector<rhymes::Syllable>& syllables)
         text += syllable.marked();
     }
     return text;
+}
+
+std::string leftOutNote(std::size_t hidden)
+{
+    if (hidden == 1)
+        return "(1 technical or species word left out: --all shows it)";
+    return "(" + std::to_string(hidden) + " technical and species words left out: --all shows them)";
 }
 
 }  // namespace
@@ -149,7 +180,11 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             }
             out += line + '\n';
         }
+        if (reading.hiddenTagged > 0)
+            out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }
+    if (!answer.simplified.empty())
+        out = answer.input + " → " + answer.simplified + '\n' + out;
     return out;
 }
 

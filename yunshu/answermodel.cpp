@@ -4,8 +4,9 @@
 
 #include <QStringList>
 
-#include <algorithm>
-#include <array>
+#include <map>
+#include <string_view>
+#include <unordered_map>
 
 QString markedPinyin(const std::vector<rhymes::Syllable> &syllables)
 {
@@ -21,7 +22,9 @@ void AnswerModel::setAnswer(rhymes::Answer answer)
     shown = std::move(answer);
     rows.clear();
     layoutBlocks.clear();
+    wordReadings.clear();
     words = 0;
+    hidden = 0;
     for (const rhymes::Reading &reading : shown.readings)
         addReading(reading);
     endResetModel();
@@ -34,29 +37,51 @@ void AnswerModel::clear()
 
 void AnswerModel::addReading(const rhymes::Reading &reading)
 {
-    layoutBlocks.push_back({RowKind::ReadingHeading, static_cast<int>(rows.size()), 1, 0});
+    const std::size_t heading = rows.size();
+    layoutBlocks.push_back({RowKind::ReadingHeading, static_cast<int>(heading), 1, 0});
     rows.push_back({RowKind::ReadingHeading, &reading});
+    hidden += reading.hiddenTagged;
 
-    // The matches come most frequent first; sorting them into lengths keeps that order within each.
-    // Lengths count code points, so that a character beyond the BMP counts once.
-    constexpr int longest = 4;
-    std::array<std::vector<const rhymes::Entry *>, longest + 1> byLength;
-    for (const rhymes::Entry *entry : reading.matches) {
-        const int length = static_cast<int>(rhymes::utf8::length(entry->text));
-        byLength[static_cast<std::size_t>(std::clamp(length, 1, longest))].push_back(entry);
+    // Entries of one text become one word: each match points to the first match of its text,
+    // and a counting pass lays every word's entries side by side in wordReadings.
+    const std::vector<const rhymes::Entry *> &matches = reading.matches;
+    std::vector<std::size_t> firstOfText(matches.size());
+    std::vector<std::size_t> firsts;
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(matches.size());
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const auto [at, added] = seen.emplace(matches[i]->text, i);
+        firstOfText[i] = at->second;
+        if (added)
+            firsts.push_back(i);
     }
+    std::vector<std::size_t> start(matches.size() + 1, 0);
+    for (const std::size_t first : firstOfText)
+        ++start[first + 1];
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        start[i + 1] += start[i];
+    const std::size_t base = wordReadings.size();
+    wordReadings.resize(base + matches.size());
+    std::vector<std::size_t> filled(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        wordReadings[base + filled[firstOfText[i]]++] = matches[i];
 
-    for (int length = 1; length <= longest; ++length) {
-        const auto &entries = byLength[static_cast<std::size_t>(length)];
-        if (entries.empty())
-            continue;
+    // The words come most frequent first; sorting them into their real lengths keeps that order
+    // within each. Lengths count code points, so that a character beyond the BMP counts once.
+    std::map<int, std::vector<std::size_t>> byLength;
+    for (const std::size_t first : firsts)
+        byLength[static_cast<int>(rhymes::utf8::length(matches[first]->text))].push_back(first);
+
+    for (const auto &[length, entries] : byLength) {
         layoutBlocks.push_back({RowKind::LengthHeading, static_cast<int>(rows.size()), 1, length});
         rows.push_back({RowKind::LengthHeading, &reading, nullptr, length, entries.size()});
         layoutBlocks.push_back({RowKind::Word, static_cast<int>(rows.size()), static_cast<int>(entries.size()), length});
-        for (const rhymes::Entry *entry : entries)
-            rows.push_back({RowKind::Word, &reading, entry, length});
+        for (const std::size_t first : entries)
+            rows.push_back({RowKind::Word, &reading, matches[first], length, 0, base + start[first],
+                            start[first + 1] - start[first]});
         words += static_cast<int>(entries.size());
     }
+    rows[heading].lengthCount = firsts.size();
 }
 
 QString AnswerModel::text(int row) const
@@ -72,7 +97,7 @@ QString AnswerModel::text(int row) const
         QStringList groups;
         for (const std::string &group : shownRow.reading->rhymes)
             groups << QString::fromStdString(group);
-        const int total = static_cast<int>(shownRow.reading->total);
+        const int total = static_cast<int>(shownRow.lengthCount);
         return tr("%1    rhymes %2    %3")
             .arg(markedPinyin(shownRow.reading->pinyin), groups.join(u' '), tr("%n match(es)", nullptr, total));
     }
@@ -80,10 +105,33 @@ QString AnswerModel::text(int row) const
     return {};
 }
 
+void AnswerModel::setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books)
+{
+    toneClassScheme = scheme;
+    toneClassBooks = books;
+}
+
+QString AnswerModel::toneMarks(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    if (!shownRow.entry)
+        return {};
+    static const rhymes::RhymeBooks noBooks;
+    const rhymes::RhymeBooks &books = toneClassBooks ? *toneClassBooks : noBooks;
+    return QString::fromStdString(rhymes::patternText(rhymes::toneClasses(*shownRow.entry, toneClassScheme, books)));
+}
+
 QString AnswerModel::pinyin(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
-    return shownRow.entry ? markedPinyin(shownRow.entry->syllables) : QString();
+    QStringList readings;
+    for (std::size_t i = 0; i < shownRow.readingCount; ++i) {
+        // A line repeated in the file is one reading.
+        const QString marked = markedPinyin(wordReadings[shownRow.firstReading + i]->syllables);
+        if (!readings.contains(marked))
+            readings << marked;
+    }
+    return readings.join(QStringLiteral(" / "));
 }
 
 int AnswerModel::rowCount(const QModelIndex &parent) const
@@ -106,6 +154,8 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
         return static_cast<int>(kind(index.row()));
     case LengthRole:
         return rows[static_cast<std::size_t>(index.row())].length;
+    case ToneMarksRole:
+        return toneMarks(index.row());
     default:
         return {};
     }

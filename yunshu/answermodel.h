@@ -9,14 +9,15 @@
 
 // One answer as a flat list of rows, in reading order: for each reading a heading, then for
 // each length that has matches a smaller heading and the words of that length, most frequent
-// first. The view lays the rows out; the entries stay in the lexicon, which outlives the model.
+// first. A text that matches under several readings is one word, listed at its most frequent.
+// The view lays the rows out; the entries stay in the lexicon, which outlives the model.
 class AnswerModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
     enum class RowKind { ReadingHeading, LengthHeading, Word };
-    enum Role { KindRole = Qt::UserRole, LengthRole };
+    enum Role { KindRole = Qt::UserRole, LengthRole, ToneMarksRole };
 
     // A run of rows that the view lays out together: a heading alone, or the words of one length.
     struct Block
@@ -31,12 +32,18 @@ public:
 
     void setAnswer(rhymes::Answer answer);
     void clear();
+    // Where the words' 平/仄 marks come from: the books under a classical scheme, else the tones.
+    // The books must outlive the model.
+    void setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books);
 
     const std::vector<Block> &blocks() const { return layoutBlocks; }
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
     QString text(int row) const;
-    QString pinyin(int row) const;  // a word's reading with tone marks: "guāng míng"
+    QString pinyin(int row) const;  // a word's readings with tone marks: "guāng míng", "zhèng dāng / zhèng dàng"
+    QString toneMarks(int row) const;  // a word's 平/仄 per character: "仄平", 中 for either
     int wordCount() const { return words; }
+    // The rhymes the query left out for their tags, over all readings.
+    std::size_t hiddenTagged() const { return hidden; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -49,15 +56,21 @@ private:
         const rhymes::Reading *reading = nullptr;  // for a reading's heading
         const rhymes::Entry *entry = nullptr;      // for a word
         int length = 0;                            // for a length's heading
-        std::size_t lengthCount = 0;               // for a length's heading
+        std::size_t lengthCount = 0;               // words under a heading
+        std::size_t firstReading = 0;              // a word's entries in wordReadings
+        std::size_t readingCount = 0;
     };
 
     void addReading(const rhymes::Reading &reading);
 
     rhymes::Answer shown;
+    rhymes::Scheme toneClassScheme = rhymes::Scheme::Shisan;
+    const rhymes::RhymeBooks *toneClassBooks = nullptr;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
+    std::vector<const rhymes::Entry *> wordReadings;  // each word's entries, most frequent first
     int words = 0;
+    std::size_t hidden = 0;
 };
 
 // The reading's syllables with tone marks, separated by blanks.

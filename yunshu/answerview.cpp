@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -15,6 +17,13 @@ namespace {
 int cellPadding(int characterWidth)
 {
     return std::max(4, characterWidth / 2);
+}
+
+QFont markFont(const QFont &wordFont)
+{
+    QFont small = wordFont;
+    small.setPointSizeF(wordFont.pointSizeF() * 0.6);
+    return small;
 }
 
 }  // namespace
@@ -56,6 +65,17 @@ void AnswerView::measureCells()
     cellHeight = metrics.height() * 3 / 2;
     headingHeight = metrics.height() * 2;
     margin = characterWidth / 2;
+    markHeight = marksShown ? QFontMetrics(markFont(font())).height() : 0;
+    cellHeight += markHeight;
+}
+
+void AnswerView::setToneMarksShown(bool shown)
+{
+    if (shown == marksShown)
+        return;
+    marksShown = shown;
+    measureCells();
+    layOut();
 }
 
 void AnswerView::layOut()
@@ -70,7 +90,7 @@ void AnswerView::layOut()
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             const AnswerModel::Block &block = blocks[i];
             if (block.kind == AnswerModel::RowKind::Word) {
-                const int cellWidth = block.length * characterWidth + 2 * cellPadding(characterWidth);
+                const int cellWidth = std::min(width, block.length * characterWidth + 2 * cellPadding(characterWidth));
                 const int columns = std::max(1, width / cellWidth);
                 const int lines = (block.rowCount + columns - 1) / columns;
                 placed.push_back({static_cast<int>(i), contentHeight, lines * cellHeight, columns, cellWidth});
@@ -168,6 +188,18 @@ QModelIndex AnswerView::wordNear(QPoint contentPoint) const
     const int column = std::clamp((contentPoint.x() - margin) / block->cellWidth, 0, block->columns - 1);
     const int offset = (contentPoint.y() - block->top) / cellHeight * block->columns + column;
     return model()->index(rows.firstRow + std::min(offset, rows.rowCount - 1), 0);
+}
+
+// The word as drawn in its cell: whole when it fits, else cut at the front.
+QString AnswerView::fittedText(int row, const QRect &cell, const QFontMetrics &metrics) const
+{
+    const QString text = answer()->text(row);
+    const int room = cell.width() - 2;
+    // Room for as many of the widest common character holds the word without measuring it,
+    // which would cost as much again as drawing it.
+    if (static_cast<qsizetype>(characterWidth) * text.size() <= room)
+        return text;
+    return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideLeft, room);
 }
 
 QModelIndex AnswerView::stepWord(int row, int step) const
@@ -342,13 +374,33 @@ void AnswerView::paintEvent(QPaintEvent *event)
                 painter.fillRect(rect, colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
                                                      QPalette::Highlight));
             painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown->text(row));
+            painter.drawText(rect.adjusted(0, 0, 0, -markHeight), Qt::AlignCenter | Qt::TextSingleLine,
+                             fittedText(row, rect, painter.fontMetrics()));
+            if (marksShown)
+                paintMarks(painter, rect, shown->toneMarks(row), selected);
             if (index == current && hasFocus()) {
                 painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
             }
         }
     }
+}
+
+// One mark under the middle of each character, in the word's character cells.
+void AnswerView::paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected)
+{
+    const QFont wordFont = painter.font();
+    painter.setFont(markFont(wordFont));
+    const QPalette &colours = palette();
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    const int count = static_cast<int>(marks.size());
+    int left = cell.center().x() - count * characterWidth / 2;
+    for (const QChar mark : marks) {
+        const QRect place(left, cell.bottom() - markHeight, characterWidth, markHeight);
+        painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, QString(mark));
+        left += characterWidth;
+    }
+    painter.setFont(wordFont);
 }
 
 void AnswerView::resizeEvent(QResizeEvent *event)
@@ -394,6 +446,24 @@ void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     selectionModel()->setCurrentIndex(word, QItemSelectionModel::ClearAndSelect);
     emit copyRequested();
+}
+
+bool AnswerView::viewportEvent(QEvent *event)
+{
+    // A word cut in its cell is named whole above its readings.
+    if (event->type() == QEvent::ToolTip && answer()) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex word = indexAt(help->pos());
+        if (word.isValid() && answer()->kind(word.row()) == AnswerModel::RowKind::Word) {
+            const QRect cell = visualRect(word).adjusted(1, 1, -1, -1);
+            const QString text = answer()->text(word.row());
+            if (fittedText(word.row(), cell, QFontMetrics(font())) != text) {
+                QToolTip::showText(help->globalPos(), text + u'\n' + answer()->pinyin(word.row()), viewport(), cell);
+                return true;
+            }
+        }
+    }
+    return QAbstractItemView::viewportEvent(event);
 }
 
 void AnswerView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

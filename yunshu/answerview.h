@@ -5,9 +5,12 @@
 #include <vector>
 
 class AnswerModel;
+class QPainter;
 
 // The answer as a flowing grid: each heading on a line of its own, the words of one length in
-// cells of one width, as many to a line as fit. The layout is arithmetic on the model's blocks,
+// cells of one width, as many to a line as fit. A word is drawn whole; only when the view is
+// narrower than its cell is it cut at the front, keeping the end that rhymes, and its tooltip
+// gives it whole. The layout is arithmetic on the model's blocks,
 // so thousands of words cost no more than the few dozen lines on screen.
 class AnswerView : public QAbstractItemView
 {
@@ -21,6 +24,10 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
     void reset() override;
+
+    // A 平/仄 mark under each character of every word, from the model's toneMarks().
+    void setToneMarksShown(bool shown);
+    bool toneMarksShown() const { return marksShown; }
 
 signals:
     // Double-click, Enter or the copy shortcut on the chosen words.
@@ -40,6 +47,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // A block of the model placed in content coordinates (y grows down from the top).
@@ -54,10 +62,12 @@ private:
 
     void layOut();
     void measureCells();
+    void paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected);
     const Placed *placedAtY(int y) const;
     const Placed *placedOfRow(int row) const;
     QRect contentRect(int row) const;  // in content coordinates
     QModelIndex wordNear(QPoint contentPoint) const;
+    QString fittedText(int row, const QRect &cell, const QFontMetrics &metrics) const;
     QModelIndex stepWord(int row, int step) const;
     QModelIndex firstWord() const;
     QModelIndex lastWord() const;
@@ -69,4 +79,6 @@ private:
     int headingHeight = 0;
     int characterWidth = 0;
     int margin = 0;
+    bool marksShown = false;
+    int markHeight = 0;  // the line of marks under a word, when shown
 };

@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
-// The four choices beside the search field: scheme, syllables to match, tone and length.
-// Each combo box carries its engine value in the items' data, so texts can be translated.
+// The choices beside the search field: scheme, syllables to match, tone and length, and whether
+// technical and species words are kept. Each combo box carries its engine value in the items'
+// data, so texts can be translated.
 class OptionsBar : public QWidget
 {
     Q_OBJECT
@@ -23,9 +26,16 @@ public:
     QComboBox *syllables = nullptr;
     QComboBox *tone = nullptr;
     QComboBox *length = nullptr;
+    QCheckBox *allWords = nullptr;
+    QLineEdit *pattern = nullptr;   // 平仄中 (or pzx) for each character of a match
+    QCheckBox *toneMarks = nullptr; // a 平/仄 mark under each character of the answer
+
+    // Whether the pattern field holds a pattern (or nothing); the query leaves out one that does not.
+    bool patternValid() const;
 
 signals:
     void changed();
+    void toneMarksToggled(bool shown);
 
 private:
     QComboBox *addChoice(const char *objectName);

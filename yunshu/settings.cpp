@@ -9,12 +9,12 @@
 
 namespace {
 
-// A count outside 0..4 in a hand-edited file means "as the input has".
-int count(const QVariant &value)
+// A count outside 0..highest in a hand-edited file means "as the input has" or "any length".
+int count(const QVariant &value, int highest)
 {
     bool ok = false;
     const int number = value.toInt(&ok);
-    return ok && number >= 0 && number <= 4 ? number : 0;
+    return ok && number >= 0 && number <= highest ? number : 0;
 }
 
 }  // namespace
@@ -29,9 +29,13 @@ RememberedState readRemembered(QSettings &settings)
     const std::string tone = settings.value("options/tone").toString().toStdString();
     if (const auto known = rhymes::toneFilterFromName(tone))
         state.options.tone = *known;
-    state.options.syllables = count(settings.value("options/syllables"));
-    state.options.length = count(settings.value("options/length"));
+    state.options.syllables = count(settings.value("options/syllables"), rhymes::kMaxComparedSyllables);
+    state.options.length = count(settings.value("options/length"), rhymes::kMaxChosenLength);
+    state.options.includeTagged = settings.value("options/allWords", false).toBool();
     state.history = settings.value("history/inputs").toStringList();
+    if (const auto pattern = rhymes::parsePattern(settings.value("options/pattern").toString().toStdString()))
+        state.options.pattern = *pattern;
+    state.toneMarks = settings.value("view/toneMarks", false).toBool();
     return state;
 }
 
@@ -42,5 +46,8 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/tone", QUtf8StringView(rhymes::toneFilterName(state.options.tone)).toString());
     settings.setValue("options/syllables", state.options.syllables);
     settings.setValue("options/length", state.options.length);
+    settings.setValue("options/allWords", state.options.includeTagged);
     settings.setValue("history/inputs", state.history);
+    settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
+    settings.setValue("view/toneMarks", state.toneMarks);
 }

@@ -256,6 +256,9 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
         std::vector<double> times;
         for (const std::string& input : inputs) {
             for (const rhymes::Scheme scheme : rhymes::allSchemes()) {
+                // The copies have no rhyme books beside them: the schemes of finals only.
+                if (rhymes::isClassical(scheme))
+                    continue;
                 rhymes::Query query;
                 query.scheme = scheme;
                 query.limit = limit;
@@ -339,8 +342,8 @@ int main(int argc, char* argv[])
     std::printf("compiled: the compiled form beside words.txt (x1) or in the cache (copies); text: the words file\n"
                 "read as text on every load, the cache unwritable%s\n",
                 peerYayun.empty() ? "" : "; peer: PEER_YAYUN on the text");
-    std::printf("queries: %zu (one to four syllables, characters and pinyin, every scheme)\n\n",
-                inputs.size() * rhymes::allSchemes().size());
+    std::printf("queries: %zu a case (one to four syllables, characters and pinyin, the four schemes of finals)\n\n",
+                inputs.size() * 4);
 
     std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "x64", "targets (x1 x4 / x16 x64)");
     const auto row = [&figures](const char* name, auto value, double small, double large, const char* format) {

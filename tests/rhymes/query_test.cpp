@@ -171,4 +171,78 @@ TEST(Query, ToneFilterNames)
     EXPECT_FALSE(rhymes::toneFilterFromName("rising"));
 }
 
+// The tagged fixture: tech and species words, words of five to seven characters, a word of
+// count 0 before the others in the file.
+const rhymes::Lexicon& tagged()
+{
+    static const rhymes::Lexicon lexicon = [] {
+        auto loaded = rhymes::Lexicon::load(std::string(RHYMES_TEST_DATA) + "/tagged-words.txt");
+        if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded))
+            ADD_FAILURE() << error->file << ":" << error->line << ": " << error->reason;
+        return std::get<rhymes::Lexicon>(std::move(loaded));
+    }();
+    return lexicon;
+}
+
+struct TaggedCase {
+    const char* name;
+    const char* input;
+    rhymes::Query query;
+    std::vector<std::string> matches;  // texts, in order
+    std::size_t total;
+    std::size_t hiddenTagged;
+};
+
+void PrintTo(const TaggedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+rhymes::Query all(rhymes::Query query)
+{
+    query.includeTagged = true;
+    return query;
+}
+
+const TaggedCase kTagged[] = {
+    {"tech_and_species_left_out_and_counted", "光", with(Scheme::Shisan),
+     {"光", "阳光", "长", "长", "长江", "天堂", "正当", "正当", "人民大会堂", "天苍苍野茫茫", "长江后浪推前浪",
+      "我爱北京天安门广场", "月光"},
+     13, 4},
+    {"all_brings_them_back_in_count_order", "光", all(with(Scheme::Shisan)),
+     {"光", "结肠", "阳光", "长", "长", "长江", "海棠", "天堂", "正当", "正当", "钛铁矿", "人民大会堂", "天苍苍野茫茫",
+      "长江后浪推前浪", "我爱北京天安门广场", "月光", "蟑螂"},
+     17, 0},
+    {"limit_counts_what_it_left_out", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3), {"光", "阳光", "长"}, 13, 4},
+    {"only_rhymes_of_the_length_are_counted", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 2),
+     {"阳光", "长江", "天堂", "正当", "正当", "月光"}, 6, 3},
+    {"tone_filter_before_counting", "光", with(Scheme::Shisan, 0, ToneFilter::Ze), {"长", "正当", "长江后浪推前浪", "我爱北京天安门广场"}, 4, 1},
+    {"length_five", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 5), {"人民大会堂"}, 1, 0},
+    {"length_six", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 6), {"天苍苍野茫茫"}, 1, 0},
+    {"length_seven", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 7), {"长江后浪推前浪"}, 1, 0},
+    {"nine_characters_kept_whole_of_a_users_file", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 9), {"我爱北京天安门广场"}, 1, 0},
+    {"seven_characters_rhyme_on_their_last_syllable", "国", with(Scheme::Shisan), {"国", "中华人民共和国"}, 2, 0},
+    {"a_six_character_word_compares_its_last_four", "天苍苍野茫茫", with(Scheme::Shisan), {"天苍苍野茫茫"}, 1, 0},
+    {"two_syllables_rhyme_at_the_end_of_six", "长江", with(Scheme::Shisan), {"阳光", "长江", "天苍苍野茫茫", "我爱北京天安门广场"}, 4, 1},
+};
+
+class TaggedQueries : public testing::TestWithParam<TaggedCase> {};
+
+TEST_P(TaggedQueries, LeaveOutTechAndSpeciesUnlessAskedForAll)
+{
+    const TaggedCase& row = GetParam();
+    const rhymes::Answer answer = rhymes::answer(tagged(), row.input, row.query);
+    ASSERT_EQ(answer.readings.size(), 1u);
+    const rhymes::Reading& reading = answer.readings[0];
+    std::vector<std::string> matches;
+    for (const rhymes::Entry* entry : reading.matches)
+        matches.push_back(entry->text);
+    EXPECT_EQ(matches, row.matches);
+    EXPECT_EQ(reading.total, row.total);
+    EXPECT_EQ(reading.hiddenTagged, row.hiddenTagged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Query, TaggedQueries, testing::ValuesIn(kTagged),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -41,16 +41,22 @@ def main():
         expect(answer["readings"], list, "readings")
         for reading in answer["readings"]:
             readings += 1
-            expect_keys(reading, ["pinyin", "rhymes", "total", "matches"], "a reading")
+            expect_keys(reading, ["pinyin", "rhymes", "total", "hidden", "matches"], "a reading")
             strings(reading["pinyin"], "pinyin")
             strings(reading["rhymes"], "rhymes")
             expect(reading["total"], int, "total")
+            expect(reading["hidden"], int, "hidden")
             expect(reading["matches"], list, "matches")
             if len(reading["rhymes"]) > len(reading["pinyin"]) or reading["total"] < len(reading["matches"]):
                 fail(f"reading {reading['pinyin']} has more rhymes than syllables or more matches than its total")
             for match in reading["matches"]:
                 matches += 1
-                expect_keys(match, ["text", "pinyin", "count"], "a match")
+                # Only a tagged entry has tags.
+                expect_keys(match, ["text", "pinyin", "count"] + (["tags"] if "tags" in match else []), "a match")
+                if "tags" in match:
+                    strings(match["tags"], "tags")
+                    if not match["tags"] or not set(match["tags"]) <= {"name", "idiom", "tech", "species"}:
+                        fail(f"{match['text']} has the tags {match['tags']}")
                 expect(match["text"], str, "text")
                 strings(match["pinyin"], "a match's pinyin")
                 expect(match["count"], int, "count")

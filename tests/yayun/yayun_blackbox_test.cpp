@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kFixture = std::string(YAYUN_TEST_DATA) + "/words.txt";
+const std::string kTagged = std::string(YAYUN_TEST_DATA) + "/tagged-words.txt";
 const std::string kMalformed = std::string(YAYUN_TEST_DATA) + "/malformed-words.txt";
+// A lexicon with the two rhyme books beside it.
+const std::string kClassical = std::string(YAYUN_TEST_DATA) + "/classical/words.txt";
 
 std::string readFile(const fs::path& path)
 {
@@ -104,11 +107,23 @@ const std::string kUsage = "usage: yayun [OPTIONS] WORD...";
 const YayunCase kCases[] = {
     {"no_word", {}, 64, "", {"yayun: no WORD given\n", kUsage}},
     {"unknown_option", {"--rhyme", "光"}, 64, "", {"yayun: unknown option --rhyme\n", kUsage}},
-    {"unknown_scheme", {"--scheme", "pingshui", "光"}, 64, "", {"--scheme: 'pingshui' is not a scheme", kUsage}},
+    {"unknown_scheme", {"--scheme", "pingshuiyun", "光"}, 64, "", {"--scheme: 'pingshuiyun' is not a scheme", kUsage}},
+    {"pattern_not_ping_ze", {"--pattern", "平a", "光"}, 64, "", {"--pattern: '平a' is not a pattern", kUsage}},
+    {"pattern_against_length", {"--pattern", "平平", "--length", "3", "光"}, 64, "",
+     {"yayun: --pattern has 2 places but --length asks for 3 characters\n", kUsage}},
+    {"books_missing", {"--lexicon", kFixture, "--scheme", "pingshui", "光"}, 66, "",
+     {"yayun: cannot read " YAYUN_TEST_DATA "/pingshui.txt: No such file or directory"}},
+    {"pinyin_under_a_book", {"--lexicon", kClassical, "--scheme", "pingshui", "guang1"}, 65, "",
+     {"yayun: guang1: 平水韵 groups characters, not sounds: give the WORD in characters\n"}},
+    {"character_not_in_book", {"--lexicon", kClassical, "--scheme", "cilin", "汉"}, 65, "",
+     {"yayun: 汉: 汉 is in no group of " YAYUN_TEST_DATA "/classical/cilin.txt"}},
     {"syllables_out_of_range", {"--syllables", "5", "光"}, 64, "", {"--syllables: '5'", kUsage}},
     {"unknown_tone_filter", {"--tone=rising", "光"}, 64, "", {"--tone: 'rising'", kUsage}},
     {"negative_limit", {"--limit", "-1", "光"}, 64, "", {"--limit: '-1'", kUsage}},
     {"length_not_a_number", {"--length", "two", "光"}, 64, "", {"--length: 'two'", kUsage}},
+    {"length_past_seven", {"--length", "8", "光"}, 64, "", {"--length: '8' is not a length from 1 to 7", kUsage}},
+    {"length_zero", {"--length=0", "光"}, 64, "", {"--length: '0'", kUsage}},
+    {"all_with_value", {"--all=yes", "光"}, 64, "", {"yayun: --all takes no value\n", kUsage}},
     {"option_without_value", {"光", "--lexicon"}, 64, "", {"yayun: --lexicon needs a value\n", kUsage}},
     {"flag_with_value", {"--json=yes", "光"}, 64, "", {"yayun: --json takes no value\n", kUsage}},
     {"empty_word", {"--lexicon", kFixture, ""}, 64, "", {"yayun: an empty WORD\n"}},
@@ -118,6 +133,8 @@ const YayunCase kCases[] = {
      {"yayun: cannot read " YAYUN_TEST_DATA ": Is a directory"}},
     {"lexicon_malformed", {"--lexicon", kMalformed, "光"}, 65, "",
      {"yayun: " + kMalformed + ":3: 'mingg2' is not a pinyin syllable"}},
+    {"lexicon_unknown_tag", {"--lexicon", std::string(YAYUN_TEST_DATA) + "/unknown-tag-words.txt", "光"}, 65, "",
+     {"yayun: " YAYUN_TEST_DATA "/unknown-tag-words.txt:3: unknown tag 'medicine' (known tags: name, idiom, tech, species"}},
     {"character_not_in_lexicon", {"--lexicon", kFixture, "鸟"}, 65, "", {"yayun: 鸟: no reading for 鸟 in "}},
     {"not_pinyin", {"--lexicon", kFixture, "guangg1"}, 65, "", {"yayun: guangg1: not pinyin"}},
     {"not_utf8", {"--lexicon", kFixture, "\xB9\xE2"}, 65, "", {"yayun: a WORD is not valid UTF-8"}},
@@ -143,7 +160,7 @@ const YayunCase kCases[] = {
      {}},
     {"json_one_word", {"--lexicon", kFixture, "--json", "--length", "3", "光明"}, 0,
      "{\"input\": \"光明\", \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\", \"ming2\"], \"rhymes\": [\"江阳\", \"中东\"], \"total\": 1, \"matches\": [\n"
+     " {\"pinyin\": [\"guang1\", \"ming2\"], \"rhymes\": [\"江阳\", \"中东\"], \"total\": 1, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"地方性\", \"pinyin\": [\"di4\", \"fang1\", \"xing4\"], \"count\": 90}\n"
      " ]}\n"
      "]}\n",
@@ -151,21 +168,96 @@ const YayunCase kCases[] = {
     {"json_two_words_chinese_scheme_name", {"--lexicon", kFixture, "--json", "--scheme", "中华通韵", "句", "欸"}, 0,
      "[\n"
      "{\"input\": \"句\", \"scheme\": \"tongyun\", \"readings\": [\n"
-     " {\"pinyin\": [\"ju4\"], \"rhymes\": [\"迂\"], \"total\": 1, \"matches\": [\n"
+     " {\"pinyin\": [\"ju4\"], \"rhymes\": [\"迂\"], \"total\": 1, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"句\", \"pinyin\": [\"ju4\"], \"count\": 430}\n"
      " ]}\n"
      "]},\n"
      "{\"input\": \"欸\", \"scheme\": \"tongyun\", \"readings\": [\n"
-     " {\"pinyin\": [\"ê2\"], \"rhymes\": [\"鹅\"], \"total\": 2, \"matches\": [\n"
+     " {\"pinyin\": [\"ê2\"], \"rhymes\": [\"鹅\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"月\", \"pinyin\": [\"yue4\"], \"count\": 380},\n"
      "  {\"text\": \"欸\", \"pinyin\": [\"ê2\"], \"count\": 5}\n"
      " ]}\n"
      "]}\n"
      "]\n",
      {}},
+    {"pingshui_by_last_character", {"--lexicon", kClassical, "--scheme", "平水韵", "春光"}, 0,
+     "春光  chūn guāng  平水韵: 下平七阳  6 matches\n"
+     "   1 光 阳\n"
+     "   2 阳光 夕阳 春光 月光\n",
+     {}},
+    {"pingshui_pattern_by_the_book", {"--lexicon", kClassical, "--scheme", "pingshui", "--pattern", "仄平", "光"}, 0,
+     "光  guāng  平水韵: 下平七阳  2 matches\n"
+     "   2 夕阳 月光\n",
+     {}},
+    {"modern_pattern_by_tone", {"--lexicon", kClassical, "--pattern", "pp", "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  3 matches\n"
+     "   2 阳光 夕阳 春光\n",
+     {}},
+    {"cilin_tone_ze_one_answer_a_group", {"--lexicon", kClassical, "--scheme", "cilin", "--tone", "ze", "--json", "看"}, 0,
+     "{\"input\": \"看\", \"scheme\": \"cilin\", \"readings\": [\n"
+     " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"第七部平声\"], \"total\": 0, \"hidden\": 0, \"matches\": []},\n"
+     " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"第七部仄声\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"看\", \"pinyin\": [\"kan4\"], \"count\": 700},\n"
+     "  {\"text\": \"岸\", \"pinyin\": [\"an4\"], \"count\": 120}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
+    {"tagged_left_out_and_said", {"--lexicon", kTagged, "光"}, 0,
+     "光  guāng  十三辙: 江阳  13 matches\n"
+     "   1 光 长\n"
+     "   2 阳光 长江 天堂 正当 月光\n"
+     "   5 人民大会堂\n"
+     "   6 天苍苍野茫茫\n"
+     "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n"
+     "     (4 technical and species words left out: --all shows them)\n",
+     {}},
+    {"all_brings_tagged_back", {"--lexicon", kTagged, "--all", "光"}, 0,
+     "光  guāng  十三辙: 江阳  17 matches\n"
+     "   1 光 长\n"
+     "   2 结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂\n"
+     "   3 钛铁矿\n"
+     "   5 人民大会堂\n"
+     "   6 天苍苍野茫茫\n"
+     "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n",
+     {}},
+    {"one_left_out_said_in_the_singular", {"--lexicon", kTagged, "--tone", "ze", "光"}, 0,
+     "光  guāng  十三辙: 江阳  4 matches\n"
+     "   1 长\n"
+     "   2 正当\n"
+     "   7 长江后浪推前浪\n"
+     "   9 我爱北京天安门广场\n"
+     "     (1 technical or species word left out: --all shows it)\n",
+     {}},
+    {"length_seven", {"--lexicon", kTagged, "--length", "7", "国"}, 0,
+     "国  guó  十三辙: 梭波  1 match\n"
+     "   7 中华人民共和国\n",
+     {}},
+    {"only_tagged_rhymes", {"--lexicon", kTagged, "--length", "3", "光"}, 0,
+     "光  guāng  十三辙: 江阳  0 matches\n"
+     "     (1 technical or species word left out: --all shows it)\n",
+     {}},
+    {"json_left_out_count", {"--lexicon", kTagged, "--json", "--limit", "2", "光"}, 0,
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 13, \"hidden\": 4, \"matches\": [\n"
+     "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
+     "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
+    {"json_all_with_tags", {"--lexicon", kTagged, "--json", "--all", "--length", "2", "--limit", "3", "光"}, 0,
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 9, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"结肠\", \"pinyin\": [\"jie2\", \"chang2\"], \"count\": 800, \"tags\": [\"tech\"]},\n"
+     "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700},\n"
+     "  {\"text\": \"长江\", \"pinyin\": [\"chang2\", \"jiang1\"], \"count\": 650, \"tags\": [\"name\"]}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
     {"json_no_matches", {"--lexicon", kFixture, "--json", "--length", "4", "光"}, 0,
      "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 0, \"matches\": []}\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 0, \"hidden\": 0, \"matches\": []}\n"
      "]}\n",
      {}},
 };
@@ -173,12 +265,35 @@ const YayunCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Yayun, Yayun, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Traditional input, read as simplified through OpenCC where the build has it.
+TEST(YayunRun, TraditionalInputShowsWhatItWasReadAs)
+{
+    if (!YAYUN_HAS_OPENCC)
+        GTEST_SKIP() << "this build has no OpenCC: traditional input is taken as typed";
+    const RunResult human = runYayun("traditional", {"--lexicon", kClassical, "--scheme", "pingshui", "夕陽"});
+    EXPECT_EQ(human.status, 0) << human.err;
+    EXPECT_EQ(human.out,
+              "夕陽 → 夕阳\n"
+              "夕陽  xī yáng  平水韵: 下平七阳  6 matches\n"
+              "   1 光 阳\n"
+              "   2 阳光 夕阳 春光 月光\n");
+    const RunResult json = runYayun("traditional-json", {"--lexicon", kClassical, "--json", "--length", "1", "陽"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"input\": \"陽\", \"simplified\": \"阳\", \"scheme\": \"shisan\", \"readings\": [\n"
+              " {\"pinyin\": [\"yang2\"], \"rhymes\": [\"江阳\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
+              "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 1000},\n"
+              "  {\"text\": \"阳\", \"pinyin\": [\"yang2\"], \"count\": 900}\n"
+              " ]}\n"
+              "]}\n");
+}
+
 TEST(YayunRun, HelpListsEveryOption)
 {
     const RunResult run = runYayun("help", {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("usage: yayun [OPTIONS] WORD...\n", 0), 0u);
-    for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--lexicon", "--json",
+    for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--all", "--lexicon", "--json",
                                "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }

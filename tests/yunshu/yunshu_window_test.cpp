@@ -4,14 +4,17 @@
 #include "answermodel.h"
 #include "answerview.h"
 #include "history.h"
+#include "rhymes/traditional.h"
 #include "searchfield.h"
 #include "translations.h"
 #include "typing.h"
 #include "yunshuwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -28,6 +31,8 @@
 namespace {
 
 const QString fixtureLexicon = QStringLiteral(FIXTURE_LEXICON);
+// Technical and species words, words of five to nine characters, a word with two readings.
+const QString taggedLexicon = QStringLiteral(TAGGED_LEXICON);
 
 }  // namespace
 
@@ -44,6 +49,19 @@ private slots:
     void optionsChangeTheMatches_data();
     void optionsChangeTheMatches();
     void polyphoneGivesOneSectionEachReading();
+    void allWordsBringsBackTechnicalAndSpeciesWords_data();
+    void allWordsBringsBackTechnicalAndSpeciesWords();
+    void wordsAreGroupedByTheirRealLength_data();
+    void wordsAreGroupedByTheirRealLength();
+    void wordsAreDrawnWhole();
+    void wordsTooWideForTheViewAreCutAtTheFront();
+    void aWordOfSeveralReadingsIsOneCell();
+    void patternFiltersTheMatches_data();
+    void patternFiltersTheMatches();
+    void badPatternIsShownInTheWindow();
+    void toneMarksShowEachCharactersClass_data();
+    void toneMarksShowEachCharactersClass();
+    void traditionalInputIsReadAsSimplified();
     void copyPutsTheChosenWordsOnTheClipboard_data();
     void copyPutsTheChosenWordsOnTheClipboard();
     void unreadableLexiconIsShownInTheWindow_data();
@@ -254,6 +272,98 @@ void YunshuWindowTest::optionsChangeTheMatches()
         QVERIFY2(shownAnswer() != before, "the option changed nothing");
 }
 
+void YunshuWindowTest::patternFiltersTheMatches_data()
+{
+    QTest::addColumn<int>("scheme");  // the item's place in the scheme menu
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("answer");
+
+    QTest::newRow("平水韵 groups characters: 行 háng is in 下平七阳") << 4 << QString()
+        << QStringList{"guāng    rhymes 下平七阳    10 matches",
+                       "1 character: 3 matches", "光 行 床",
+                       "2 characters: 6 matches", "阳光 银行 流行 月光 航行 天长",
+                       "4 characters: 1 match", "黄金时光"};
+    QTest::newRow("平水韵 仄平: 月 is 入声") << 4 << "仄平"
+        << QStringList{"guāng    rhymes 下平七阳    1 match", "2 characters: 1 match", "月光"};
+    QTest::newRow("平水韵 平平: 行 is either") << 4 << "pp"
+        << QStringList{"guāng    rhymes 下平七阳    5 matches",
+                       "2 characters: 5 matches", "阳光 银行 流行 航行 天长"};
+    QTest::newRow("词林正韵 第二部") << 5 << "中平"
+        << QStringList{"guāng    rhymes 第二部平声    6 matches",
+                       "2 characters: 6 matches", "阳光 银行 流行 月光 航行 天长"};
+    QTest::newRow("十三辙 平平 by tone") << 0 << "平平"
+        << QStringList{"guāng    rhymes 江阳    3 matches",
+                       "2 characters: 3 matches", "阳光 银行 天长"};
+}
+
+void YunshuWindowTest::patternFiltersTheMatches()
+{
+    QFETCH(int, scheme);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, answer);
+    type("光");
+    child<QComboBox>("scheme")->setCurrentIndex(scheme);
+    auto *field = child<QLineEdit>("pattern");
+    QVERIFY(field);
+    field->setText(pattern);
+    QCOMPARE(shownAnswer(), answer);
+    QVERIFY(child<QLabel>("problem")->isHidden());
+}
+
+void YunshuWindowTest::badPatternIsShownInTheWindow()
+{
+    type("光");
+    child<QLineEdit>("pattern")->setText("平a");
+    QVERIFY(shownAnswer().isEmpty());
+    const QString shown = child<QLabel>("problem")->text();
+    QVERIFY2(shown.contains("“平a” is not a pattern"), qPrintable(shown));
+    child<QLineEdit>("pattern")->clear();
+    QVERIFY(child<QLabel>("problem")->isHidden());
+}
+
+void YunshuWindowTest::toneMarksShowEachCharactersClass_data()
+{
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("marks");
+    QTest::newRow("十三辙 by tone") << 0 << "银行" << "平平";
+    QTest::newRow("平水韵 by the book: 行 is 平 and 仄") << 4 << "银行" << "平中";
+    QTest::newRow("平水韵 入声") << 4 << "月光" << "仄平";
+}
+
+void YunshuWindowTest::toneMarksShowEachCharactersClass()
+{
+    QFETCH(int, scheme);
+    QFETCH(QString, word);
+    QFETCH(QString, marks);
+    window->show();
+    type("光");
+    child<QComboBox>("scheme")->setCurrentIndex(scheme);
+    const QModelIndex index = wordIndex(word);
+    QVERIFY(index.isValid());
+    const int plainHeight = view->visualRect(index).height();
+    auto *toggle = child<QCheckBox>("toneMarks");
+    QVERIFY(toggle && !toggle->isChecked() && !view->toneMarksShown());
+    toggle->setChecked(true);
+    QVERIFY(view->toneMarksShown());
+    QCOMPARE(model->data(index, AnswerModel::ToneMarksRole).toString(), marks);
+    QVERIFY2(view->visualRect(index).height() > plainHeight, "no room for the marks under the word");
+    toggle->setChecked(false);
+    QCOMPARE(view->visualRect(index).height(), plainHeight);
+}
+
+void YunshuWindowTest::traditionalInputIsReadAsSimplified()
+{
+    type("阳光");
+    const QStringList simplified = shownAnswer();
+    replaceInput("陽光");
+    if (!rhymes::convertsTraditional())
+        QSKIP("this build has no OpenCC: traditional input is taken as typed");
+    QCOMPARE(shownAnswer(), simplified);
+    QVERIFY2(window->statusBar()->currentMessage().contains("陽光 → 阳光"),
+             qPrintable(window->statusBar()->currentMessage()));
+}
+
 void YunshuWindowTest::polyphoneGivesOneSectionEachReading()
 {
     type("行");
@@ -265,6 +375,175 @@ void YunshuWindowTest::polyphoneGivesOneSectionEachReading()
                                          "1 character: 5 matches", "光 上 想 行 床",
                                          "2 characters: 6 matches", "阳光 银行 晚上 梦想 月光 天长",
                                          "4 characters: 1 match", "黄金时光"}));
+}
+
+void YunshuWindowTest::allWordsBringsBackTechnicalAndSpeciesWords_data()
+{
+    QTest::addColumn<bool>("allWords");
+    QTest::addColumn<QStringList>("answer");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("left out by default, and counted")
+        << false
+        << QStringList{"guāng    rhymes 江阳    11 matches",
+                       "1 character: 2 matches", "光 长",
+                       "2 characters: 5 matches", "阳光 长江 天堂 正当 月光",
+                       "5 characters: 1 match", "人民大会堂",
+                       "6 characters: 1 match", "天苍苍野茫茫",
+                       "7 characters: 1 match", "长江后浪推前浪",
+                       "9 characters: 1 match", "我爱北京天安门广场"}
+        << "11 rhyming words for 光  (4 technical or species words left out: tick “All words” to show them)";
+    QTest::newRow("all words, in count order, count 0 last")
+        << true
+        << QStringList{"guāng    rhymes 江阳    15 matches",
+                       "1 character: 2 matches", "光 长",
+                       "2 characters: 8 matches", "结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂",
+                       "3 characters: 1 match", "钛铁矿",
+                       "5 characters: 1 match", "人民大会堂",
+                       "6 characters: 1 match", "天苍苍野茫茫",
+                       "7 characters: 1 match", "长江后浪推前浪",
+                       "9 characters: 1 match", "我爱北京天安门广场"}
+        << "15 rhyming words for 光";
+}
+
+void YunshuWindowTest::allWordsBringsBackTechnicalAndSpeciesWords()
+{
+    QFETCH(bool, allWords);
+    QFETCH(QStringList, answer);
+    QFETCH(QString, status);
+    window.reset();
+    makeWindow(taggedLexicon);
+    auto *box = child<QCheckBox>("allWords");
+    QVERIFY(box);
+    QVERIFY(!box->isChecked());
+    if (allWords) {
+        QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+        type("光");
+        answered.clear();
+        box->setChecked(true);
+        QVERIFY(answered.count() > 0);
+    } else {
+        type("光");
+    }
+    QCOMPARE(shownAnswer(), answer);
+    QCOMPARE(child<QStatusBar>("statusBar")->currentMessage(), status);
+}
+
+void YunshuWindowTest::wordsAreGroupedByTheirRealLength_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QStringList>("answer");
+    QTest::newRow("seven characters of a user's file under their own heading")
+        << "国" << 0
+        << QStringList{"guó    rhymes 梭波    2 matches", "1 character: 1 match", "国",
+                       "7 characters: 1 match", "中华人民共和国"};
+    QTest::newRow("5 characters chosen") << "光" << 5
+        << QStringList{"guāng    rhymes 江阳    1 match", "5 characters: 1 match", "人民大会堂"};
+    QTest::newRow("6 characters chosen") << "光" << 6
+        << QStringList{"guāng    rhymes 江阳    1 match", "6 characters: 1 match", "天苍苍野茫茫"};
+    QTest::newRow("7 characters chosen") << "光" << 7
+        << QStringList{"guāng    rhymes 江阳    1 match", "7 characters: 1 match", "长江后浪推前浪"};
+}
+
+void YunshuWindowTest::wordsAreGroupedByTheirRealLength()
+{
+    QFETCH(QString, input);
+    QFETCH(int, length);
+    QFETCH(QStringList, answer);
+    window.reset();
+    makeWindow(taggedLexicon);
+    auto *box = child<QComboBox>("length");
+    box->setCurrentIndex(box->findData(length));
+    QCOMPARE(box->currentData().toInt(), length);
+    type(input);
+    QCOMPARE(shownAnswer(), answer);
+}
+
+// Every cell is at least as wide as its word, so nothing is cut, and a cut word is shown whole
+// on hover with its reading.
+void YunshuWindowTest::wordsAreDrawnWhole()
+{
+    window.reset();
+    makeWindow(taggedLexicon);
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    child<QCheckBox>("allWords")->setChecked(true);
+    type("光");
+    const QFontMetrics metrics(view->font());
+    int checked = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->kind(row) != AnswerModel::RowKind::Word)
+            continue;
+        const QRect cell = view->visualRect(model->index(row, 0));
+        QVERIFY2(cell.width() - 2 >= metrics.horizontalAdvance(model->text(row)), qPrintable(model->text(row)));
+        QVERIFY2(view->viewport()->rect().contains(cell), qPrintable(model->text(row)));
+        ++checked;
+    }
+    QCOMPARE(checked, model->wordCount());
+    QCOMPARE(checked, 15);
+    // A whole word's tooltip is its reading alone.
+    const QModelIndex whole = wordIndex("长江后浪推前浪");
+    const QPoint at = view->visualRect(whole).center();
+    QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "cháng jiāng hòu làng tuī qián làng");
+    QToolTip::hideText();
+}
+
+void YunshuWindowTest::wordsTooWideForTheViewAreCutAtTheFront()
+{
+    window.reset();
+    makeWindow(taggedLexicon);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光");
+    const QModelIndex longest = wordIndex("我爱北京天安门广场");
+    QVERIFY(longest.isValid());
+    const QFontMetrics metrics(view->font());
+    // Narrower than the nine characters, wider than two.
+    view->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("我爱北京天安")) + view->verticalScrollBar()->sizeHint().width());
+    QTRY_VERIFY(view->viewport()->width() < metrics.horizontalAdvance(model->text(longest.row())));
+    const QRect cell = view->visualRect(longest);
+    QVERIFY(cell.right() <= view->viewport()->rect().right());
+    const QPoint at = cell.center();
+    QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "我爱北京天安门广场\nwǒ ài běi jīng tiān ān mén guǎng chǎng");
+    QToolTip::hideText();
+}
+
+void YunshuWindowTest::aWordOfSeveralReadingsIsOneCell()
+{
+    window.reset();
+    makeWindow(taggedLexicon);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光");
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->kind(row) == AnswerModel::RowKind::Word)
+            texts << model->text(row);
+    QCOMPARE(texts.count("正当"), 1);
+    QCOMPARE(texts.count("长"), 1);
+    QCOMPARE(texts.size(), model->wordCount());
+    const struct {
+        const char *word;
+        const char *readings;
+    } cases[] = {{"正当", "zhèng dāng / zhèng dàng"}, {"长", "cháng / zhǎng"}, {"阳光", "yáng guāng"}};
+    for (const auto &each : cases) {
+        const QModelIndex word = wordIndex(QString::fromUtf8(each.word));
+        QVERIFY2(word.isValid(), each.word);
+        QCOMPARE(model->data(word, Qt::AccessibleDescriptionRole).toString(), QString::fromUtf8(each.readings));
+        const QPoint at = view->visualRect(word).center();
+        QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString::fromUtf8(each.readings));
+        QToolTip::hideText();
+    }
 }
 
 void YunshuWindowTest::copyPutsTheChosenWordsOnTheClipboard_data()
@@ -442,11 +721,12 @@ void YunshuWindowTest::tabGoesFromFieldThroughOptionsToResults()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     type("光");
     QStringList order;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 9; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "length", "answer"}));
+    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "pattern", "length", "allWords",
+                                 "toneMarks", "answer"}));
 }
 
 void YunshuWindowTest::arrowsMoveWithinTheResults()
@@ -472,7 +752,8 @@ void YunshuWindowTest::arrowsMoveWithinTheResults()
 
 void YunshuWindowTest::everyControlHasANameAndATooltip()
 {
-    for (const char *name : {"searchField", "scheme", "syllables", "tone", "length", "answer", "problem"}) {
+    for (const char *name : {"searchField", "scheme", "syllables", "tone", "pattern", "length", "allWords",
+                             "toneMarks", "answer", "problem"}) {
         auto *widget = child<QWidget>(name);
         QVERIFY2(widget, name);
         QVERIFY2(!widget->accessibleName().isEmpty(), name);
@@ -535,7 +816,8 @@ void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
     child<QComboBox>("scheme")->setCurrentIndex(2);
     child<QComboBox>("syllables")->setCurrentIndex(1);
     child<QComboBox>("tone")->setCurrentIndex(4);
-    child<QComboBox>("length")->setCurrentIndex(3);
+    child<QComboBox>("length")->setCurrentIndex(7);  // 7 characters, past the four of old
+    child<QCheckBox>("allWords")->setChecked(true);
     for (const QString input : {"光", "中", "光明"}) {
         replaceInput(input);
         QTest::keyClick(field->lineEdit(), Qt::Key_Return);
@@ -550,7 +832,8 @@ void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
     QCOMPARE(child<QComboBox>("scheme")->currentIndex(), 2);
     QCOMPARE(child<QComboBox>("syllables")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>("tone")->currentIndex(), 4);
-    QCOMPARE(child<QComboBox>("length")->currentIndex(), 3);
+    QCOMPARE(child<QComboBox>("length")->currentIndex(), 7);
+    QVERIFY(child<QCheckBox>("allWords")->isChecked());
     QStringList items;
     for (int i = 0; i < field->count(); ++i)
         items << field->itemText(i);
