@@ -366,10 +366,10 @@ std::vector<std::vector<Syllable>> Lexicon::readingsOf(std::string_view word) co
 
 std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                                  const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                 std::vector<const Entry*>& kept) const
+                                 std::vector<const Entry*>& kept, Tags leaveOut, std::size_t* leftOut) const
 {
     std::vector<std::uint32_t> positions;
-    const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions);
+    const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions, leaveOut, leftOut);
     std::lock_guard<std::mutex> lock(cache_->mutex);
     kept.reserve(kept.size() + positions.size());
     cache_->built.reserve(cache_->built.size() + positions.size());
@@ -380,7 +380,7 @@ std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::
 
 std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                                          const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                         std::vector<std::uint32_t>& kept) const
+                                         std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut) const
 {
     const CompiledLexicon& compiled = this->compiled();
     struct Range {
@@ -418,8 +418,20 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         return tail;
     };
 
+    // A candidate that matches is kept, or left out for its tags; each is asked once.
+    std::size_t total = 0, left = 0;
+    const auto take = [&](const CompiledLexicon::Record& record, const Range& range) {
+        if (matches && !matches(tailOf(record, range)))
+            return false;
+        if (Tags::fromBits(record.tags).hasAny(leaveOut)) {
+            ++left;
+            return false;
+        }
+        ++total;
+        return true;
+    };
+
     // The ranges merged best first (lowest rank first) until `limit` matches are kept.
-    std::size_t total = 0;
     using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
     std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
     for (std::size_t i = 0; i < ranges.size(); ++i)
@@ -428,23 +440,22 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         const std::size_t i = heads.top().second;
         heads.pop();
         Range& range = ranges[i];
-        const CompiledLexicon::Record record = compiled.record(range.at);
-        if (!matches || matches(tailOf(record, range))) {
+        if (take(compiled.record(range.at), range))
             kept.push_back(range.at);
-            ++total;
-        }
         if (++range.at < range.end)
             heads.push({compiled.record(range.at).rank, i});
     }
     // The rest only counted, in any order.
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        if (!matches) {
-            total += ranges[i].end - ranges[i].at;
+    for (Range& range : ranges) {
+        if (!matches && leaveOut.empty()) {
+            total += range.end - range.at;
             continue;
         }
-        for (std::uint32_t at = ranges[i].at; at < ranges[i].end; ++at)
-            total += matches(tailOf(compiled.record(at), Range{at, ranges[i].end, ranges[i].last, ranges[i].before})) ? 1 : 0;
+        for (; range.at < range.end; ++range.at)
+            take(compiled.record(range.at), range);
     }
+    if (leftOut)
+        *leftOut += left;
     return total;
 }
 
@@ -465,7 +476,7 @@ const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int gr
         if (groupId >= 0 && rhymeGroupIdOfFinal(scheme, final) == groupId)
             finals.push_back(final);
     std::vector<std::uint32_t> entries;
-    findEndingPositions(finals, {}, {}, 0, entries);
+    findEndingPositions(finals, {}, {}, 0, entries, Tags(), nullptr);
     for (std::uint32_t& entry : entries)
         entry = compiled().entryAt(entry);
     return cache_->endingIn.emplace(key, std::move(entries)).first->second;

@@ -104,12 +104,15 @@ public:
     };
     // The entries whose last syllable's final is among lastFinals and, unless finalsBefore is
     // empty, whose syllable before the last has a final among finalsBefore; best first, as
-    // entriesEndingIn. matches(tail) tells a match (empty: every candidate matches). The first
-    // `limit` matches (0: all) are appended to kept; returns the number of all matches, which
-    // costs a look at each candidate after the first `limit` only when matches is given.
+    // entriesEndingIn. matches(tail) tells a match (empty: every candidate matches); a match
+    // with any of the tags leaveOut is left out and counted in leftOut. The first `limit`
+    // matches (0: all) are appended to kept; returns the number of all matches. After the first
+    // `limit`, candidates are only counted: from the lists' sizes when there is nothing to ask
+    // of them, else by a look at each one's small record.
     std::size_t findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                             const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                            std::vector<const Entry*>& kept) const;
+                            std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
+                            std::size_t* leftOut = nullptr) const;
 
     // An entry's syllables as final ids and tones, and its length in characters: what a query
     // compares, without touching the strings.
@@ -135,7 +138,7 @@ private:
     std::vector<std::uint32_t> positionsOf(std::string_view word) const;
     std::size_t findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                                     const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                    std::vector<std::uint32_t>& kept) const;
+                                    std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut) const;
     std::vector<Syllable> syllablesAt(std::uint32_t position) const;
     Entry buildAt(std::uint32_t position) const;
     const Entry& builtAt(std::uint32_t position) const;

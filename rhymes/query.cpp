@@ -272,8 +272,7 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     const std::vector<int> lastFinals = finalsOf(groups[last]);
     const std::vector<int> finalsBefore = compared >= 2 ? finalsOf(groups[last - 1]) : std::vector<int>();
     std::function<bool(const Lexicon::Tail&)> matches;
-    if (compared > 2 || query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()
-        || !query.includeTagged) {
+    if (compared > 2 || query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()) {
         // tail.finals and tail.tones count from the end: syllable k of the compared ones is
         // compared - 1 - k from the last.
         matches = [&](const Lexicon::Tail& tail) {
@@ -301,19 +300,13 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
                 rhymes = lastTone == 3 || lastTone == 4;
                 break;
             }
-            if (!rhymes)
-                return false;
-            if (!query.pattern.empty() && !fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query))
-                return false;
-            // Each candidate is asked once, so the words left out for their tags are counted here.
-            if (!query.includeTagged && tail.tags.hasAny(kHiddenByDefault)) {
-                ++reading.hiddenTagged;
-                return false;
-            }
-            return true;
+            return rhymes
+                && (query.pattern.empty()
+                    || fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query));
         };
     }
-    reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, reading.matches);
+    reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, reading.matches,
+                                        query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
     return reading;
 }
 
