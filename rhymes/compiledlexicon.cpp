@@ -63,11 +63,11 @@ std::uint64_t codesFingerprint()
         hash.add(initial);
         hash.add("|");
     }
-    hash.add(std::to_string(kTagCount));
+    hash.add(std::to_string(kTagCount) + "/" + std::to_string(kHiddenByDefault.bits()));
     return hash.value();
 }
 
-constexpr std::size_t kSectionCount = 15;
+constexpr std::size_t kSectionCount = 16;
 constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
 constexpr std::size_t kRecordBytes = 12;
 
@@ -111,7 +111,7 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     compiled.textSlots_ = textSlotsFor(static_cast<std::uint32_t>(n));
     const std::uint64_t expected[kSectionCount] = {
         8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
-        4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), kRecordBytes * n};
+        4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n};
     for (std::size_t i = 0; i < kSectionCount; ++i) {
         const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
         const std::uint64_t bytes = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
@@ -197,6 +197,16 @@ std::uint32_t CompiledLexicon::positionOf(std::uint32_t entry) const
     return position < entries_ ? position : entries_;
 }
 
+std::optional<std::uint32_t> CompiledLexicon::leftOutBetween(std::uint32_t begin, std::uint32_t end) const
+{
+    if (begin > end || end > entries_)
+        return std::nullopt;
+    const std::uint32_t before = u32At(kLeftOutBefore, begin), upTo = u32At(kLeftOutBefore, end);
+    if (upTo < before || upTo - before > end - begin)
+        return std::nullopt;
+    return upTo - before;
+}
+
 std::uint32_t CompiledLexicon::bucketStart(int bucket) const
 {
     return u32At(kBucketStart, static_cast<std::uint64_t>(std::clamp(bucket, 0, kBucketCount)));
@@ -267,6 +277,8 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     for (auto* codes : {&initials, &finals, &tones, &erhua})
         codes->reserve(tables.finals.size());
     std::vector<std::uint16_t> characters(n);
+    std::vector<std::uint32_t> leftOutBefore{0};
+    leftOutBefore.reserve(n + 1);
     std::vector<std::uint8_t> records(std::size_t{kRecordBytes} * n);
     for (std::uint32_t position = 0; position < n; ++position) {
         const std::uint32_t entry = entryAt[position];
@@ -282,6 +294,7 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         firstSyllable.push_back(static_cast<std::uint32_t>(finals.size()));
         characters[position] = tables.characters[entry];
         tags[position] = tables.tags[entry];
+        leftOutBefore.push_back(leftOutBefore.back() + (Tags::fromBits(tags[position]).hasAny(kHiddenByDefault) ? 1 : 0));
 
         const std::size_t at = kRecordBytes * position;
         store(records, at, rankAt[position]);
@@ -369,6 +382,7 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     numbers(entryAt);
     numbers(positionOf);
     numbers(bucketStart);
+    numbers(leftOutBefore);
     bytes(records.data(), records.size());
     out.resize((out.size() + 7) / 8 * 8, 0);
     store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));

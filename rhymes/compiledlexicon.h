@@ -32,6 +32,8 @@ namespace rhymes {
 //   textSlots u32: an open-addressing table of position + 1 by the hash of the word, 0 = free.
 //   entryAt u32: position -> index; positionOf u32: index -> position.
 //   bucketStart u32: each bucket's first position, and the count at the end.
+//   leftOutBefore u32 (+1): by position, how many entries before it have a tag that queries
+//            leave out by default (kHiddenByDefault), so that those are counted without a look.
 //   records, by position, 12 bytes: rank (place best first in the whole lexicon), the third
 //            and fourth last finals, characters, the last four tones, the number of syllables
 //            (at most 255), tags: what a query compares.
@@ -80,6 +82,9 @@ public:
     // The position in a slot of the word table, or nothing for a free slot; size() when damaged.
     std::optional<std::uint32_t> textSlot(std::uint32_t slot) const;
 
+    // How many of the entries at [begin, end) have a tag of kHiddenByDefault; nothing if damaged.
+    std::optional<std::uint32_t> leftOutBetween(std::uint32_t begin, std::uint32_t end) const;
+
     static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
     std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
     Record record(std::uint32_t position) const;
@@ -87,7 +92,7 @@ public:
 private:
     enum Section {
         kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
-        kTextSlots, kEntryAt, kPositionOf, kBucketStart, kRecords, kSectionCount
+        kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSectionCount
     };
     const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
     std::uint32_t u32At(Section which, std::uint64_t index) const;

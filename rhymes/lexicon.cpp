@@ -445,11 +445,19 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         if (++range.at < range.end)
             heads.push({compiled.record(range.at).rank, i});
     }
-    // The rest only counted, in any order.
+    // The rest only counted, in any order: from the sizes and the compiled count of the words
+    // queries leave out by default when nothing else is asked, else one record at a time.
     for (Range& range : ranges) {
         if (!matches && leaveOut.empty()) {
             total += range.end - range.at;
             continue;
+        }
+        if (!matches && leaveOut == kHiddenByDefault) {
+            if (const std::optional<std::uint32_t> tagged = compiled.leftOutBetween(range.at, range.end)) {
+                total += range.end - range.at - *tagged;
+                left += *tagged;
+                continue;
+            }
         }
         for (; range.at < range.end; ++range.at)
             take(compiled.record(range.at), range);

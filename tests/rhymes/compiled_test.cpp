@@ -204,9 +204,9 @@ TEST(CompiledLexicon, CompiledFormBesideTheSourceIsUsed)
     EXPECT_EQ(everything(edited), everythingParsed(readFile(work.words)));
 }
 
-// The header's layout (compiledlexicon.h): fields by offset, 15 sections, then its hash.
+// The header's layout (compiledlexicon.h): fields by offset, 16 sections, then its hash.
 constexpr std::size_t kVersionAt = 8, kFileSizeAt = 16, kEntriesAt = 56, kSectionsAt = 72;
-constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 15;
+constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 16;
 
 void put64(std::string& bytes, std::size_t at, std::uint64_t value)
 {
@@ -261,7 +261,7 @@ const DamageCase kDamages[] = {
     {"huge_entry_count", [](const std::string& sound) { return withHeader(sound, kEntriesAt, 0xFFFFFFF0, 4); }},
     {"huge_section_offset", [](const std::string& sound) { return withHeader(sound, kSectionsAt + 16 * 2, 1ull << 60); }},
     {"section_past_the_end",
-     [](const std::string& sound) { return withHeader(sound, kSectionsAt + 16 * 14, sound.size() - 8); }},
+     [](const std::string& sound) { return withHeader(sound, kSectionsAt + 16 * 15, sound.size() - 8); }},
     {"file_size_lies", [](const std::string& sound) { return withHeader(sound, kFileSizeAt, sound.size() * 2); }},
 };
 
