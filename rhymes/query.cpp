@@ -1,6 +1,7 @@
 #include "rhymes/query.h"
 
 #include "rhymes/finals.h"
+#include "rhymes/line.h"
 #include "rhymes/traditional.h"
 #include "rhymes/utf8.h"
 
@@ -26,6 +27,8 @@ constexpr ToneFilterName kToneFilters[] = {
 int comparedSyllables(const std::vector<Syllable>& pinyin, const Query& query)
 {
     const int available = std::min(static_cast<int>(pinyin.size()), kMaxComparedSyllables);
+    if (query.syllables == 0 && static_cast<int>(pinyin.size()) > kMaxComparedSyllables)
+        return kLineComparedSyllables;
     return query.syllables > 0 ? std::min(query.syllables, available) : available;
 }
 
@@ -37,11 +40,6 @@ bool lacksComparedTone(const std::vector<Syllable>& pinyin, int compared, ToneFi
     if (filter == ToneFilter::All)
         return std::any_of(pinyin.end() - compared, pinyin.end(), [](const Syllable& s) { return s.tone == 0; });
     return false;
-}
-
-bool isBlank(std::string_view character)
-{
-    return character == " " || character == "\t" || character == "\xE3\x80\x80";  // U+3000
 }
 
 // Each character's readings combined, the first character's varying slowest, so the most
@@ -259,54 +257,124 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     if (lacksComparedTone(pinyin, compared, query.tone))
         return reading;
 
-    // The lexicon's lists are by the last two finals, best first: they give the candidates in
-    // order, and the count of all matches without a look at each when nothing else is compared.
     const int last = compared - 1;
-    const auto finalsOf = [&query](int group) {
-        std::vector<int> finals;
-        for (int final = 0; final < kFinalCount; ++final)
-            if (rhymeGroupIdOfFinal(query.scheme, final) == group)
-                finals.push_back(final);
-        return finals;
-    };
-    const std::vector<int> lastFinals = finalsOf(groups[last]);
-    const std::vector<int> finalsBefore = compared >= 2 ? finalsOf(groups[last - 1]) : std::vector<int>();
-    std::function<bool(const Lexicon::Tail&)> matches;
-    if (compared > 2 || query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()) {
-        // tail.finals and tail.tones count from the end: syllable k of the compared ones is
-        // compared - 1 - k from the last.
-        matches = [&](const Lexicon::Tail& tail) {
-            if (tail.syllables < compared || (query.length > 0 && tail.characters != query.length))
-                return false;
-            for (int k = 0; k + 2 < compared; ++k)
-                if (rhymeGroupIdOfFinal(query.scheme, tail.finals[compared - 1 - k]) != groups[k])
-                    return false;
-            const int lastTone = tail.tones[0];
-            bool rhymes = true;
-            switch (query.tone) {
-            case ToneFilter::Any:
-                break;
-            case ToneFilter::Last:
-                rhymes = lastTone == tones[last];
-                break;
-            case ToneFilter::All:
-                for (int k = 0; k < compared && rhymes; ++k)
-                    rhymes = tail.tones[compared - 1 - k] == tones[k];
-                break;
-            case ToneFilter::Ping:
-                rhymes = lastTone == 1 || lastTone == 2;
-                break;
-            case ToneFilter::Ze:
-                rhymes = lastTone == 3 || lastTone == 4;
-                break;
-            }
-            return rhymes
-                && (query.pattern.empty()
-                    || fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query));
+    // Exact rhymes only: the lexicon's lists by the last two finals, best first, give the
+    // candidates in order, and the count of all matches without building them.
+    if (!query.near && query.merges.empty()) {
+        const auto finalsOf = [&query](int group) {
+            std::vector<int> finals;
+            for (int final = 0; final < kFinalCount; ++final)
+                if (rhymeGroupIdOfFinal(query.scheme, final) == group)
+                    finals.push_back(final);
+            return finals;
         };
+        const std::vector<int> lastFinals = finalsOf(groups[last]);
+        const std::vector<int> finalsBefore = compared >= 2 ? finalsOf(groups[last - 1]) : std::vector<int>();
+        std::function<bool(const Lexicon::Tail&)> matches;
+        if (compared > 2 || query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()) {
+            // tail.finals and tail.tones count from the end: syllable k of the compared ones is
+            // compared - 1 - k from the last.
+            matches = [&](const Lexicon::Tail& tail) {
+                if (tail.syllables < compared || (query.length > 0 && tail.characters != query.length))
+                    return false;
+                for (int k = 0; k + 2 < compared; ++k)
+                    if (rhymeGroupIdOfFinal(query.scheme, tail.finals[compared - 1 - k]) != groups[k])
+                        return false;
+                const int lastTone = tail.tones[0];
+                bool rhymes = true;
+                switch (query.tone) {
+                case ToneFilter::Any:
+                    break;
+                case ToneFilter::Last:
+                    rhymes = lastTone == tones[last];
+                    break;
+                case ToneFilter::All:
+                    for (int k = 0; k < compared && rhymes; ++k)
+                        rhymes = tail.tones[compared - 1 - k] == tones[k];
+                    break;
+                case ToneFilter::Ping:
+                    rhymes = lastTone == 1 || lastTone == 2;
+                    break;
+                case ToneFilter::Ze:
+                    rhymes = lastTone == 3 || lastTone == 4;
+                    break;
+                }
+                return rhymes
+                    && (query.pattern.empty()
+                        || fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query));
+            };
+        }
+        reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, reading.matches,
+                                            query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
+        return reading;
     }
-    reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, reading.matches,
-                                        query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
+
+    // The entries ending in the input's group first, then those ending in a group near it.
+    const NearGroups near(query.scheme, query.near, query.merges);
+    std::vector<int> endGroups = near.of(groups[last]);
+    endGroups.insert(endGroups.begin(), groups[last]);
+    std::vector<std::uint32_t> kept;
+    std::vector<std::uint32_t> loose;
+    for (const int endGroup : endGroups)
+    for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, endGroup)) {
+        const Lexicon::Codes codes = lexicon.codes(entry);
+        if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
+            continue;
+        if (!query.pattern.empty() && !fitsModernPattern(lexicon, entry, codes, query))
+            continue;
+        const int start = codes.size - compared;
+        bool rhymes = true;
+        bool isNear = endGroup != groups[last];
+        for (int k = 0; k < last && rhymes; ++k) {
+            const int group = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]);
+            rhymes = group == groups[k] || near.near(group, groups[k]);
+            isNear = isNear || group != groups[k];
+        }
+        if (!rhymes)
+            continue;
+        const int lastTone = codes.tones[codes.size - 1];
+        switch (query.tone) {
+        case ToneFilter::Any:
+            break;
+        case ToneFilter::Last:
+            rhymes = lastTone == tones[last];
+            break;
+        case ToneFilter::All:
+            for (int k = 0; k < compared && rhymes; ++k)
+                rhymes = codes.tones[start + k] == tones[k];
+            break;
+        case ToneFilter::Ping:
+            rhymes = lastTone == 1 || lastTone == 2;
+            break;
+        case ToneFilter::Ze:
+            rhymes = lastTone == 3 || lastTone == 4;
+            break;
+        }
+        if (!rhymes)
+            continue;
+        if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
+            ++reading.hiddenTagged;
+            continue;
+        }
+        ++reading.total;
+        if (isNear)
+            loose.push_back(entry);
+        else if (query.limit == 0 || kept.size() < query.limit)
+            kept.push_back(entry);
+    }
+    lexicon.entriesAt(kept, reading.matches);
+    if (!loose.empty()) {
+        // The near matches come from several groups' lists: one order by count across them.
+        std::vector<const Entry*> nearMatches;
+        lexicon.entriesAt(loose, nearMatches);
+        std::stable_sort(nearMatches.begin(), nearMatches.end(),
+                         [](const Entry* left, const Entry* right) { return left->count > right->count; });
+        reading.nearTotal = nearMatches.size();
+        if (query.limit > 0 && nearMatches.size() > query.limit)
+            nearMatches.resize(query.limit);
+        reading.nearShown = nearMatches.size();
+        reading.matches.insert(reading.matches.end(), nearMatches.begin(), nearMatches.end());
+    }
     return reading;
 }
 
@@ -319,6 +387,7 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
 {
     Answer result;
     result.input = std::string(input);
+    result.nearAsked = query.near || !query.merges.empty();
     std::vector<std::vector<Syllable>> readings;
     if (looksLikePinyin(input)) {
         if (isClassical(query.scheme)) {
@@ -330,11 +399,24 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
         else
             result.badPinyin = true;
     } else {
-        std::string word;
-        for (const std::string_view character : utf8::characters(input))
-            if (!isBlank(character))
-                word += character;
+        std::string word = withoutPunctuation(input);
+        std::string end;
+        if (const std::vector<std::string_view> all = utf8::characters(word);
+            static_cast<int>(all.size()) > kMaxComparedSyllables) {
+            // A line: only its end rhymes, and only the end needs a reading.
+            const int kept = query.syllables > 0 ? query.syllables : kLineComparedSyllables;
+            for (auto character = all.end() - kept; character != all.end(); ++character)
+                end += *character;
+            result.compared = end;
+            result.comparedSyllables = kept;
+        }
         readings = lexicon.readingsOf(word);
+        // A long word the lexicon knows (an idiom, a name) is read whole, which settles its
+        // polyphones; its last syllables are compared all the same. Any other line by its end.
+        if (readings.empty() && !end.empty()) {
+            word = std::move(end);
+            readings = lexicon.readingsOf(word);
+        }
         if (readings.empty()) {
             std::string simplified = toSimplified(word);
             if (simplified != word) {

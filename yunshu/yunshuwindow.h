@@ -13,6 +13,8 @@
 
 class AnswerModel;
 class AnswerView;
+class ChoiceList;
+class QCheckBox;
 class OptionsBar;
 class QLabel;
 class QSettings;
@@ -55,6 +57,8 @@ private:
     void retranslate();
     void showProblem(const QString &text);
     void copyChosenWords();
+    QStringList chosenWords() const;
+    void chooseWords();
     void remember();
     void focusSearchField();
 
@@ -75,5 +79,7 @@ private:
     QLabel *problem = nullptr;
     AnswerModel *answerModel = nullptr;
     AnswerView *answerView = nullptr;
+    QCheckBox *pinyinShown = nullptr;
+    ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
 };
