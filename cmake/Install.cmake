@@ -42,6 +42,10 @@ foreach(program IN LISTS LIRANDEL_BIN_PROGRAMS)
   endif()
 endforeach()
 install(FILES ${LIRANDEL_TABLES} data/README.md DESTINATION ${LIRANDEL_INSTALL_TABLEDIR})
+# The shipped lexicon's compiled form, made by the build (rhymes/CMakeLists.txt) beside words.txt.
+if(EXISTS ${PROJECT_SOURCE_DIR}/data/words.txt)
+  install(FILES ${CMAKE_BINARY_DIR}/share/lirandel/words.compiled DESTINATION ${LIRANDEL_INSTALL_TABLEDIR})
+endif()
 
 # bin/NAME, a relative link to the program of that name in lib/lirandel/: it runs by hand
 # from the PATH, and its real file stays beside the window.

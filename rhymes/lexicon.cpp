@@ -1,388 +1,223 @@
 #include "rhymes/lexicon.h"
 
+#include "rhymes/compiledlexicon.h"
+#include "rhymes/contenthash.h"
 #include "rhymes/finals.h"
-#include "rhymes/utf8.h"
+#include "rhymes/lexiconcache.h"
+#include "rhymes/lexicontext.h"
+#include "rhymes/mappedfile.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <filesystem>
+#include <map>
 #include <mutex>
-#include <new>
-#include <numeric>
-#include <optional>
+#include <queue>
 #include <system_error>
 #include <unordered_map>
 
 namespace rhymes {
 
-namespace {
+namespace fs = std::filesystem;
 
-std::uint64_t textHash(std::string_view text)
-{
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const char byte : text) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-// A syllable as the lexicon stores it, parsed once per distinct spelling: a words file has
-// a hundred thousand lines but under two thousand different syllables.
-struct ParsedSyllable {
-    Syllable syllable;
-    std::uint8_t initial;
-    std::uint8_t final;
-};
-
-// The parsed syllables by spelling. Spellings of up to seven bytes, nearly all of them, are
-// looked up as one 64-bit number, the bytes and their count, in a small open-addressing table;
-// longer ones (tone-marked spellings written by hand) in an ordinary map. The count keeps
-// "a" and "a\0" apart and no key 0, which marks a free slot.
-class SyllableCache {
-public:
-    const ParsedSyllable* find(std::string_view text)
-    {
-        if (text.size() >= sizeof(std::uint64_t) || used_ * 2 >= kSlots)
-            return findLong(text);
-        std::uint64_t key = static_cast<std::uint64_t>(text.size()) << 56;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-        for (std::size_t slot = (key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);; slot = (slot + 1) % kSlots) {
-            if (slots_[slot].key == key)
-                return at(slots_[slot].parsed);
-            if (slots_[slot].key == 0) {
-                slots_[slot] = {key, store(text)};
-                ++used_;
-                return at(slots_[slot].parsed);
-            }
-        }
-    }
-
-private:
-    static constexpr int kSlotBits = 12;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-
-    struct Slot {
-        std::uint64_t key = 0;
-        std::size_t parsed = 0;
-    };
-
-    const ParsedSyllable* findLong(std::string_view text)
-    {
-        const auto found = long_.find(std::string(text));
-        if (found != long_.end())
-            return at(found->second);
-        return at(long_.emplace(std::string(text), store(text)).first->second);
-    }
-
-    std::size_t store(std::string_view text)
-    {
-        std::optional<ParsedSyllable> parsed;
-        if (std::optional<Syllable> syllable = parseSyllable(text)) {
-            const auto initial = static_cast<std::uint8_t>(initialId(syllable->initial));
-            const auto final = static_cast<std::uint8_t>(finalId(syllable->final));
-            parsed = ParsedSyllable{std::move(*syllable), initial, final};
-        }
-        parsed_.push_back(std::move(parsed));
-        return parsed_.size() - 1;
-    }
-
-    const ParsedSyllable* at(std::size_t index) const
-    {
-        return parsed_[index] ? &*parsed_[index] : nullptr;
-    }
-
-    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
-    std::size_t used_ = 0;
-    std::unordered_map<std::string, std::size_t> long_;
-    std::vector<std::optional<ParsedSyllable>> parsed_;
-};
-
-}  // namespace
-
-// Entries built for entry() and queries, in a deque that never moves them, found by index in
-// a table that is allocated zeroed by calloc: the system maps in only the parts a query
-// touches, where a vector's zeroing would touch all of it.
-class BuiltEntries {
-public:
-    BuiltEntries() = default;
-    BuiltEntries(const BuiltEntries&) = delete;
-    BuiltEntries& operator=(const BuiltEntries&) = delete;
-    ~BuiltEntries() { std::free(table_); }
-
-    template <typename Build>
-    const Entry* get(std::uint32_t index, std::size_t size, Build&& build)
-    {
-        if (!table_) {
-            table_ = static_cast<const Entry**>(std::calloc(size, sizeof(const Entry*)));
-            if (!table_)
-                throw std::bad_alloc();
-        }
-        if (!table_[index]) {
-            store_.push_back(build(index));
-            table_[index] = &store_.back();
-        }
-        return table_[index];
-    }
-
-private:
-    const Entry** table_ = nullptr;
-    std::deque<Entry> store_;
+// The compiled bytes, mapped from a file or held in memory, and the checked view of them.
+struct Lexicon::Image {
+    std::unique_ptr<platform::MappedFile> mapped;
+    std::vector<std::uint8_t> owned;
+    CompiledLexicon compiled;
+    std::string origin;
 };
 
 struct Lexicon::Cache {
     std::mutex mutex;
-    BuiltEntries built;
+    std::unordered_map<std::uint32_t, Entry> built;  // nodes never move: references stay valid
     std::once_flag allBuilt;
-    std::vector<Entry> all;                     // for entries()
-    std::once_flag orderBuilt;
-    std::vector<std::uint32_t> byCount;         // every entry, most frequent first
-    std::array<std::once_flag, 4> bucketsBuilt;
-    std::array<std::vector<std::vector<std::uint32_t>>, 4> buckets;  // scheme -> group -> entries
-};
-
-// Reads whole lines into a lexicon's compact storage, stopping at the first line that is not
-// sound. The lines may come in pieces, so a file need not be read in one go.
-class LexiconParser {
-public:
-    LexiconParser(const std::string& name, Lexicon& lexicon, std::size_t expectedBytes) : name_(name), lexicon_(lexicon)
-    {
-        // Reserving more than is used costs nothing: untouched memory is never mapped in.
-        const std::size_t lines = expectedBytes / 8 + 16;
-        lexicon_.textStart_.reserve(lines + 1);
-        lexicon_.counts_.reserve(lines);
-        lexicon_.tags_.reserve(lines);
-        lexicon_.characters_.reserve(lines);
-        lexicon_.firstSyllable_.reserve(lines + 1);
-        lexicon_.texts_.reserve(expectedBytes / 2 + 16);
-        for (auto* codes : {&lexicon_.initials_, &lexicon_.finals_, &lexicon_.tones_})
-            codes->reserve(expectedBytes / 3 + 16);
-    }
-
-    // Parses the lines in the piece; a piece ends at a line end, except the last one.
-    std::optional<LexiconError> feed(std::string_view piece)
-    {
-        if (first_ && piece.substr(0, 3) == "\xEF\xBB\xBF")
-            piece.remove_prefix(3);
-        first_ = false;
-        std::size_t position = 0;
-        while (position < piece.size()) {
-            ++line_;
-            std::size_t end = piece.find('\n', position);
-            if (end == std::string_view::npos)
-                end = piece.size();
-            std::string_view text = piece.substr(position, end - position);
-            position = end + 1;
-            if (!text.empty() && text.back() == '\r')
-                text.remove_suffix(1);
-            if (text.empty() || text.front() == '#')
-                continue;
-            std::string reason;
-            if (!parseLine(text, reason))
-                return LexiconError{LexiconError::Kind::Malformed, name_, line_, reason};
-        }
-        return std::nullopt;
-    }
-
-    void finish()
-    {
-        lexicon_.textStart_.push_back(static_cast<std::uint32_t>(lexicon_.texts_.size()));
-        lexicon_.firstSyllable_.push_back(static_cast<std::uint32_t>(lexicon_.finals_.size()));
-    }
-
-private:
-    bool parseLine(std::string_view text, std::string& reason)
-    {
-        const std::size_t firstTab = text.find('\t');
-        const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : text.find('\t', firstTab + 1);
-        const std::size_t thirdTab = secondTab == std::string_view::npos ? secondTab : text.find('\t', secondTab + 1);
-        if (secondTab == std::string_view::npos
-            || (thirdTab != std::string_view::npos && text.find('\t', thirdTab + 1) != std::string_view::npos)) {
-            reason = "expected three fields separated by tabs: the word, its syllables (guang1 ming2), its count;"
-                     " and optionally a fourth, its tags (name,idiom)";
-            return false;
-        }
-        const std::string_view word = text.substr(0, firstTab);
-        const std::string_view pinyin = text.substr(firstTab + 1, secondTab - firstTab - 1);
-        const std::string_view count = text.substr(secondTab + 1, thirdTab == std::string_view::npos ? thirdTab : thirdTab - secondTab - 1);
-        std::optional<Tags> tags = Tags();
-        if (thirdTab != std::string_view::npos && !(tags = parseTags(text.substr(thirdTab + 1), reason)))
-            return false;
-        if (word.empty() || word.find(' ') != std::string_view::npos) {
-            reason = "the word is empty or holds a blank";
-            return false;
-        }
-        if (!utf8::isValid(word)) {
-            reason = "the word is not valid UTF-8";
-            return false;
-        }
-
-        Lexicon& lexicon = lexicon_;
-        const std::size_t codesBefore = lexicon.finals_.size();
-        std::size_t syllables = 0;
-        std::size_t erhua = 0;
-        for (std::size_t start = 0; start < pinyin.size() && reason.empty();) {
-            std::size_t end = pinyin.find(' ', start);
-            if (end == std::string_view::npos)
-                end = pinyin.size();
-            if (end > start) {
-                const ParsedSyllable* parsed = cache_.find(pinyin.substr(start, end - start));
-                if (parsed) {
-                    lexicon.initials_.push_back(parsed->initial);
-                    lexicon.finals_.push_back(parsed->final);
-                    lexicon.tones_.push_back(static_cast<std::uint8_t>(parsed->syllable.tone));
-                    lexicon.erhua_.push_back(parsed->syllable.erhua);
-                    ++syllables;
-                    erhua += parsed->syllable.erhua ? 1 : 0;
-                } else {
-                    reason = "'" + std::string(pinyin.substr(start, end - start))
-                        + "' is not a pinyin syllable (write it like guang1, lv4 or huar1)";
-                }
-            }
-            start = end + 1;
-        }
-        // An erhua syllable stands for two characters, its own and the 儿.
-        const std::size_t characters = utf8::length(word);
-        long long number = 0;
-        if (reason.empty()) {
-            if (syllables == 0)
-                reason = "no syllables for the word";
-            else if (characters != syllables + erhua)
-                reason = std::to_string(characters) + " characters but " + std::to_string(syllables) + " syllables";
-            else if (!parseCount(count, number))
-                reason = "the count '" + std::string(count) + "' is not a whole number from 0 to 10^18";
-        }
-        if (!reason.empty()) {
-            for (auto* codes : {&lexicon.initials_, &lexicon.finals_, &lexicon.tones_})
-                codes->resize(codesBefore);
-            lexicon.erhua_.resize(codesBefore);
-            return false;
-        }
-        lexicon.textStart_.push_back(static_cast<std::uint32_t>(lexicon.texts_.size()));
-        lexicon.texts_ += word;
-        lexicon.firstSyllable_.push_back(static_cast<std::uint32_t>(codesBefore));
-        lexicon.characters_.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(characters, 0xFFFF)));
-        lexicon.counts_.push_back(number);
-        lexicon.tags_.push_back(tags->bits());
-        return true;
-    }
-
-    static bool parseCount(std::string_view text, long long& count)
-    {
-        if (text.empty() || text.size() > 18)
-            return false;
-        count = 0;
-        for (const char digit : text) {
-            if (digit < '0' || digit > '9')
-                return false;
-            count = count * 10 + (digit - '0');
-        }
-        return true;
-    }
-
-    const std::string& name_;
-    Lexicon& lexicon_;
-    SyllableCache cache_;
-    int line_ = 0;
-    bool first_ = true;
+    std::vector<Entry> all;  // for entries()
+    std::map<std::pair<int, int>, std::vector<std::uint32_t>> endingIn;  // (scheme, group) -> entries
 };
 
 namespace {
 
-// Why a path cannot serve as a lexicon, or empty. Only a regular file is one: a FIFO would
-// block and a directory reads as an error on some systems only.
 std::string notAFile(const std::string& path)
 {
+    // Only a regular file is a lexicon: a FIFO would block and a directory reads as an error
+    // on some systems only.
     std::error_code error;
-    const auto type = std::filesystem::status(path, error).type();
-    if (type == std::filesystem::file_type::directory)
+    const auto type = fs::status(path, error).type();
+    if (type == fs::file_type::directory)
         return std::make_error_code(std::errc::is_a_directory).message();
-    if (!error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found)
+    if (!error && type != fs::file_type::regular && type != fs::file_type::not_found)
         return "not a regular file";
     return {};
 }
 
+// The source's size and modification time, or nothing if it cannot be told.
+std::optional<SourceStamp> statSource(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    const fs::file_time_type modified = fs::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    SourceStamp stamp;
+    stamp.size = size;
+    stamp.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
+    return stamp;
+}
+
+// The compiled form beside a words file is made by the build and installed with it: copies
+// and packages keep a file's time to the second only. The cache's own files keep it whole,
+// so that an edit a moment after a compile is seen.
+bool sameSecond(std::int64_t a, std::int64_t b)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    return duration_cast<seconds>(fs::file_time_type::duration(a)) == duration_cast<seconds>(fs::file_time_type::duration(b));
+}
+
+// The hash of a file's bytes, read in blocks; nothing if it cannot be read or is cancelled.
+std::optional<std::uint64_t> hashOfFile(const std::string& path, const std::atomic<bool>* cancelled)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    ContentHash hash;
+    std::string block(1 << 16, '\0');
+    bool failed = false;
+    for (;;) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            failed = true;
+            break;
+        }
+        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+        if (got == 0) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+        hash.add(std::string_view(block.data(), got));
+    }
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return hash.value();
+}
+
 }  // namespace
+
+Lexicon::Lexicon(std::shared_ptr<const Image> image) : image_(std::move(image)), cache_(std::make_unique<Cache>()) {}
+
+Lexicon::Lexicon() : Lexicon(nullptr)
+{
+    auto image = std::make_shared<Image>();
+    image->owned = compileLexicon(LexiconTables{}, SourceStamp{}, nullptr);
+    image->compiled = *CompiledLexicon::open(image->owned.data(), image->owned.size());
+    image->origin = "memory";
+    image_ = std::move(image);
+}
 
 std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path)
 {
+    return load(path, LoadOptions{});
+}
+
+std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path, const LoadOptions& options)
+{
     if (std::string reason = notAFile(path); !reason.empty())
         return LexiconError{LexiconError::Kind::CannotRead, path, 0, reason};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    const std::string cacheFolder = options.cacheFolder ? *options.cacheFolder : platform::userCacheFolder();
+    const std::string cached = cacheFolder.empty() ? std::string() : compiledInCache(path, cacheFolder);
+    const std::optional<SourceStamp> source = statSource(path);
 
-    // Read in blocks, each parsed up to its last line end and the rest carried to the next,
-    // so the whole file is never held in memory.
-    Lexicon lexicon;
-    LexiconParser parser(path, lexicon, sizeError ? 0 : static_cast<std::size_t>(size));
-    constexpr std::size_t kBlock = 1 << 16;
-    std::string buffer;
-    std::optional<LexiconError> error;
-    bool atEnd = false;
-    while (!error && !atEnd) {
-        const std::size_t carried = buffer.size();
-        buffer.resize(carried + kBlock);
-        const std::size_t got = std::fread(buffer.data() + carried, 1, kBlock, file);
-        buffer.resize(carried + got);
-        if (got < kBlock) {
-            if (std::ferror(file)) {
-                const int readError = errno;
-                std::fclose(file);
-                return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(readError)};
-            }
-            atEnd = true;
+    // A compiled form is fresh when it was made from a file of this size and time; when only
+    // the time differs (a copy, an installation), from a file of these bytes.
+    struct Candidate {
+        std::string path;
+        std::shared_ptr<Image> image;
+    };
+    std::vector<Candidate> candidates;
+    if (source) {
+        for (const std::string& place : {compiledBeside(path), cached}) {
+            if (place.empty())
+                continue;
+            auto image = std::make_shared<Image>();
+            image->mapped = std::make_unique<platform::MappedFile>(place);
+            const std::optional<CompiledLexicon> compiled =
+                CompiledLexicon::open(image->mapped->data(), image->mapped->size());
+            if (!compiled || compiled->stamp().size != source->size)
+                continue;
+            image->compiled = *compiled;
+            image->origin = place == cached ? "cache" : "beside";
+            if (place == cached ? compiled->stamp().modified == source->modified
+                                : sameSecond(compiled->stamp().modified, source->modified))
+                return Lexicon(std::move(image));
+            candidates.push_back({place, std::move(image)});
         }
-        const std::size_t lastLineEnd = atEnd ? buffer.size() : buffer.rfind('\n') + 1;
-        error = parser.feed(std::string_view(buffer).substr(0, lastLineEnd));
-        buffer.erase(0, lastLineEnd);
     }
-    std::fclose(file);
-    if (error)
+    if (!candidates.empty()) {
+        if (const std::optional<std::uint64_t> hash = hashOfFile(path, options.cancelled)) {
+            for (Candidate& candidate : candidates) {
+                if (candidate.image->compiled.stamp().hash != *hash)
+                    continue;
+                // Restamped into the cache, so that the next start need not read the source.
+                if (!cached.empty()) {
+                    writeWhole(cached, restamped(candidate.image->mapped->data(), candidate.image->mapped->size(),
+                                                 {source->size, source->modified, *hash}));
+                }
+                return Lexicon(std::move(candidate.image));
+            }
+        }
+    }
+    candidates.clear();
+
+    SourceStamp stamp;
+    TablesOrError read = readLexiconFile(path, stamp, options.cancelled);
+    if (auto* error = std::get_if<LexiconError>(&read))
         return std::move(*error);
-    parser.finish();
-    lexicon.indexTexts();
-    return lexicon;
+    stamp.modified = source ? source->modified : 0;
+    auto image = std::make_shared<Image>();
+    image->owned = compileLexicon(std::get<LexiconTables>(read), stamp, options.cancelled);
+    read = LexiconError{};
+    if (image->owned.empty())
+        return LexiconError{LexiconError::Kind::Cancelled, path, 0, "the load was cancelled"};
+    // A source that changed while it was read is stamped with its old time: the next start
+    // compiles it again rather than trust this.
+    image->origin = "memory";
+    if (!cached.empty() && source && stamp.size == source->size && writeWhole(cached, image->owned))
+        image->origin = "cache";
+    image->compiled = *CompiledLexicon::open(image->owned.data(), image->owned.size());
+    return Lexicon(std::move(image));
 }
 
 std::variant<Lexicon, LexiconError> Lexicon::parse(std::string_view content, const std::string& name)
 {
-    Lexicon lexicon;
-    LexiconParser parser(name, lexicon, content.size());
-    if (std::optional<LexiconError> error = parser.feed(content))
+    TablesOrError read = parseLexiconText(content, name);
+    if (auto* error = std::get_if<LexiconError>(&read))
         return std::move(*error);
-    parser.finish();
-    lexicon.indexTexts();
-    return lexicon;
+    auto image = std::make_shared<Image>();
+    image->owned = compileLexicon(std::get<LexiconTables>(read), SourceStamp{}, nullptr);
+    image->compiled = *CompiledLexicon::open(image->owned.data(), image->owned.size());
+    image->origin = "memory";
+    return Lexicon(std::move(image));
 }
 
-Lexicon::Lexicon() : cache_(std::make_unique<Cache>()) {}
-
-// A copy shares nothing built on demand: it builds its own.
-Lexicon::Lexicon(const Lexicon& other)
-    : texts_(other.texts_),
-      textStart_(other.textStart_),
-      counts_(other.counts_),
-      tags_(other.tags_),
-      initials_(other.initials_),
-      finals_(other.finals_),
-      tones_(other.tones_),
-      erhua_(other.erhua_),
-      firstSyllable_(other.firstSyllable_),
-      characters_(other.characters_),
-      byText_(other.byText_),
-      sameText_(other.sameText_),
-      cache_(std::make_unique<Cache>())
+std::optional<LexiconError> Lexicon::compile(const std::string& source, const std::string& target)
 {
+    const std::optional<SourceStamp> before = statSource(source);
+    SourceStamp stamp;
+    TablesOrError read = readLexiconFile(source, stamp, nullptr);
+    if (auto* error = std::get_if<LexiconError>(&read))
+        return std::move(*error);
+    stamp.modified = before ? before->modified : 0;
+    if (!writeWhole(target, compileLexicon(std::get<LexiconTables>(read), stamp, nullptr)))
+        return LexiconError{LexiconError::Kind::CannotRead, target, 0, "cannot write the compiled lexicon there"};
+    return std::nullopt;
 }
+
+// A copy shares the compiled form, which never changes, and builds its own entries.
+Lexicon::Lexicon(const Lexicon& other) : Lexicon(other.image_) {}
 
 Lexicon::Lexicon(Lexicon&& other) noexcept = default;
 
@@ -397,49 +232,71 @@ Lexicon& Lexicon::operator=(Lexicon&& other) noexcept = default;
 
 Lexicon::~Lexicon() = default;
 
-std::string_view Lexicon::textOf(std::uint32_t entry) const
+const CompiledLexicon& Lexicon::compiled() const
 {
-    return std::string_view(texts_).substr(textStart_[entry], textStart_[entry + 1] - textStart_[entry]);
+    return image_->compiled;
 }
 
-std::vector<Syllable> Lexicon::syllablesOf(std::uint32_t entry) const
+const std::string& Lexicon::origin() const
 {
+    return image_->origin;
+}
+
+std::size_t Lexicon::size() const
+{
+    return compiled().size();
+}
+
+Tags Lexicon::tags(std::uint32_t entry) const
+{
+    return Tags::fromBits(compiled().tags(compiled().positionOf(entry)));
+}
+
+Lexicon::Codes Lexicon::codes(std::uint32_t entry) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    const std::uint32_t position = compiled.positionOf(entry);
+    std::uint32_t first = 0, end = 0;
+    compiled.syllables(position, first, end);
+    return {compiled.finals() + first, compiled.tones() + first, static_cast<int>(end - first),
+            compiled.characters(position)};
+}
+
+std::vector<Syllable> Lexicon::syllablesAt(std::uint32_t position) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    std::uint32_t first = 0, end = 0;
+    compiled.syllables(position, first, end);
     std::vector<Syllable> syllables;
-    syllables.reserve(firstSyllable_[entry + 1] - firstSyllable_[entry]);
-    for (std::uint32_t at = firstSyllable_[entry]; at < firstSyllable_[entry + 1]; ++at) {
+    syllables.reserve(end - first);
+    for (std::uint32_t at = first; at < end; ++at) {
+        // Codes out of range come only from a damaged file: read as nothing rather than trusted.
+        const std::uint8_t initial = compiled.initials()[at], final = compiled.finals()[at];
         Syllable syllable;
-        syllable.initial = std::string(kInitials[initials_[at]]);
-        syllable.final = std::string(kFinals[finals_[at]].final);
-        syllable.tone = tones_[at];
-        syllable.erhua = erhua_[at];
+        syllable.initial = initial < std::size(kInitials) ? std::string(kInitials[initial]) : std::string();
+        syllable.final = final < kFinalCount ? std::string(kFinals[final].final) : std::string();
+        syllable.tone = compiled.tones()[at] <= 5 ? compiled.tones()[at] : 0;
+        syllable.erhua = compiled.erhua()[at] != 0;
         syllables.push_back(std::move(syllable));
     }
     return syllables;
 }
 
-Entry Lexicon::build(std::uint32_t entry) const
+Entry Lexicon::buildAt(std::uint32_t position) const
 {
-    return Entry{std::string(textOf(entry)), syllablesOf(entry), counts_[entry], tags(entry)};
+    const CompiledLexicon& compiled = this->compiled();
+    return Entry{std::string(compiled.text(position)), syllablesAt(position), compiled.count(position),
+                 Tags::fromBits(compiled.tags(position))};
 }
 
-// One slot a distinct word, holding the entries of that word as a chain, so that a word with
-// many entries (a polyphone, or a file that repeats itself) costs no longer probes.
-void Lexicon::indexTexts()
+const Entry& Lexicon::builtAt(std::uint32_t position) const
 {
-    const std::uint32_t count = static_cast<std::uint32_t>(counts_.size());
-    std::size_t slots = 16;
-    while (slots < 2 * static_cast<std::size_t>(count))
-        slots *= 2;
-    byText_.assign(slots, 0);
-    sameText_.assign(count, 0);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string_view text = textOf(i);
-        std::size_t slot = textHash(text) & (slots - 1);
-        while (byText_[slot] != 0 && textOf(byText_[slot] - 1) != text)
-            slot = (slot + 1) & (slots - 1);
-        sameText_[i] = byText_[slot];
-        byText_[slot] = i + 1;
-    }
+    // The caller holds cache_->mutex.
+    const std::uint32_t entry = compiled().entryAt(position);
+    auto found = cache_->built.find(entry);
+    if (found == cache_->built.end())
+        found = cache_->built.emplace(entry, buildAt(position)).first;
+    return found->second;
 }
 
 const std::vector<Entry>& Lexicon::entries() const
@@ -447,7 +304,7 @@ const std::vector<Entry>& Lexicon::entries() const
     std::call_once(cache_->allBuilt, [this] {
         cache_->all.reserve(size());
         for (std::uint32_t i = 0; i < size(); ++i)
-            cache_->all.push_back(build(i));
+            cache_->all.push_back(buildAt(compiled().positionOf(i)));
     });
     return cache_->all;
 }
@@ -455,7 +312,7 @@ const std::vector<Entry>& Lexicon::entries() const
 const Entry& Lexicon::entry(std::uint32_t index) const
 {
     std::lock_guard<std::mutex> lock(cache_->mutex);
-    return *cache_->built.get(index, size(), [this](std::uint32_t i) { return build(i); });
+    return builtAt(compiled().positionOf(index));
 }
 
 void Lexicon::entriesAt(const std::vector<std::uint32_t>& indexes, std::vector<const Entry*>& out) const
@@ -463,7 +320,29 @@ void Lexicon::entriesAt(const std::vector<std::uint32_t>& indexes, std::vector<c
     std::lock_guard<std::mutex> lock(cache_->mutex);
     out.reserve(out.size() + indexes.size());
     for (const std::uint32_t index : indexes)
-        out.push_back(cache_->built.get(index, size(), [this](std::uint32_t i) { return build(i); }));
+        out.push_back(&builtAt(compiled().positionOf(index)));
+}
+
+// The positions of the entries whose text is the word, most frequent first (ties: file order).
+std::vector<std::uint32_t> Lexicon::positionsOf(std::string_view word) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    std::vector<std::uint32_t> result;
+    const std::uint32_t slots = compiled.textSlotCount();
+    std::uint32_t slot = static_cast<std::uint32_t>(contentHash(word)) & (slots - 1);
+    // Bounded by the table's size, so a damaged table with no free slot cannot loop.
+    for (std::uint32_t probes = 0; probes < slots; ++probes, slot = (slot + 1) & (slots - 1)) {
+        const std::optional<std::uint32_t> position = compiled.textSlot(slot);
+        if (!position)
+            break;
+        if (*position < compiled.size() && compiled.text(*position) == word)
+            result.push_back(*position);
+    }
+    std::sort(result.begin(), result.end(), [&compiled](std::uint32_t a, std::uint32_t b) {
+        return compiled.count(a) != compiled.count(b) ? compiled.count(a) > compiled.count(b)
+                                                      : compiled.entryAt(a) < compiled.entryAt(b);
+    });
+    return result;
 }
 
 std::uint32_t Lexicon::firstOfWord(std::uint32_t entry) const
@@ -476,66 +355,147 @@ std::uint32_t Lexicon::firstOfWord(std::uint32_t entry) const
 
 std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
 {
-    std::vector<std::uint32_t> result;
-    if (byText_.empty())
-        return result;
-    const std::size_t mask = byText_.size() - 1;
-    std::size_t slot = textHash(word) & mask;
-    while (byText_[slot] != 0 && textOf(byText_[slot] - 1) != word)
-        slot = (slot + 1) & mask;
-    for (std::uint32_t entry = byText_[slot]; entry != 0; entry = sameText_[entry - 1])
-        result.push_back(entry - 1);
-    std::sort(result.begin(), result.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return counts_[a] != counts_[b] ? counts_[a] > counts_[b] : a < b;
-    });
-    return result;
+    std::vector<std::uint32_t> entries = positionsOf(word);
+    for (std::uint32_t& entry : entries)
+        entry = compiled().entryAt(entry);
+    return entries;
 }
 
 std::vector<std::vector<Syllable>> Lexicon::readingsOf(std::string_view word) const
 {
     std::vector<std::vector<Syllable>> readings;
-    for (const std::uint32_t entry : entriesOf(word)) {
-        std::vector<Syllable> syllables = syllablesOf(entry);
+    for (const std::uint32_t position : positionsOf(word)) {
+        std::vector<Syllable> syllables = syllablesAt(position);
         if (std::find(readings.begin(), readings.end(), syllables) == readings.end())
             readings.push_back(std::move(syllables));
     }
     return readings;
 }
 
-// Built for a scheme when it is first queried, so a program that asks in one scheme pays
-// for one.
+std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+                                 const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                 std::vector<const Entry*>& kept, Tags leaveOut, std::size_t* leftOut) const
+{
+    std::vector<std::uint32_t> positions;
+    const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions, leaveOut, leftOut);
+    std::lock_guard<std::mutex> lock(cache_->mutex);
+    kept.reserve(kept.size() + positions.size());
+    cache_->built.reserve(cache_->built.size() + positions.size());
+    for (const std::uint32_t position : positions)
+        kept.push_back(&builtAt(position));
+    return total;
+}
+
+std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+                                         const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                         std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    struct Range {
+        std::uint32_t at, end;
+        int last, before;  // the bucket's finals; before is -1 for words of one syllable
+    };
+    std::vector<Range> ranges;
+    for (const int last : lastFinals) {
+        if (last < 0 || last >= kFinalCount)
+            continue;
+        const auto addBucket = [&](int before) {
+            const int bucket = CompiledLexicon::bucketOf(last, before);
+            const std::uint32_t begin = compiled.bucketStart(bucket), end = compiled.bucketStart(bucket + 1);
+            if (begin < end)
+                ranges.push_back({begin, end, last, before == CompiledLexicon::kNoFinal ? -1 : before});
+        };
+        if (finalsBefore.empty()) {
+            for (int before = 0; before < CompiledLexicon::kFinalsWithNone; ++before)
+                addBucket(before);
+        } else {
+            for (const int before : finalsBefore)
+                if (before >= 0 && before < kFinalCount)
+                    addBucket(before);
+        }
+    }
+    const auto tailOf = [this](const CompiledLexicon::Record& record, const Range& range) {
+        Tail tail{record.syllables, record.characters, {range.last, range.before, -1, -1}, {},
+                  Tags::fromBits(record.tags), this, range.at};
+        for (int k = 0; k < 2; ++k)
+            tail.finals[2 + k] = record.earlierFinals[k] == 0xFF ? -1 : record.earlierFinals[k];
+        for (int k = 0; k < 4; ++k) {
+            const int tone = (record.tones >> (4 * k)) & 0xF;
+            tail.tones[k] = tone == 0xF ? -1 : tone;
+        }
+        return tail;
+    };
+
+    // A candidate that matches is kept, or left out for its tags; each is asked once.
+    std::size_t total = 0, left = 0;
+    const auto take = [&](const CompiledLexicon::Record& record, const Range& range) {
+        if (matches && !matches(tailOf(record, range)))
+            return false;
+        if (Tags::fromBits(record.tags).hasAny(leaveOut)) {
+            ++left;
+            return false;
+        }
+        ++total;
+        return true;
+    };
+
+    // The ranges merged best first (lowest rank first) until `limit` matches are kept.
+    using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        heads.push({compiled.record(ranges[i].at).rank, i});
+    while (!heads.empty() && (limit == 0 || kept.size() < limit)) {
+        const std::size_t i = heads.top().second;
+        heads.pop();
+        Range& range = ranges[i];
+        if (take(compiled.record(range.at), range))
+            kept.push_back(range.at);
+        if (++range.at < range.end)
+            heads.push({compiled.record(range.at).rank, i});
+    }
+    // The rest only counted, in any order: from the sizes and the compiled count of the words
+    // queries leave out by default when nothing else is asked, else one record at a time.
+    for (Range& range : ranges) {
+        if (!matches && leaveOut.empty()) {
+            total += range.end - range.at;
+            continue;
+        }
+        if (!matches && leaveOut == kHiddenByDefault) {
+            if (const std::optional<std::uint32_t> tagged = compiled.leftOutBetween(range.at, range.end)) {
+                total += range.end - range.at - *tagged;
+                left += *tagged;
+                continue;
+            }
+        }
+        for (; range.at < range.end; ++range.at)
+            take(compiled.record(range.at), range);
+    }
+    if (leftOut)
+        *leftOut += left;
+    return total;
+}
+
+std::uint32_t Lexicon::Tail::entry() const
+{
+    return lexicon->compiled().entryAt(position);
+}
+
 const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int groupId) const
 {
-    Cache& cache = *cache_;
-    std::call_once(cache.orderBuilt, [this, &cache] {
-        cache.byCount.resize(size());
-        std::iota(cache.byCount.begin(), cache.byCount.end(), 0u);
-        std::stable_sort(cache.byCount.begin(), cache.byCount.end(),
-                         [this](std::uint32_t a, std::uint32_t b) { return counts_[a] > counts_[b]; });
-    });
-    const int schemeIndex = static_cast<int>(scheme);
-    auto& buckets = cache.buckets[schemeIndex];
-    std::call_once(cache.bucketsBuilt[schemeIndex], [this, scheme, &cache, &buckets] {
-        // Counted first, so each bucket is allocated once at its size.
-        std::vector<std::size_t> sizes(static_cast<std::size_t>(rhymeGroupCount(scheme)), 0);
-        for (std::uint32_t entry = 0; entry < size(); ++entry) {
-            const int group = rhymeGroupIdOfFinal(scheme, finals_[firstSyllable_[entry + 1] - 1]);
-            if (group >= 0)
-                ++sizes[static_cast<std::size_t>(group)];
-        }
-        buckets.resize(sizes.size());
-        for (std::size_t group = 0; group < sizes.size(); ++group)
-            buckets[group].reserve(sizes[group]);
-        for (const std::uint32_t entry : cache.byCount) {
-            const int group = rhymeGroupIdOfFinal(scheme, finals_[firstSyllable_[entry + 1] - 1]);
-            if (group >= 0)
-                buckets[static_cast<std::size_t>(group)].push_back(entry);
-        }
-    });
-    static const std::vector<std::uint32_t> none;
-    if (groupId < 0 || static_cast<std::size_t>(groupId) >= buckets.size())
-        return none;
-    return buckets[static_cast<std::size_t>(groupId)];
+    std::lock_guard<std::mutex> lock(cache_->mutex);
+    const auto key = std::make_pair(static_cast<int>(scheme), groupId);
+    auto found = cache_->endingIn.find(key);
+    if (found != cache_->endingIn.end())
+        return found->second;
+    std::vector<int> finals;
+    for (int final = 0; final < kFinalCount; ++final)
+        if (groupId >= 0 && rhymeGroupIdOfFinal(scheme, final) == groupId)
+            finals.push_back(final);
+    std::vector<std::uint32_t> entries;
+    findEndingPositions(finals, {}, {}, 0, entries, Tags(), nullptr);
+    for (std::uint32_t& entry : entries)
+        entry = compiled().entryAt(entry);
+    return cache_->endingIn.emplace(key, std::move(entries)).first->second;
 }
 
 std::string defaultLexiconPath(const std::string& programDirectory)

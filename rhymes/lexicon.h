@@ -4,8 +4,11 @@
 #include "rhymes/syllable.h"
 #include "rhymes/tags.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,23 +24,42 @@ struct Entry {
 };
 
 struct LexiconError {  // what went wrong while loading
-    enum class Kind { CannotRead, Malformed } kind;
+    enum class Kind { CannotRead, Malformed, Cancelled } kind;
     std::string file;
     int line = 0;        // for Malformed
     std::string reason;  // the system's reason or what is wrong with the line
 };
 
+class CompiledLexicon;
+
 // A words file: one entry a line, the word, a tab, its syllables numbered and separated by
 // blanks ("guang1 ming2"), a tab, its count, and optionally a tab and its tags separated by
-// commas ("name,idiom"; see tags.h). A word may have any number of characters. Blank lines and lines starting with '#' are
-// skipped, a byte order mark and CR LF line ends are allowed. Loading checks every line and
-// keeps the entries compact: a query compares small codes, and only the entries it returns
-// are built as Entry objects. That keeps a short-lived program such as yayun from paying for
-// a hundred thousand of them. A Lexicon may be queried from several threads at once.
+// commas ("name,idiom"; see tags.h). A word may have any number of characters. Blank lines and
+// lines starting with '#' are skipped, a byte order mark and CR LF line ends are allowed, a
+// line may be 4096 bytes long at most.
+//
+// The words file is what users read and edit; a lexicon is used through its compiled form
+// (compiledlexicon.h), which is mapped and read in place: the one beside the file when it is
+// fresh (the shipped words.compiled), else one in the user's cache folder, else the file is
+// parsed, compiled and the result kept in the cache for the next start. A query compares
+// small codes, and only the entries it returns are built as Entry objects. A Lexicon may be
+// queried from several threads at once.
 class Lexicon {
 public:
+    struct LoadOptions {
+        // Set from another thread to stop a load; it then returns Kind::Cancelled.
+        const std::atomic<bool>* cancelled = nullptr;
+        // Where compiled forms are kept: the user's cache folder when not given, none if empty.
+        std::optional<std::string> cacheFolder;
+    };
+
     static std::variant<Lexicon, LexiconError> load(const std::string& path);
+    static std::variant<Lexicon, LexiconError> load(const std::string& path, const LoadOptions& options);
     static std::variant<Lexicon, LexiconError> parse(std::string_view content, const std::string& name);
+
+    // Parses a words file and writes its compiled form to target; what the build does for the
+    // shipped lexicon. Nothing, or why it failed.
+    static std::optional<LexiconError> compile(const std::string& source, const std::string& target);
 
     Lexicon();
     Lexicon(const Lexicon& other);
@@ -48,10 +70,10 @@ public:
 
     // Every entry in file order, all built on the first call.
     const std::vector<Entry>& entries() const;
-    std::size_t size() const { return counts_.size(); }
+    std::size_t size() const;
 
     // An entry's tags, without building the entry.
-    Tags tags(std::uint32_t entry) const { return Tags::fromBits(tags_[entry]); }
+    Tags tags(std::uint32_t entry) const;
 
     // One entry, built on first use; the reference stays valid as long as the lexicon.
     const Entry& entry(std::uint32_t index) const;
@@ -72,6 +94,30 @@ public:
     // The entries whose last syllable is in the group, most frequent first (ties: file order).
     const std::vector<std::uint32_t>& entriesEndingIn(Scheme scheme, int groupId) const;
 
+    // What a query compares of an entry's end, read from the compiled lists without building it.
+    struct Tail {
+        int syllables;   // at most 255
+        int characters;
+        int finals[4];   // the last four syllables' final ids, the last first; -1 where there is none
+        int tones[4];    // their tones, likewise
+        Tags tags;
+        std::uint32_t entry() const;  // its index, looked up only when asked for
+
+        const Lexicon* lexicon;
+        std::uint32_t position;  // in the compiled form
+    };
+    // The entries whose last syllable's final is among lastFinals and, unless finalsBefore is
+    // empty, whose syllable before the last has a final among finalsBefore; best first, as
+    // entriesEndingIn. matches(tail) tells a match (empty: every candidate matches); a match
+    // with any of the tags leaveOut is left out and counted in leftOut. The first `limit`
+    // matches (0: all) are appended to kept; returns the number of all matches. After the first
+    // `limit`, candidates are only counted: from the lists' sizes when there is nothing to ask
+    // of them, else by a look at each one's small record.
+    std::size_t findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+                            const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                            std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
+                            std::size_t* leftOut = nullptr) const;
+
     // An entry's syllables as final ids and tones, and its length in characters: what a query
     // compares, without touching the strings.
     struct Codes {
@@ -80,35 +126,29 @@ public:
         int size;
         int characters;
     };
-    Codes codes(std::uint32_t entry) const
-    {
-        const std::uint32_t first = firstSyllable_[entry];
-        return {finals_.data() + first, tones_.data() + first,
-                static_cast<int>(firstSyllable_[entry + 1] - first), characters_[entry]};
-    }
+    Codes codes(std::uint32_t entry) const;
+
+    // Where this lexicon's compiled form came from: "beside", "cache", "memory" (parsed now and
+    // the cache could not be written, or parse()).
+    const std::string& origin() const;
 
 private:
-    friend class LexiconParser;
+    struct Image;
     struct Cache;
 
-    std::string_view textOf(std::uint32_t entry) const;
-    std::vector<Syllable> syllablesOf(std::uint32_t entry) const;
-    Entry build(std::uint32_t entry) const;
-    void indexTexts();
+    // Inside, entries are found by their position in the compiled form (compiledlexicon.h).
+    Lexicon(std::shared_ptr<const Image> image);
+    const CompiledLexicon& compiled() const;
+    std::vector<std::uint32_t> positionsOf(std::string_view word) const;
+    std::size_t findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+                                    const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                    std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut) const;
+    std::vector<Syllable> syllablesAt(std::uint32_t position) const;
+    Entry buildAt(std::uint32_t position) const;
+    const Entry& builtAt(std::uint32_t position) const;
 
-    std::string texts_;                          // every entry's word, one after the other
-    std::vector<std::uint32_t> textStart_;       // entry -> its word in texts_; one more at the end
-    std::vector<long long> counts_;
-    std::vector<std::uint8_t> tags_;             // entry -> its Tags' bits
-    std::vector<std::uint8_t> initials_;         // every entry's syllables, one after the other
-    std::vector<std::uint8_t> finals_;
-    std::vector<std::uint8_t> tones_;
-    std::vector<bool> erhua_;
-    std::vector<std::uint32_t> firstSyllable_;   // entry -> its first syllable; one more at the end
-    std::vector<std::uint16_t> characters_;
-    std::vector<std::uint32_t> byText_;          // open-addressing hash table of entry + 1, 0 = free
-    std::vector<std::uint32_t> sameText_;        // entry -> the next entry with its word + 1, 0 = none
-    std::unique_ptr<Cache> cache_;               // what is built on demand
+    std::shared_ptr<const Image> image_;  // the compiled form, shared by copies: it never changes
+    std::unique_ptr<Cache> cache_;        // the entries built on demand
 };
 
 // Where the shipped words.txt lies for a program in programDirectory: share/lirandel/ beside

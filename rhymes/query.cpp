@@ -1,11 +1,13 @@
 #include "rhymes/query.h"
 
+#include "rhymes/finals.h"
 #include "rhymes/line.h"
 #include "rhymes/traditional.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <unordered_set>
 
 namespace rhymes {
@@ -314,6 +316,57 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         return reading;
 
     const int last = compared - 1;
+    // Exact rhymes only: the lexicon's lists by the last two finals, best first, give the
+    // candidates in order, and the count of all matches without building them.
+    if (!query.near && query.merges.empty()) {
+        const auto finalsOf = [&query](int group) {
+            std::vector<int> finals;
+            for (int final = 0; final < kFinalCount; ++final)
+                if (rhymeGroupIdOfFinal(query.scheme, final) == group)
+                    finals.push_back(final);
+            return finals;
+        };
+        const std::vector<int> lastFinals = finalsOf(groups[last]);
+        const std::vector<int> finalsBefore = compared >= 2 ? finalsOf(groups[last - 1]) : std::vector<int>();
+        std::function<bool(const Lexicon::Tail&)> matches;
+        if (compared > 2 || query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()) {
+            // tail.finals and tail.tones count from the end: syllable k of the compared ones is
+            // compared - 1 - k from the last.
+            matches = [&](const Lexicon::Tail& tail) {
+                if (tail.syllables < compared || (query.length > 0 && tail.characters != query.length))
+                    return false;
+                for (int k = 0; k + 2 < compared; ++k)
+                    if (rhymeGroupIdOfFinal(query.scheme, tail.finals[compared - 1 - k]) != groups[k])
+                        return false;
+                const int lastTone = tail.tones[0];
+                bool rhymes = true;
+                switch (query.tone) {
+                case ToneFilter::Any:
+                    break;
+                case ToneFilter::Last:
+                    rhymes = lastTone == tones[last];
+                    break;
+                case ToneFilter::All:
+                    for (int k = 0; k < compared && rhymes; ++k)
+                        rhymes = tail.tones[compared - 1 - k] == tones[k];
+                    break;
+                case ToneFilter::Ping:
+                    rhymes = lastTone == 1 || lastTone == 2;
+                    break;
+                case ToneFilter::Ze:
+                    rhymes = lastTone == 3 || lastTone == 4;
+                    break;
+                }
+                return rhymes
+                    && (query.pattern.empty()
+                        || fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query));
+            };
+        }
+        reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, reading.matches,
+                                            query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
+        return reading;
+    }
+
     // The entries ending in the input's group first, then those ending in a group near it.
     const NearGroups near(query.scheme, query.near, query.merges);
     std::vector<int> endGroups = near.of(groups[last]);

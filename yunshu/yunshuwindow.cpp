@@ -180,6 +180,7 @@ void YunshuWindow::connectSignals()
 
 YunshuWindow::~YunshuWindow()
 {
+    loadCancelled = true;
     if (loader) {
         loader->wait();
         delete loader;
@@ -192,7 +193,9 @@ void YunshuWindow::loadLexicon()
     // and answers as soon as the words are in.
     const std::string path = lexiconPath.toStdString();
     loader = QThread::create([this, path] {
-        loaded = rhymes::Lexicon::load(path);
+        rhymes::Lexicon::LoadOptions options;
+        options.cancelled = &loadCancelled;
+        loaded = rhymes::Lexicon::load(path, options);
         loadedBooks = rhymes::loadRhymeBooks(path);
     });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
@@ -468,6 +471,8 @@ void YunshuWindow::focusSearchField()
 
 void YunshuWindow::closeEvent(QCloseEvent *event)
 {
+    // A lexicon still loading is of no use once the window is closed: the program can end now.
+    loadCancelled = true;
     remember();
     saveHistory();
     writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarks->isChecked()});

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 #include <variant>
 
@@ -68,6 +69,7 @@ private:
     QString lexiconPath;
     QSettings *settings;
     QThread *loader = nullptr;
+    std::atomic<bool> loadCancelled{false};  // set on closing: the loader stops within a block
     std::optional<std::variant<rhymes::Lexicon, rhymes::LexiconError>> loaded;  // written by the loader only
     std::optional<std::variant<rhymes::RhymeBooks, rhymes::LexiconError>> loadedBooks;  // the same
     std::optional<rhymes::Lexicon> lexicon;

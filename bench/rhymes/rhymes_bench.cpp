@@ -1,12 +1,16 @@
-// Times the rhyme engine: loading a words file, one query, and a whole `yayun --json 光明`
-// process, on the shipped lexicon and on copies of it repeated 4 and 16 times. Prints medians
-// (and the 99th percentile of the queries) against the targets.
+// Times the rhyme engine with its compiled lexicon against reading the words file as text,
+// both measured in this run: a whole `yayun --json 光明` process (time and peak memory), one
+// query with the default limit and without one, loading, and compiling; on the shipped
+// lexicon and on copies of it repeated 4, 16 and 64 times (×4 stands in for the larger shipped
+// lexicon to come, ×64 for ×16 of that).
 //
-// Usage: rhymes-bench YAYUN WORDS DATA_TXT
-//   YAYUN     the built program
-//   WORDS     the shipped data/words.txt; when it does not exist, a generated lexicon of the
-//             same size made from DATA_TXT (the shipped rhyme table) stands in for it
-//   DATA_TXT  the shipped data/data.txt
+// Usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]
+//   YAYUN       the built program
+//   WORDS       the shipped words.txt as the build lays it out, its compiled form beside it;
+//               when it does not exist, a generated lexicon of the same size made from
+//               DATA_TXT (the shipped rhyme table) stands in for it
+//   DATA_TXT    the shipped data/data.txt
+//   PEER_YAYUN  optionally, another yayun (an older build) timed on the same files
 
 #include "splitmix64.h"
 #include "statistics.h"
@@ -14,6 +18,11 @@
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +44,7 @@ namespace {
 constexpr std::uint64_t kSeed = 0x796179756e2d6265ull;
 constexpr std::size_t kGeneratedEntries = 100000;
 constexpr int kInputsPerLength = 75;
+constexpr std::size_t kDefaultLimit = 60;  // what yayun shows on a terminal
 
 double milliseconds(Clock::duration duration)
 {
@@ -81,16 +91,18 @@ std::string generatedLexicon(const fs::path& dataTxt)
     return out;
 }
 
-std::variant<rhymes::Lexicon, rhymes::LexiconError> timedLoad(const fs::path& path, double& elapsed)
+rhymes::Lexicon loadOrExit(const fs::path& words, const rhymes::Lexicon::LoadOptions& options)
 {
-    const Clock::time_point start = Clock::now();
-    auto loaded = rhymes::Lexicon::load(path.string());
-    elapsed = milliseconds(Clock::now() - start);
-    return loaded;
+    auto loaded = rhymes::Lexicon::load(words.string(), options);
+    if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
+        std::fprintf(stderr, "rhymes-bench: %s:%d: %s\n", error->file.c_str(), error->line, error->reason.c_str());
+        std::exit(1);
+    }
+    return std::get<rhymes::Lexicon>(std::move(loaded));
 }
 
 // A few hundred inputs: entries of one to four syllables picked at random, every second one
-// given in pinyin rather than characters.
+// given in pinyin rather than characters. Taken from the shipped lexicon, they are in every copy.
 std::vector<std::string> queryInputs(const rhymes::Lexicon& lexicon)
 {
     std::vector<std::vector<const rhymes::Entry*>> byLength(rhymes::kMaxComparedSyllables + 1);
@@ -117,68 +129,158 @@ std::vector<std::string> queryInputs(const rhymes::Lexicon& lexicon)
     return inputs;
 }
 
-struct Figures {
-    std::size_t entries = 0;
-    double load = 0, queryMedian = 0, queryP99 = 0, process = 0;
-    std::size_t queries = 0;
+struct Run {
+    double milliseconds = 0;
+    double peakMiB = 0;
 };
 
-std::string quoted(const fs::path& path)
+// One process, its output thrown away, timed from fork to exit, with its peak resident memory.
+// A child's peak counts the memory of the process it was forked from, so the fork is made by a
+// small process of its own (this program started again with --spawn), not by this large one.
+Run spawnAndWait(const std::vector<std::string>& arguments, const std::string& cacheHome)
 {
-    return "'" + path.string() + "'";
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, 0};
+    return {milliseconds(Clock::now() - start), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-Figures measure(const fs::path& words, const fs::path& yayun, int loads, int processes)
+std::string quoted(const std::string& text)
 {
-    Figures figures;
-    std::vector<double> loadTimes;
-    std::variant<rhymes::Lexicon, rhymes::LexiconError> loaded = rhymes::LexiconError{};
-    for (int i = 0; i < loads; ++i) {
-        double elapsed = 0;
-        loaded = timedLoad(words, elapsed);
-        loadTimes.push_back(elapsed);
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+Run runProcess(const std::vector<std::string>& arguments, const std::string& cacheHome)
+{
+    std::string command = quoted(fs::read_symlink("/proc/self/exe").string()) + " --spawn " + quoted(cacheHome);
+    for (const std::string& argument : arguments)
+        command += " " + quoted(argument);
+    Run run{-1, 0};
+    if (std::FILE* spawner = popen(command.c_str(), "r")) {
+        if (std::fscanf(spawner, "%lf %lf", &run.milliseconds, &run.peakMiB) != 2)
+            run.milliseconds = -1;
+        pclose(spawner);
     }
-    if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
-        std::fprintf(stderr, "rhymes-bench: %s:%d: %s\n", error->file.c_str(), error->line, error->reason.c_str());
+    if (run.milliseconds < 0) {
+        std::fprintf(stderr, "rhymes-bench: %s failed\n", arguments[0].c_str());
         std::exit(1);
     }
-    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
-    figures.entries = lexicon.entries().size();
-    figures.load = median(loadTimes);
+    return run;
+}
 
-    std::vector<double> queryTimes;
-    for (const std::string& input : queryInputs(lexicon)) {
-        for (const rhymes::Scheme scheme : rhymes::allSchemes()) {
-            // The generated lexicons have no rhyme books beside them: the schemes of finals only.
-            if (rhymes::isClassical(scheme))
-                continue;
-            rhymes::Query query;
-            query.scheme = scheme;
-            const Clock::time_point start = Clock::now();
-            const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-            queryTimes.push_back(milliseconds(Clock::now() - start));
-            if (answer.readings.empty()) {
-                std::fprintf(stderr, "rhymes-bench: no reading for %s\n", input.c_str());
-                std::exit(1);
+struct Process {
+    double median = 0, peakMiB = 0;
+};
+
+Process timeProcess(const fs::path& yayun, const fs::path& words, const std::string& cacheHome, int runs)
+{
+    const std::vector<std::string> arguments = {yayun.string(), "--lexicon", words.string(), "--json", "光明"};
+    runProcess(arguments, cacheHome);  // brings the program's pages in, and compiles where it can
+    std::vector<double> times;
+    Process process;
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runProcess(arguments, cacheHome);
+        times.push_back(run.milliseconds);
+        process.peakMiB = std::max(process.peakMiB, run.peakMiB);
+    }
+    process.median = median(times);
+    return process;
+}
+
+struct Figures {
+    std::size_t entries = 0;
+    Process compiled, text, peer;
+    double loadCompiled = 0, loadText = 0, compile = 0;
+    double limitedP99 = 0, unlimitedP99 = 0, limitedMedian = 0, unlimitedMedian = 0;
+};
+
+template <typename Action>
+double medianTime(int runs, Action&& action)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        action();
+        times.push_back(milliseconds(Clock::now() - start));
+    }
+    return median(times);
+}
+
+// compiled: the words file as programs use it (its compiled form beside it or in cacheHome);
+// text: a copy with no compiled form and a cache that cannot be written, read as text each time.
+Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& work, const fs::path& yayun,
+                const fs::path& peerYayun, const std::vector<std::string>& inputs, int runs, bool unlimited)
+{
+    Figures figures;
+    const std::string cacheHome = (work / "cache").string();
+    const std::string noCache = (work / "not-a-folder" / "cache").string();
+
+    rhymes::Lexicon::LoadOptions textOptions;
+    textOptions.cacheFolder = std::string();
+    figures.loadText = medianTime(runs, [&] { loadOrExit(text, textOptions); });
+    figures.compile = medianTime(std::max(1, runs / 2), [&] {
+        rhymes::Lexicon::LoadOptions options;
+        options.cacheFolder = (work / "compile-cache").string();
+        fs::remove_all(work / "compile-cache");
+        loadOrExit(text, options);
+    });
+    rhymes::Lexicon::LoadOptions compiledOptions;
+    compiledOptions.cacheFolder = (fs::path(cacheHome) / "lirandel").string();
+    loadOrExit(compiled, compiledOptions);  // compiled into the cache, if it was not beside
+    figures.loadCompiled = medianTime(runs, [&] { loadOrExit(compiled, compiledOptions); });
+
+    const rhymes::Lexicon lexicon = loadOrExit(compiled, compiledOptions);
+    figures.entries = lexicon.size();
+    // Without a limit a query builds every match, tens of thousands on the copies: timed on
+    // the shipped lexicon and its stand-in only, where the target is.
+    for (const std::size_t limit : {kDefaultLimit, std::size_t{0}}) {
+        if (limit == 0 && !unlimited)
+            continue;
+        std::vector<double> times;
+        for (const std::string& input : inputs) {
+            for (const rhymes::Scheme scheme : rhymes::allSchemes()) {
+                // The copies have no rhyme books beside them: the schemes of finals only.
+                if (rhymes::isClassical(scheme))
+                    continue;
+                rhymes::Query query;
+                query.scheme = scheme;
+                query.limit = limit;
+                const Clock::time_point start = Clock::now();
+                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+                times.push_back(milliseconds(Clock::now() - start));
+                if (answer.readings.empty()) {
+                    std::fprintf(stderr, "rhymes-bench: no reading for %s\n", input.c_str());
+                    std::exit(1);
+                }
             }
         }
+        (limit ? figures.limitedP99 : figures.unlimitedP99) = percentile(times, 0.99);
+        (limit ? figures.limitedMedian : figures.unlimitedMedian) = median(times);
     }
-    figures.queries = queryTimes.size();
-    figures.queryMedian = median(queryTimes);
-    figures.queryP99 = percentile(queryTimes, 0.99);
 
-    const std::string command = quoted(yayun) + " --lexicon " + quoted(words) + " --json 光明 > /dev/null";
-    std::vector<double> processTimes;
-    for (int i = 0; i < processes + 1; ++i) {
-        const Clock::time_point start = Clock::now();
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "rhymes-bench: %s failed\n", command.c_str());
-            std::exit(1);
-        }
-        if (i > 0)  // the first run brings the program's pages in
-            processTimes.push_back(milliseconds(Clock::now() - start));
-    }
-    figures.process = median(processTimes);
+    fs::create_directories(work);
+    std::ofstream(work / "not-a-folder") << "a file, so that the cache under it cannot be made\n";
+    figures.compiled = timeProcess(yayun, compiled, cacheHome, runs);
+    figures.text = timeProcess(yayun, text, noCache, runs);
+    if (!peerYayun.empty())
+        figures.peer = timeProcess(peerYayun, text, noCache, runs);
     return figures;
 }
 
@@ -191,60 +293,99 @@ const char* verdict(double value, double target)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: rhymes-bench YAYUN WORDS DATA_TXT\n");
+    if (argc >= 4 && std::string(argv[1]) == "--spawn") {
+        const Run run = spawnAndWait(std::vector<std::string>(argv + 3, argv + argc), argv[2]);
+        std::printf("%f %f\n", run.milliseconds, run.peakMiB);
+        return run.milliseconds < 0 ? 1 : 0;
+    }
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]\n");
         return 64;
     }
     const fs::path yayun = argv[1], words = argv[2], dataTxt = argv[3];
+    const fs::path peerYayun = argc == 5 ? fs::path(argv[4]) : fs::path();
     const fs::path work = fs::temp_directory_path() / ("lirandel-rhymes-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directories(work);
 
     const bool shipped = fs::exists(words);
     const std::string content = shipped ? readAll(words) : generatedLexicon(dataTxt);
-    std::vector<fs::path> files;
-    for (const int times : {1, 4, 16}) {
-        const fs::path file = work / ("words-x" + std::to_string(times) + ".txt");
-        std::ofstream out(file, std::ios::binary);
+    const int multiples[] = {1, 4, 16, 64};
+    const int runs[] = {11, 7, 5, 3};
+    std::vector<fs::path> texts;
+    for (const int times : multiples) {
+        const fs::path folder = work / ("x" + std::to_string(times));
+        fs::create_directories(folder);
+        std::ofstream out(folder / "words.txt", std::ios::binary);
         for (int i = 0; i < times; ++i)
             out << content;
-        files.push_back(file);
+        texts.push_back(folder / "words.txt");
     }
+    rhymes::Lexicon::LoadOptions noCache;
+    noCache.cacheFolder = std::string();
+    const std::vector<std::string> inputs = queryInputs(loadOrExit(texts[0], noCache));
 
-    const Figures one = measure(files[0], yayun, 11, 11);
-    const Figures four = measure(files[1], yayun, 5, 5);
-    const Figures sixteen = measure(files[2], yayun, 3, 3);
-    const double emptyShell = [] {
-        std::vector<double> times;
-        for (int i = 0; i < 11; ++i) {
-            const Clock::time_point start = Clock::now();
-            if (std::system("true") != 0)
-                return 0.0;
-            times.push_back(milliseconds(Clock::now() - start));
-        }
-        return median(times);
-    }();
+    std::vector<Figures> figures;
+    for (std::size_t i = 0; i < std::size(multiples); ++i) {
+        // The shipped file is used where the build put it, with its compiled form beside it.
+        const fs::path compiled = i == 0 && shipped ? words : texts[i];
+        figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i], i < 2));
+        std::fprintf(stderr, "rhymes-bench: x%d measured\n", multiples[i]);
+    }
     fs::remove_all(work);
 
     // The machine is often shared: its load says how far the wall-clock figures are to be trusted.
     std::string load = readAll("/proc/loadavg");
     load = load.substr(0, load.find(' '));
     std::printf("\nRhyme engine benchmark: %s, %zu entries; %u cores, load average %s\n",
-                shipped ? words.string().c_str() : "a generated lexicon (data/words.txt not found)", one.entries,
+                shipped ? words.string().c_str() : "a generated lexicon (words.txt not found)", figures[0].entries,
                 std::thread::hardware_concurrency(), load.empty() ? "unknown" : load.c_str());
-    std::printf("queries: %zu (one to four syllables, characters and pinyin, every scheme, no limit)\n", one.queries);
-    std::printf("process: yayun --lexicon FILE --json 光明, through the shell (an empty command: %.1f ms)\n\n",
-                emptyShell);
-    std::printf("%-24s %10s %10s %10s  %-8s %s\n", "case (ms)", "x1", "x4", "x16", "target", "x1");
-    std::printf("%-24s %10.2f %10.2f %10.2f  %-8s %s\n", "load, median", one.load, four.load, sixteen.load, "<= 60",
-                verdict(one.load, 60));
-    std::printf("%-24s %10.3f %10.3f %10.3f  %-8s %s\n", "query, median", one.queryMedian, four.queryMedian,
-                sixteen.queryMedian, "<= 2", verdict(one.queryMedian, 2));
-    std::printf("%-24s %10.3f %10.3f %10.3f  %-8s %s\n", "query, 99th percentile", one.queryP99, four.queryP99,
-                sixteen.queryP99, "<= 5", verdict(one.queryP99, 5));
-    std::printf("%-24s %10.1f %10.1f %10.1f  %-8s %s\n", "process, median", one.process, four.process,
-                sixteen.process, "<= 80", verdict(one.process, 80));
-    std::printf("\ngrowth against x1:        load x%.1f / x%.1f, query median x%.1f / x%.1f, process x%.1f / x%.1f\n",
-                four.load / one.load, sixteen.load / one.load, four.queryMedian / one.queryMedian,
-                sixteen.queryMedian / one.queryMedian, four.process / one.process, sixteen.process / one.process);
+    std::printf("compiled: the compiled form beside words.txt (x1) or in the cache (copies); text: the words file\n"
+                "read as text on every load, the cache unwritable%s\n",
+                peerYayun.empty() ? "" : "; peer: PEER_YAYUN on the text");
+    std::printf("queries: %zu a case (one to four syllables, characters and pinyin, the four schemes of finals)\n\n",
+                inputs.size() * 4);
+
+    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "x64", "targets (x1 x4 / x16 x64)");
+    const auto row = [&figures](const char* name, auto value, double small, double large, const char* format) {
+        std::printf("%-34s", name);
+        for (const Figures& f : figures)
+            std::printf(format, value(f));
+        if (small < 0) {
+            std::printf("\n");
+            return;
+        }
+        std::printf("   ");
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            const double target = i < 2 ? small : large;
+            if (target > 0)
+                std::printf("%s ", verdict(value(figures[i]), target));
+            else
+                std::printf("-    ");
+        }
+        std::printf(" (<= %g / %g)\n", small, large);
+    };
+    row("yayun --json 光明, median ms", [](const Figures& f) { return f.compiled.median; }, 10, 15, " %9.1f");
+    row("  text, median ms", [](const Figures& f) { return f.text.median; }, -1, -1, " %9.1f");
+    if (!peerYayun.empty())
+        row("  peer, median ms", [](const Figures& f) { return f.peer.median; }, -1, -1, " %9.1f");
+    row("yayun --json 光明, peak MiB", [](const Figures& f) { return f.compiled.peakMiB; }, 0, 12, " %9.1f");
+    row("  text, peak MiB", [](const Figures& f) { return f.text.peakMiB; }, -1, -1, " %9.1f");
+    if (!peerYayun.empty())
+        row("  peer, peak MiB", [](const Figures& f) { return f.peer.peakMiB; }, -1, -1, " %9.1f");
+    row("query, limit 60, p99 ms", [](const Figures& f) { return f.limitedP99; }, 1, 1, " %9.3f");
+    row("query, limit 60, median ms", [](const Figures& f) { return f.limitedMedian; }, -1, -1, " %9.3f");
+    row("query, no limit, p99 ms", [](const Figures& f) { return f.unlimitedP99; }, 5, 0, " %9.3f");
+    row("query, no limit, median ms", [](const Figures& f) { return f.unlimitedMedian; }, -1, -1, " %9.3f");
+    row("load, compiled, median ms", [](const Figures& f) { return f.loadCompiled; }, -1, -1, " %9.2f");
+    row("load, text, median ms", [](const Figures& f) { return f.loadText; }, -1, -1, " %9.1f");
+    row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, -1, -1, " %9.1f");
+
+    std::printf("\ngrowth x1 -> x16 -> x64:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
+                "query limit 60 p99 x%.1f / x%.1f; compile x%.1f / x%.1f\n",
+                figures[2].compiled.median / figures[0].compiled.median,
+                figures[3].compiled.median / figures[0].compiled.median,
+                figures[2].text.median / figures[0].text.median, figures[3].text.median / figures[0].text.median,
+                figures[2].limitedP99 / figures[0].limitedP99, figures[3].limitedP99 / figures[0].limitedP99,
+                figures[2].compile / figures[0].compile, figures[3].compile / figures[0].compile);
     return 0;
 }

@@ -5,9 +5,10 @@
 //   the same input, measured in the same run;
 // - from the start of a process to a painted, usable window, and to the painted answer for an
 //   input given at start (once the lexicon is loaded), over a few runs of this program started
-//   again with --start-up.
+//   again with --start-up;
 // - a keystroke after 28,000 distinct characters the lexicon does not hold (a pasted page): the
-//   window must refuse it as fast as any answer; the peer is the engine's query alone again.
+//   window must refuse it as fast as any answer; the peer is the engine's query alone again;
+// - from closing the window to the end of its loader, while a large words file is read as text.
 // Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
 
 #include "statistics.h"
@@ -21,14 +22,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -141,7 +145,8 @@ int keystrokes(const QString &lexiconPath)
     for (const auto &[length, timings] : byLength)
         printRow(QStringLiteral("%1 character%2").arg(length).arg(length == 1 ? "" : "s").toUtf8().constData(), timings);
     printRow("all", all);
-    std::printf("targets: median <= 16 ms, p95 <= 33 ms; ratio = window median / query median\n\n");
+    std::printf("targets: median <= 16 ms, p95 <= 8 ms (%s); ratio = window median / query median\n\n",
+                percentile(all.window, 0.95) <= 8 ? "PASS" : "MISS");
 
     // Characters the lexicon does not read, each once, from the BMP (a line edit holds 32,767
     // UTF-16 units): CJK extension A and the unified block, then Yi and Hangul.
@@ -237,8 +242,56 @@ int startUpTimes(const QString &lexiconPath)
     std::printf("start-up, %d runs of a new process (ms)     median      max\n", StartUpRuns);
     std::printf("  painted, usable window                  %8.0f %8.0f   target <= 300\n", median(painted),
                 *std::max_element(painted.begin(), painted.end()));
-    std::printf("  lexicon loaded, answer to 光明 painted   %8.0f %8.0f\n", median(answered),
-                *std::max_element(answered.begin(), answered.end()));
+    std::printf("  lexicon loaded, answer to 光明 painted   %8.0f %8.0f   target <= 60 (%s)\n", median(answered),
+                *std::max_element(answered.begin(), answered.end()), median(answered) <= 60 ? "PASS" : "MISS");
+    return 0;
+}
+
+// The child's part: the window loading a large words file as text, closed once it is painted;
+// prints how long the closing took, the loader stopped and joined.
+int closeDuringLoad(const QString &lexiconPath)
+{
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    auto window = std::make_unique<YunshuWindow>(lexiconPath, &settings);
+    window->show();
+    QApplication::processEvents();
+    window->repaint();
+    QElapsedTimer timer;
+    timer.start();
+    window->close();
+    window.reset();
+    std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
+// Closing the window while a words file 16 times the shipped one is read as text (no compiled
+// form, the cache unwritable): the time from the close to the loader's end.
+int closeTimes(const QString &lexiconPath)
+{
+    QTemporaryDir folder;
+    QFile source(lexiconPath);
+    QFile large(folder.filePath("words-x16.txt"));
+    if (!source.open(QIODevice::ReadOnly) || !large.open(QIODevice::WriteOnly))
+        return 1;
+    const QByteArray content = source.readAll();
+    for (int i = 0; i < 16; ++i)
+        large.write(content);
+    large.close();
+    QFile(folder.filePath("not-a-folder")).open(QIODevice::WriteOnly);
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CACHE_HOME", folder.filePath("not-a-folder/cache"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"--close-during-load", large.fileName()});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return 1;
+        times.push_back(child.readAllStandardOutput().trimmed().toDouble());
+    }
+    std::printf("closing during a load of a x16 words file as text (ms)   median %6.1f  max %6.1f   target <= 100 (%s)\n",
+                median(times), *std::max_element(times.begin(), times.end()), median(times) <= 100 ? "PASS" : "MISS");
     return 0;
 }
 
@@ -249,11 +302,15 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments().mid(1);
     const bool child = !arguments.isEmpty() && arguments.first() == "--start-up";
-    if (child)
+    const bool closing = !arguments.isEmpty() && arguments.first() == "--close-during-load";
+    if (child || closing)
         arguments.removeFirst();
     const QString lexicon = arguments.value(0, QStringLiteral(SHIPPED_LEXICON));
     if (child)
         return startUp(lexicon);
-    const int status = keystrokes(lexicon);
-    return status != 0 ? status : startUpTimes(lexicon);
+    if (closing)
+        return closeDuringLoad(lexicon);
+    int status = keystrokes(lexicon);
+    status = status != 0 ? status : startUpTimes(lexicon);
+    return status != 0 ? status : closeTimes(lexicon);
 }

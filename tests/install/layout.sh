@@ -33,6 +33,9 @@ if [ -n "$folders" ]; then
 fi
 
 for shipped in "$prefix"/share/lirandel/*; do
+    case $shipped in
+        *.compiled) continue ;;  # made by the build from words.txt, not in the source tree
+    esac
     cmp "$source/data/${shipped##*/}" "$shipped" || status=1
 done
 cmp "$source/packaging/copyright" "$prefix/share/doc/lirandel/copyright" || status=1

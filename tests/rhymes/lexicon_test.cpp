@@ -168,6 +168,8 @@ const MalformedCase kMalformed[] = {
     {"empty_word", "\tguang1\t1\n", 1, "empty"},
     {"not_utf8", "\xB9\xE2\tguang1\t1\n", 1, "UTF-8"},
     {"nul_after_a_known_syllable", std::string("光\tguang1\t1\n明\tguang1\0\t2\n", 27), 2, "not a pinyin syllable"},
+    {"line_over_4096_bytes", "光\tguang1\t1\n" + std::string(4097, 'x') + "\n明\tming2\t2\n", 2, "longer than 4096 bytes"},
+    {"last_line_over_4096_bytes_without_end", "光\tguang1\t1\n" + std::string(5000, '\0'), 2, "longer than 4096 bytes"},
     {"line_after_crlf_lines", "光\tguang1\t1\r\n明\tming2\t2\r\n中\tzhong\t\r\n", 3, "count"},
 };
 
@@ -197,6 +199,37 @@ TEST(Lexicon, LongFileReadInBlocks)
     auto malformed = rhymes::Lexicon::load(path);
     ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(malformed));
     EXPECT_EQ(std::get<rhymes::LexiconError>(malformed).line, 20001);
+}
+
+// A file with a huge line, of text or of NUL bytes, is refused at that line, in time linear
+// in what was read before it.
+TEST(Lexicon, HugeLineRefusedWithItsNumber)
+{
+    for (const char filler : {'x', '\0'}) {
+        const std::string path = testing::TempDir() + "/huge-line-words.txt";
+        std::ofstream(path, std::ios::binary) << "光\tguang1\t1\n明\tming2\t2\n"
+                                              << std::string(5 << 20, filler) << "\n中\tzhong1\t3\n";
+        auto loaded = rhymes::Lexicon::load(path);
+        ASSERT_TRUE(std::holds_alternative<rhymes::LexiconError>(loaded));
+        const auto& error = std::get<rhymes::LexiconError>(loaded);
+        EXPECT_EQ(error.kind, rhymes::LexiconError::Kind::Malformed);
+        EXPECT_EQ(error.file, path);
+        EXPECT_EQ(error.line, 3);
+        EXPECT_NE(error.reason.find("longer than 4096 bytes"), std::string::npos) << error.reason;
+    }
+}
+
+// The limit leaves room for any real entry: a word of 400 characters with its pinyin.
+TEST(Lexicon, LongEntryWithinTheLineLimit)
+{
+    std::string word, pinyin;
+    for (int i = 0; i < 400; ++i) {
+        word += "光";
+        pinyin += i ? " guang1" : "guang1";
+    }
+    auto loaded = rhymes::Lexicon::parse(word + "\t" + pinyin + "\t1\n", "long-entry.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded)) << std::get<rhymes::LexiconError>(loaded).reason;
+    EXPECT_EQ(std::get<rhymes::Lexicon>(loaded).entry(0).syllables.size(), 400u);
 }
 
 TEST(Lexicon, MissingFileCannotBeRead)

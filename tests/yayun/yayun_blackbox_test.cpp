@@ -450,4 +450,71 @@ TEST(YayunRun, JsonIsOneDocument)
     EXPECT_EQ(readFile(folder / "check.txt").rfind("answers 4, readings ", 0), 0u) << readFile(folder / "check.txt");
 }
 
+// Runs a shell command in the folder, with the cache folder given; its exit status.
+int runIn(const fs::path& folder, const std::string& cacheHome, const std::string& command)
+{
+    const std::string line = "cd " + shellQuoted(folder.string()) + " && XDG_CACHE_HOME=" + shellQuoted(cacheHome)
+        + " && export XDG_CACHE_HOME && { " + command + "; } < /dev/null";
+    const int result = std::system(line.c_str());
+    return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& file : fs::directory_iterator(folder))
+            names.push_back(file.path().filename().string());
+    return names;
+}
+
+// Several programs compiling the same new lexicon at once each answer in full, and leave one
+// whole compiled form in the cache and no temporary file.
+TEST(YayunRun, ProgramsCompilingAtOnceAnswerAlike)
+{
+    const fs::path folder = freshFolder("yayun-compiling-at-once");
+    fs::copy_file(kFixture, folder / "words.txt");
+    const std::string yayun = shellQuoted(YAYUN_PATH) + " --lexicon words.txt --json 光明 行 guang1";
+    ASSERT_EQ(runIn(folder, (folder / "not-a-folder" / "cache").string(), "touch not-a-folder && " + yayun + " > text.json"), 0);
+    std::string together;
+    for (int i = 0; i < 6; ++i)
+        together += yayun + " > out" + std::to_string(i) + ".json & ";
+    ASSERT_EQ(runIn(folder, (folder / "cache").string(), together + "wait"), 0);
+    const std::string expected = readFile(folder / "text.json");
+    ASSERT_FALSE(expected.empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(readFile(folder / ("out" + std::to_string(i) + ".json")), expected) << "run " << i;
+    const std::vector<std::string> cached = filesIn(folder / "cache" / "lirandel");
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(fs::path(cached[0]).extension(), ".compiled");
+
+    // And the next run, from that compiled form, answers the same.
+    ASSERT_EQ(runIn(folder, (folder / "cache").string(), yayun + " > again.json"), 0);
+    EXPECT_EQ(readFile(folder / "again.json"), expected);
+}
+
+// An edited lexicon is answered from its new lines, and a damaged compiled form is replaced.
+TEST(YayunRun, EditedLexiconAndDamagedCacheAreCompiledAgain)
+{
+    const fs::path folder = freshFolder("yayun-edited");
+    fs::copy_file(kFixture, folder / "words.txt");
+    const std::string cache = (folder / "cache").string();
+    const std::string yayun = shellQuoted(YAYUN_PATH) + " --lexicon words.txt --json --length 1 guang1";
+    ASSERT_EQ(runIn(folder, cache, yayun + " > before.json"), 0);
+    EXPECT_EQ(readFile(folder / "before.json").find("\"text\": \"黄\""), std::string::npos);
+    std::ofstream(folder / "words.txt", std::ios::app) << "黄\thuang2\t990\n";
+    ASSERT_EQ(runIn(folder, cache, yayun + " > after.json"), 0);
+    EXPECT_NE(readFile(folder / "after.json").find("\"text\": \"黄\""), std::string::npos) << readFile(folder / "after.json");
+
+    const std::vector<std::string> cached = filesIn(folder / "cache" / "lirandel");
+    ASSERT_EQ(cached.size(), 1u);
+    const fs::path compiled = folder / "cache" / "lirandel" / cached[0];
+    const std::string sound = readFile(compiled);
+    std::ofstream(compiled, std::ios::binary | std::ios::trunc) << sound.substr(0, sound.size() / 2);
+    ASSERT_EQ(runIn(folder, cache, yayun + " > damaged.json 2> err.txt"), 0);
+    EXPECT_EQ(readFile(folder / "damaged.json"), readFile(folder / "after.json"));
+    EXPECT_EQ(readFile(folder / "err.txt"), "");
+    EXPECT_EQ(readFile(compiled), sound);
+}
+
 }  // namespace

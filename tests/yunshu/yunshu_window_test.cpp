@@ -77,6 +77,7 @@ private slots:
     void lastAnswerNeverStandsForANewInput_data();
     void lastAnswerNeverStandsForANewInput();
     void inputTypedWhileTheLexiconLoadsIsAnswered();
+    void closingDuringALoadStopsIt();
     void searchFieldHasTheFocus();
     void tabGoesFromFieldThroughOptionsToResults();
     void arrowsMoveWithinTheResults();
@@ -701,6 +702,27 @@ void YunshuWindowTest::inputTypedWhileTheLexiconLoadsIsAnswered()
     QVERIFY(answered.wait(5000));
     QCOMPARE(answered.count(), 1);
     QCOMPARE(shownAnswer(), (QStringList{"ài    rhymes 怀来    1 match", "1 character: 1 match", "爱"}));
+}
+
+void YunshuWindowTest::closingDuringALoadStopsIt()
+{
+    // A lexicon large enough to take a while: a stopped load leaves no compiled form in the cache.
+    const QString big = folder.filePath("big-words.txt");
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray lines = QByteArray("光明\tguang1 ming2\t1\n").repeated(1 << 16);
+        for (int i = 0; i < 32; ++i)
+            QVERIFY(file.write(lines) == lines.size());
+    }
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", folder.filePath("close-cache").toUtf8());
+    window = std::make_unique<YunshuWindow>(big, settings.get());
+    window->show();
+    window->close();
+    window.reset();
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    QVERIFY(QDir(folder.filePath("close-cache/lirandel")).isEmpty());
 }
 
 void YunshuWindowTest::searchFieldHasTheFocus()

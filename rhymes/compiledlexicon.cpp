@@ -1,0 +1,403 @@
+#include "rhymes/compiledlexicon.h"
+
+#include "rhymes/contenthash.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace rhymes {
+
+namespace {
+
+constexpr char kMagic[8] = {'L', 'I', 'R', 'L', 'E', 'X', 'C', '\n'};
+constexpr std::uint32_t kByteOrderMark = 0x01020304;
+
+// The header's fixed fields, by offset.
+constexpr std::size_t kVersionAt = 8, kByteOrderAt = 12, kFileSizeAt = 16, kSourceSizeAt = 24, kModifiedAt = 32,
+                      kSourceHashAt = 40, kFingerprintAt = 48, kEntriesAt = 56, kSyllablesAt = 60, kTextBytesAt = 64,
+                      kSectionCountAt = 68, kSectionsAt = 72;
+
+bool littleEndian()
+{
+    const std::uint16_t probe = 1;
+    std::uint8_t first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
+
+template <typename T>
+T load(const std::uint8_t* at)
+{
+    // Byte by byte: any alignment, and the file's little-endian order on any machine.
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<std::uint64_t>(at[i]) << (8 * i);
+    return static_cast<T>(value);
+}
+
+template <typename T>
+void store(std::vector<std::uint8_t>& out, std::size_t at, T value)
+{
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+template <typename T>
+void append(std::vector<std::uint8_t>& out, T value)
+{
+    out.resize(out.size() + sizeof(T));
+    store(out, out.size() - sizeof(T), value);
+}
+
+// What the syllable codes mean: a file made when the tables differed holds other codes.
+std::uint64_t codesFingerprint()
+{
+    ContentHash hash;
+    for (const FinalRow& row : kFinals) {
+        hash.add(row.final);
+        hash.add("|");
+    }
+    for (const std::string_view initial : kInitials) {
+        hash.add(initial);
+        hash.add("|");
+    }
+    hash.add(std::to_string(kTagCount) + "/" + std::to_string(kHiddenByDefault.bits()));
+    return hash.value();
+}
+
+constexpr std::size_t kSectionCount = 16;
+constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
+constexpr std::size_t kRecordBytes = 12;
+
+// At least twice the entries, so that probes stay short; kMaxEntries keeps it in 32 bits.
+constexpr std::uint32_t kMaxEntries = 1u << 30;
+
+std::uint32_t textSlotsFor(std::uint32_t entries)
+{
+    std::uint32_t slots = 16;
+    while (slots < 2ull * entries)
+        slots *= 2;
+    return slots;
+}
+
+bool stopped(const std::atomic<bool>* cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, std::size_t size)
+{
+    static_assert(kSectionCount == static_cast<std::size_t>(Section::kSectionCount));
+    if (!data || size < kHeaderBytes || std::memcmp(data, kMagic, sizeof kMagic) != 0
+        || load<std::uint32_t>(data + kVersionAt) != kVersion
+        || load<std::uint32_t>(data + kByteOrderAt) != kByteOrderMark || load<std::uint64_t>(data + kFileSizeAt) != size
+        || load<std::uint32_t>(data + kSectionCountAt) != kSectionCount
+        || load<std::uint64_t>(data + kHeaderBytes - 8) != contentHash({reinterpret_cast<const char*>(data), kHeaderBytes - 8})
+        || load<std::uint64_t>(data + kFingerprintAt) != codesFingerprint())
+        return std::nullopt;
+    CompiledLexicon compiled;
+    compiled.data_ = data;
+    compiled.stamp_ = {load<std::uint64_t>(data + kSourceSizeAt), load<std::int64_t>(data + kModifiedAt),
+                       load<std::uint64_t>(data + kSourceHashAt)};
+    const std::uint64_t n = compiled.entries_ = load<std::uint32_t>(data + kEntriesAt);
+    const std::uint64_t s = compiled.syllableCount_ = load<std::uint32_t>(data + kSyllablesAt);
+    compiled.textBytes_ = load<std::uint32_t>(data + kTextBytesAt);
+    if (n > kMaxEntries)
+        return std::nullopt;
+    compiled.textSlots_ = textSlotsFor(static_cast<std::uint32_t>(n));
+    const std::uint64_t expected[kSectionCount] = {
+        8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
+        4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n};
+    for (std::size_t i = 0; i < kSectionCount; ++i) {
+        const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
+        const std::uint64_t bytes = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
+        if (offset % 8 != 0 || offset < kHeaderBytes || offset > size || bytes != expected[i] || bytes > size - offset)
+            return std::nullopt;
+        compiled.offsets_[i] = offset;
+    }
+    // The small tables every query relies on, checked whole.
+    if (compiled.u32At(kTextStart, 0) != 0 || compiled.u32At(kTextStart, n) != compiled.textBytes_
+        || compiled.u32At(kFirstSyllable, 0) != 0 || compiled.u32At(kFirstSyllable, n) != s)
+        return std::nullopt;
+    std::uint32_t previous = 0;
+    for (int bucket = 0; bucket <= kBucketCount; ++bucket) {
+        const std::uint32_t start = compiled.u32At(kBucketStart, static_cast<std::uint64_t>(bucket));
+        if (start < previous || (bucket == 0 && start != 0) || start > n)
+            return std::nullopt;
+        previous = start;
+    }
+    if (previous != n)
+        return std::nullopt;
+    return compiled;
+}
+
+std::uint32_t CompiledLexicon::u32At(Section which, std::uint64_t index) const
+{
+    return load<std::uint32_t>(section(which) + 4 * index);
+}
+
+std::string_view CompiledLexicon::text(std::uint32_t position) const
+{
+    if (position >= entries_)
+        return {};
+    const std::uint32_t start = u32At(kTextStart, position), end = u32At(kTextStart, position + 1ull);
+    if (start > end || end > textBytes_)
+        return {};
+    return {reinterpret_cast<const char*>(section(kTexts)) + start, end - start};
+}
+
+long long CompiledLexicon::count(std::uint32_t position) const
+{
+    return position < entries_ ? load<std::int64_t>(section(kCounts) + 8ull * position) : 0;
+}
+
+std::uint8_t CompiledLexicon::tags(std::uint32_t position) const
+{
+    return position < entries_ ? section(kTags)[position] : 0;
+}
+
+int CompiledLexicon::characters(std::uint32_t position) const
+{
+    return position < entries_ ? load<std::uint16_t>(section(kCharacters) + 2ull * position) : 0;
+}
+
+void CompiledLexicon::syllables(std::uint32_t position, std::uint32_t& first, std::uint32_t& end) const
+{
+    first = end = 0;
+    if (position >= entries_)
+        return;
+    const std::uint32_t from = u32At(kFirstSyllable, position), to = u32At(kFirstSyllable, position + 1ull);
+    if (from <= to && to <= syllableCount_) {
+        first = from;
+        end = to;
+    }
+}
+
+std::optional<std::uint32_t> CompiledLexicon::textSlot(std::uint32_t slot) const
+{
+    const std::uint32_t value = slot < textSlots_ ? u32At(kTextSlots, slot) : 0;
+    if (value == 0)
+        return std::nullopt;
+    return value <= entries_ ? value - 1 : entries_;
+}
+
+std::uint32_t CompiledLexicon::entryAt(std::uint32_t position) const
+{
+    const std::uint32_t entry = position < entries_ ? u32At(kEntryAt, position) : entries_;
+    return entry < entries_ ? entry : entries_;
+}
+
+std::uint32_t CompiledLexicon::positionOf(std::uint32_t entry) const
+{
+    const std::uint32_t position = entry < entries_ ? u32At(kPositionOf, entry) : entries_;
+    return position < entries_ ? position : entries_;
+}
+
+std::optional<std::uint32_t> CompiledLexicon::leftOutBetween(std::uint32_t begin, std::uint32_t end) const
+{
+    if (begin > end || end > entries_)
+        return std::nullopt;
+    const std::uint32_t before = u32At(kLeftOutBefore, begin), upTo = u32At(kLeftOutBefore, end);
+    if (upTo < before || upTo - before > end - begin)
+        return std::nullopt;
+    return upTo - before;
+}
+
+std::uint32_t CompiledLexicon::bucketStart(int bucket) const
+{
+    return u32At(kBucketStart, static_cast<std::uint64_t>(std::clamp(bucket, 0, kBucketCount)));
+}
+
+CompiledLexicon::Record CompiledLexicon::record(std::uint32_t position) const
+{
+    if (position >= entries_)
+        return Record{entries_, {0xFF, 0xFF}, 0, 0xFFFF, 0, 0};
+    const std::uint8_t* at = section(kRecords) + kRecordBytes * position;
+    return Record{load<std::uint32_t>(at), {at[4], at[5]}, load<std::uint16_t>(at + 6), load<std::uint16_t>(at + 8),
+                  at[10], at[11]};
+}
+
+std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const SourceStamp& stamp,
+                                         const std::atomic<bool>* cancelled)
+{
+    using Compiled = CompiledLexicon;
+    const auto n = static_cast<std::uint32_t>(tables.size());
+    const auto lastSyllable = [&tables](std::uint32_t entry, std::uint32_t back) -> int {
+        const std::uint32_t first = tables.firstSyllable[entry], end = tables.firstSyllable[entry + 1];
+        return end - first > back ? static_cast<int>(end - 1 - back) : -1;
+    };
+    const auto textOf = [&tables](std::uint32_t entry) {
+        return std::string_view(tables.texts.data() + tables.textStart[entry],
+                                tables.textStart[entry + 1] - tables.textStart[entry]);
+    };
+
+    std::vector<std::uint32_t> byRank(n);
+    std::iota(byRank.begin(), byRank.end(), 0u);
+    std::stable_sort(byRank.begin(), byRank.end(),
+                     [&tables](std::uint32_t a, std::uint32_t b) { return tables.counts[a] > tables.counts[b]; });
+    if (stopped(cancelled))
+        return {};
+
+    // Each entry's bucket, counted, then the positions given in rank order, so that each
+    // bucket is best first.
+    std::vector<std::uint32_t> bucketStart(Compiled::kBucketCount + 1, 0);
+    const auto bucketOfEntry = [&](std::uint32_t entry) {
+        const int before = lastSyllable(entry, 1);
+        return static_cast<std::size_t>(Compiled::bucketOf(
+            tables.finals[static_cast<std::size_t>(lastSyllable(entry, 0))],
+            before < 0 ? Compiled::kNoFinal : tables.finals[static_cast<std::size_t>(before)]));
+    };
+    for (std::uint32_t entry = 0; entry < n; ++entry)
+        ++bucketStart[bucketOfEntry(entry) + 1];
+    std::partial_sum(bucketStart.begin(), bucketStart.end(), bucketStart.begin());
+    std::vector<std::uint32_t> cursor(bucketStart.begin(), bucketStart.end() - 1);
+    std::vector<std::uint32_t> entryAt(n), positionOf(n), rankAt(n);
+    for (std::uint32_t rank = 0; rank < n; ++rank) {
+        const std::uint32_t entry = byRank[rank];
+        const std::uint32_t position = cursor[bucketOfEntry(entry)]++;
+        entryAt[position] = entry;
+        positionOf[entry] = position;
+        rankAt[position] = rank;
+    }
+    if (stopped(cancelled))
+        return {};
+
+    // The entries' own sections, in position order.
+    std::vector<long long> counts(n);
+    std::vector<std::uint32_t> textStart{0}, firstSyllable{0};
+    textStart.reserve(n + 1);
+    firstSyllable.reserve(n + 1);
+    std::string texts;
+    texts.reserve(tables.texts.size());
+    std::vector<std::uint8_t> initials, finals, tones, erhua, tags(n);
+    for (auto* codes : {&initials, &finals, &tones, &erhua})
+        codes->reserve(tables.finals.size());
+    std::vector<std::uint16_t> characters(n);
+    std::vector<std::uint32_t> leftOutBefore{0};
+    leftOutBefore.reserve(n + 1);
+    std::vector<std::uint8_t> records(std::size_t{kRecordBytes} * n);
+    for (std::uint32_t position = 0; position < n; ++position) {
+        const std::uint32_t entry = entryAt[position];
+        counts[position] = tables.counts[entry];
+        texts += textOf(entry);
+        textStart.push_back(static_cast<std::uint32_t>(texts.size()));
+        for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at) {
+            initials.push_back(tables.initials[at]);
+            finals.push_back(tables.finals[at]);
+            tones.push_back(tables.tones[at]);
+            erhua.push_back(tables.erhua[at]);
+        }
+        firstSyllable.push_back(static_cast<std::uint32_t>(finals.size()));
+        characters[position] = tables.characters[entry];
+        tags[position] = tables.tags[entry];
+        leftOutBefore.push_back(leftOutBefore.back() + (Tags::fromBits(tags[position]).hasAny(kHiddenByDefault) ? 1 : 0));
+
+        const std::size_t at = kRecordBytes * position;
+        store(records, at, rankAt[position]);
+        for (std::uint32_t back = 2; back < 4; ++back) {
+            const int syllable = lastSyllable(entry, back);
+            records[at + 2 + back] = syllable < 0 ? 0xFF : tables.finals[static_cast<std::size_t>(syllable)];
+        }
+        store(records, at + 6, tables.characters[entry]);
+        std::uint16_t lastTones = 0;
+        for (std::uint32_t back = 0; back < 4; ++back) {
+            const int syllable = lastSyllable(entry, back);
+            const unsigned tone = syllable < 0 ? 0xF : tables.tones[static_cast<std::size_t>(syllable)] & 0xF;
+            lastTones = static_cast<std::uint16_t>(lastTones | (tone << (4 * back)));
+        }
+        store(records, at + 8, lastTones);
+        records[at + 10] = static_cast<std::uint8_t>(std::min<std::uint32_t>(
+            tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255));
+        records[at + 11] = tables.tags[entry];
+        if (position % 65536 == 0 && stopped(cancelled))
+            return {};
+    }
+
+    const std::uint32_t slots = textSlotsFor(n);
+    std::vector<std::uint32_t> textSlots(slots, 0);
+    for (std::uint32_t position = 0; position < n; ++position) {
+        const std::string_view word(texts.data() + textStart[position], textStart[position + 1] - textStart[position]);
+        std::uint32_t slot = static_cast<std::uint32_t>(contentHash(word)) & (slots - 1);
+        while (textSlots[slot] != 0)
+            slot = (slot + 1) & (slots - 1);
+        textSlots[slot] = position + 1;
+        if (position % 65536 == 0 && stopped(cancelled))
+            return {};
+    }
+
+    std::vector<std::uint8_t> out(kHeaderBytes, 0);
+    std::memcpy(out.data(), kMagic, sizeof kMagic);
+    store(out, kVersionAt, Compiled::kVersion);
+    store(out, kByteOrderAt, kByteOrderMark);
+    store(out, kSourceSizeAt, stamp.size);
+    store(out, kModifiedAt, stamp.modified);
+    store(out, kSourceHashAt, stamp.hash);
+    store(out, kFingerprintAt, codesFingerprint());
+    store(out, kEntriesAt, n);
+    store(out, kSyllablesAt, static_cast<std::uint32_t>(finals.size()));
+    store(out, kTextBytesAt, static_cast<std::uint32_t>(texts.size()));
+    store(out, kSectionCountAt, static_cast<std::uint32_t>(kSectionCount));
+    std::size_t section = 0;
+    const auto begin = [&out, &section] {
+        out.resize((out.size() + 7) / 8 * 8, 0);
+        store(out, kSectionsAt + 16 * section, static_cast<std::uint64_t>(out.size()));
+        return out.size();
+    };
+    const auto end = [&out, &section](std::size_t start) {
+        store(out, kSectionsAt + 16 * section + 8, static_cast<std::uint64_t>(out.size() - start));
+        ++section;
+    };
+    const auto bytes = [&](const void* data, std::size_t size) {
+        const std::size_t start = begin();
+        out.insert(out.end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+        end(start);
+    };
+    const auto numbers = [&](const auto& values) {
+        const std::size_t start = begin();
+        out.reserve(out.size() + values.size() * sizeof(values[0]));
+        if (littleEndian()) {
+            const auto* first = reinterpret_cast<const std::uint8_t*>(values.data());
+            out.insert(out.end(), first, first + values.size() * sizeof(values[0]));
+        } else {
+            for (const auto value : values)
+                append(out, value);
+        }
+        end(start);
+    };
+    numbers(counts);
+    numbers(textStart);
+    bytes(texts.data(), texts.size());
+    numbers(firstSyllable);
+    numbers(initials);
+    numbers(finals);
+    numbers(tones);
+    numbers(erhua);
+    numbers(characters);
+    numbers(tags);
+    numbers(textSlots);
+    numbers(entryAt);
+    numbers(positionOf);
+    numbers(bucketStart);
+    numbers(leftOutBefore);
+    bytes(records.data(), records.size());
+    out.resize((out.size() + 7) / 8 * 8, 0);
+    store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));
+    store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));
+    return out;
+}
+
+std::vector<std::uint8_t> restamped(const std::uint8_t* data, std::size_t size, const SourceStamp& stamp)
+{
+    std::vector<std::uint8_t> out(data, data + size);
+    store(out, kSourceSizeAt, stamp.size);
+    store(out, kModifiedAt, stamp.modified);
+    store(out, kSourceHashAt, stamp.hash);
+    store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));
+    return out;
+}
+
+}  // namespace rhymes

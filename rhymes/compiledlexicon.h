@@ -1,0 +1,113 @@
+#pragma once
+
+#include "rhymes/finals.h"
+#include "rhymes/lexicontext.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace rhymes {
+
+// The compiled form of a words file: one file of fixed layout, used in place where it is
+// mapped, without a parse and without a copy.
+//
+// The entries are stored grouped by their last two finals (a bucket: the last syllable's final
+// and the final before it, or none), best first within each (highest count first, ties in file
+// order), so that a query's candidates and everything it then reads of them lie together: a
+// query maps in pages in proportion to its answer, not to the lexicon. Positions below are
+// places in that order; an entry's index is its place in the words file.
+//
+// Every number is little-endian, every section starts at a multiple of 8 bytes:
+//   header   magic "LIRLEXC\n", version, byte-order mark 0x01020304, the file's size, the
+//            source's size, modification time and content hash, a fingerprint of the syllable
+//            code tables, the numbers of entries, syllables and text bytes, then each
+//            section's offset and size, then a hash of all of the header before it.
+//   by position: counts i64, textStart u32 (+1), texts, firstSyllable u32 (+1), initials,
+//            finals, tones, erhua (a byte a syllable), characters u16, tags u8.
+//   textSlots u32: an open-addressing table of position + 1 by the hash of the word, 0 = free.
+//   entryAt u32: position -> index; positionOf u32: index -> position.
+//   bucketStart u32: each bucket's first position, and the count at the end.
+//   leftOutBefore u32 (+1): by position, how many entries before it have a tag that queries
+//            leave out by default (kHiddenByDefault), so that those are counted without a look.
+//   records, by position, 12 bytes: rank (place best first in the whole lexicon), the third
+//            and fourth last finals, characters, the last four tones, the number of syllables
+//            (at most 255), tags: what a query compares.
+// The file is never trusted: open() checks the header, the sizes and the bucket table; every
+// other value is checked where it is read, so a damaged file gives at worst a wrong word,
+// never a crash. A file that fails open() is rebuilt.
+class CompiledLexicon {
+public:
+    static constexpr std::uint32_t kVersion = 1;
+    static constexpr int kNoFinal = kFinalCount;  // in a bucket's key: a word of one syllable
+    static constexpr int kFinalsWithNone = kFinalCount + 1;
+    static constexpr int kBucketCount = kFinalCount * kFinalsWithNone;
+
+    struct Record {
+        std::uint32_t rank;
+        std::uint8_t earlierFinals[2];  // the third and fourth last syllables' finals; 0xFF for none
+        std::uint16_t characters;
+        std::uint16_t tones;            // the last four syllables' tones, 4 bits each, the last lowest; 0xF for none
+        std::uint8_t syllables;         // at most 255
+        std::uint8_t tags;
+    };
+
+    // Checks the header and the sizes; nothing when the bytes are not a sound compiled form.
+    static std::optional<CompiledLexicon> open(const std::uint8_t* data, std::size_t size);
+
+    SourceStamp stamp() const { return stamp_; }
+    std::uint32_t size() const { return entries_; }
+
+    // By position; nothing or 0 past the end or where the file is damaged.
+    std::string_view text(std::uint32_t position) const;
+    long long count(std::uint32_t position) const;
+    std::uint8_t tags(std::uint32_t position) const;
+    int characters(std::uint32_t position) const;
+    // The syllables as places [first, end) in the syllable sections; empty if damaged.
+    void syllables(std::uint32_t position, std::uint32_t& first, std::uint32_t& end) const;
+    const std::uint8_t* initials() const { return section(kInitials); }
+    const std::uint8_t* finals() const { return section(kFinals); }
+    const std::uint8_t* tones() const { return section(kTones); }
+    const std::uint8_t* erhua() const { return section(kErhua); }
+
+    // size() where damaged or out of range.
+    std::uint32_t entryAt(std::uint32_t position) const;
+    std::uint32_t positionOf(std::uint32_t entry) const;
+
+    std::uint32_t textSlotCount() const { return textSlots_; }
+    // The position in a slot of the word table, or nothing for a free slot; size() when damaged.
+    std::optional<std::uint32_t> textSlot(std::uint32_t slot) const;
+
+    // How many of the entries at [begin, end) have a tag of kHiddenByDefault; nothing if damaged.
+    std::optional<std::uint32_t> leftOutBetween(std::uint32_t begin, std::uint32_t end) const;
+
+    static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
+    std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
+    Record record(std::uint32_t position) const;
+
+private:
+    enum Section {
+        kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
+        kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSectionCount
+    };
+    const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
+    std::uint32_t u32At(Section which, std::uint64_t index) const;
+
+    const std::uint8_t* data_ = nullptr;
+    std::array<std::uint64_t, kSectionCount> offsets_{};
+    SourceStamp stamp_;
+    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0;
+};
+
+// The compiled form of parsed tables, stamped with their source; empty if cancelled.
+std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const SourceStamp& stamp,
+                                         const std::atomic<bool>* cancelled);
+
+// A copy of a sound compiled form with another stamp, for a source touched but not changed.
+std::vector<std::uint8_t> restamped(const std::uint8_t* data, std::size_t size, const SourceStamp& stamp);
+
+}  // namespace rhymes

@@ -1,0 +1,280 @@
+#include "rhymes/lexicontext.h"
+
+#include "rhymes/contenthash.h"
+#include "rhymes/finals.h"
+#include "rhymes/utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+namespace rhymes {
+
+namespace {
+
+// A syllable as the tables store it.
+struct SyllableCodes {
+    std::uint8_t initial, final, tone, erhua;
+};
+
+// Turns lines into tables, one line at a time, and says which line is wrong and why.
+class LineParser {
+public:
+    explicit LineParser(const std::string& name) : name_(name) {}
+
+    std::optional<LexiconError> line(std::string_view text)
+    {
+        ++number_;
+        if (number_ == 1 && text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        if (text.empty() || text.front() == '#')
+            return std::nullopt;
+        std::string reason;
+        if (!parse(text, reason))
+            return malformed(reason);
+        return std::nullopt;
+    }
+
+    std::optional<LexiconError> tooLong() const
+    {
+        return malformed("the line is longer than " + std::to_string(kMaxLineBytes)
+                         + " bytes, which no words file needs (is this a words file?)");
+    }
+
+    int number() const { return number_; }
+    LexiconTables take() { return std::move(tables_); }
+
+private:
+    LexiconError malformed(const std::string& reason) const
+    {
+        return LexiconError{LexiconError::Kind::Malformed, name_, number_ + (pending_ ? 1 : 0), reason};
+    }
+
+    friend class BlockReader;
+
+    const std::optional<SyllableCodes>& syllable(std::string_view spelling)
+    {
+        // A words file has a hundred thousand lines but under two thousand different syllables.
+        const auto found = syllables_.find(std::string(spelling));
+        if (found != syllables_.end())
+            return found->second;
+        std::optional<SyllableCodes> codes;
+        if (const std::optional<Syllable> parsed = parseSyllable(spelling))
+            codes = SyllableCodes{static_cast<std::uint8_t>(initialId(parsed->initial)),
+                                  static_cast<std::uint8_t>(finalId(parsed->final)),
+                                  static_cast<std::uint8_t>(parsed->tone), parsed->erhua};
+        return syllables_.emplace(std::string(spelling), codes).first->second;
+    }
+
+    bool parse(std::string_view text, std::string& reason)
+    {
+        const std::size_t firstTab = text.find('\t');
+        const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : text.find('\t', firstTab + 1);
+        const std::size_t thirdTab = secondTab == std::string_view::npos ? secondTab : text.find('\t', secondTab + 1);
+        if (secondTab == std::string_view::npos
+            || (thirdTab != std::string_view::npos && text.find('\t', thirdTab + 1) != std::string_view::npos)) {
+            reason = "expected three fields separated by tabs: the word, its syllables (guang1 ming2), its count;"
+                     " and optionally a fourth, its tags (name,idiom)";
+            return false;
+        }
+        const std::string_view word = text.substr(0, firstTab);
+        const std::string_view pinyin = text.substr(firstTab + 1, secondTab - firstTab - 1);
+        const std::string_view count = text.substr(
+            secondTab + 1, thirdTab == std::string_view::npos ? thirdTab : thirdTab - secondTab - 1);
+        std::optional<Tags> tags = Tags();
+        if (thirdTab != std::string_view::npos && !(tags = parseTags(text.substr(thirdTab + 1), reason)))
+            return false;
+        if (word.empty() || word.find(' ') != std::string_view::npos) {
+            reason = "the word is empty or holds a blank";
+            return false;
+        }
+        if (!utf8::isValid(word)) {
+            reason = "the word is not valid UTF-8";
+            return false;
+        }
+
+        LexiconTables& tables = tables_;
+        const std::size_t codesBefore = tables.finals.size();
+        std::size_t syllables = 0;
+        std::size_t erhua = 0;
+        for (std::size_t start = 0; start < pinyin.size() && reason.empty();) {
+            std::size_t end = pinyin.find(' ', start);
+            if (end == std::string_view::npos)
+                end = pinyin.size();
+            if (end > start) {
+                if (const std::optional<SyllableCodes>& codes = syllable(pinyin.substr(start, end - start))) {
+                    tables.initials.push_back(codes->initial);
+                    tables.finals.push_back(codes->final);
+                    tables.tones.push_back(codes->tone);
+                    tables.erhua.push_back(codes->erhua);
+                    ++syllables;
+                    erhua += codes->erhua;
+                } else {
+                    reason = "'" + std::string(pinyin.substr(start, end - start))
+                        + "' is not a pinyin syllable (write it like guang1, lv4 or huar1)";
+                }
+            }
+            start = end + 1;
+        }
+        // An erhua syllable stands for two characters, its own and the 儿.
+        const std::size_t characters = utf8::length(word);
+        long long number = 0;
+        if (reason.empty()) {
+            if (syllables == 0)
+                reason = "no syllables for the word";
+            else if (characters != syllables + erhua)
+                reason = std::to_string(characters) + " characters but " + std::to_string(syllables) + " syllables";
+            else if (!parseCount(count, number))
+                reason = "the count '" + std::string(count) + "' is not a whole number from 0 to 10^18";
+            else if (tables.texts.size() + word.size() > UINT32_MAX || tables.size() >= (1u << 30))
+                reason = "the words file is too large (over 4 GB of words or a billion lines)";
+        }
+        if (!reason.empty()) {
+            for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
+                codes->resize(codesBefore);
+            return false;
+        }
+        tables.texts += word;
+        tables.textStart.push_back(static_cast<std::uint32_t>(tables.texts.size()));
+        tables.firstSyllable.push_back(static_cast<std::uint32_t>(tables.finals.size()));
+        tables.characters.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(characters, 0xFFFF)));
+        tables.counts.push_back(number);
+        tables.tags.push_back(tags->bits());
+        return true;
+    }
+
+    static bool parseCount(std::string_view text, long long& count)
+    {
+        if (text.empty() || text.size() > 18)
+            return false;
+        count = 0;
+        for (const char digit : text) {
+            if (digit < '0' || digit > '9')
+                return false;
+            count = count * 10 + (digit - '0');
+        }
+        return true;
+    }
+
+    const std::string& name_;
+    LexiconTables tables_;
+    std::unordered_map<std::string, std::optional<SyllableCodes>> syllables_;
+    int number_ = 0;
+    bool pending_ = false;  // a line is being gathered: an error is on the next line's number
+};
+
+// Cuts blocks of bytes into lines. A line split between blocks is gathered, up to the line
+// limit; each byte is looked at a bounded number of times, so a file with one huge line costs
+// no more than a file of short ones.
+class BlockReader {
+public:
+    explicit BlockReader(LineParser& parser) : parser_(parser) {}
+
+    std::optional<LexiconError> feed(std::string_view block)
+    {
+        while (!block.empty()) {
+            const std::size_t end = block.find('\n');
+            const std::string_view piece = block.substr(0, end);
+            if (partial_.size() + piece.size() > kMaxLineBytes + 1)  // + 1: a CR before the LF
+                return tooLong();
+            if (end == std::string_view::npos) {
+                partial_ += piece;
+                parser_.pending_ = true;
+                return std::nullopt;
+            }
+            block.remove_prefix(end + 1);
+            std::string_view line = piece;
+            if (!partial_.empty()) {
+                partial_ += piece;
+                line = partial_;
+            }
+            if (line.size() - (!line.empty() && line.back() == '\r' ? 1 : 0) > kMaxLineBytes)
+                return tooLong();
+            parser_.pending_ = false;
+            const std::optional<LexiconError> error = parser_.line(line);
+            partial_.clear();
+            if (error)
+                return error;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<LexiconError> finish()
+    {
+        parser_.pending_ = false;
+        if (partial_.empty())
+            return std::nullopt;
+        if (partial_.size() > kMaxLineBytes)
+            return tooLong();
+        return parser_.line(partial_);
+    }
+
+private:
+    std::optional<LexiconError> tooLong()
+    {
+        parser_.pending_ = true;
+        return parser_.tooLong();
+    }
+
+    LineParser& parser_;
+    std::string partial_;
+};
+
+}  // namespace
+
+TablesOrError readLexiconFile(const std::string& path, SourceStamp& stamp, const std::atomic<bool>* cancelled)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
+    LineParser parser(path);
+    BlockReader reader(parser);
+    ContentHash hash;
+    std::string block(1 << 16, '\0');
+    std::optional<LexiconError> error;
+    std::uint64_t size = 0;
+    for (;;) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            error = LexiconError{LexiconError::Kind::Cancelled, path, 0, "the load was cancelled"};
+            break;
+        }
+        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+        if (got == 0) {
+            if (std::ferror(file))
+                error = LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
+            break;
+        }
+        size += got;
+        const std::string_view bytes(block.data(), got);
+        hash.add(bytes);
+        if ((error = reader.feed(bytes)))
+            break;
+    }
+    std::fclose(file);
+    if (!error)
+        error = reader.finish();
+    if (error)
+        return std::move(*error);
+    stamp.size = size;
+    stamp.hash = hash.value();
+    return parser.take();
+}
+
+TablesOrError parseLexiconText(std::string_view content, const std::string& name)
+{
+    LineParser parser(name);
+    BlockReader reader(parser);
+    std::optional<LexiconError> error = reader.feed(content);
+    if (!error)
+        error = reader.finish();
+    if (error)
+        return std::move(*error);
+    return parser.take();
+}
+
+}  // namespace rhymes

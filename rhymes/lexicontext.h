@@ -1,0 +1,51 @@
+#pragma once
+
+#include "rhymes/lexicon.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rhymes {
+
+// A words file as parsed: every entry's word, count, tags and syllable codes, in file order.
+// What the compiler turns into the compiled form; nothing else reads it.
+struct LexiconTables {
+    std::string texts;                        // every entry's word, one after the other
+    std::vector<std::uint32_t> textStart{0};  // entry -> its word in texts; one more at the end
+    std::vector<long long> counts;
+    std::vector<std::uint8_t> tags;           // Tags' bits
+    std::vector<std::uint16_t> characters;    // at most 65535
+    std::vector<std::uint32_t> firstSyllable{0};  // entry -> its first syllable; one more at the end
+    std::vector<std::uint8_t> initials;       // every entry's syllables, one after the other
+    std::vector<std::uint8_t> finals;
+    std::vector<std::uint8_t> tones;
+    std::vector<std::uint8_t> erhua;
+
+    std::size_t size() const { return counts.size(); }
+};
+
+// The longest line a words file may have: a word of a few hundred characters with its pinyin
+// fits many times over, and a file that is not a words file is refused at once.
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
+// What the file was when it was read: its size, modification time and a hash of its bytes.
+struct SourceStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::uint64_t hash = 0;
+};
+
+using TablesOrError = std::variant<LexiconTables, LexiconError>;
+
+// Reads a words file in blocks, in time linear in its size whatever its lines, and hashes its
+// bytes into stamp.hash on the way. cancelled, when given and set, stops it between blocks.
+TablesOrError readLexiconFile(const std::string& path, SourceStamp& stamp, const std::atomic<bool>* cancelled);
+
+// The same for words already in memory.
+TablesOrError parseLexiconText(std::string_view content, const std::string& name);
+
+}  // namespace rhymes
