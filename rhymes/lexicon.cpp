@@ -347,10 +347,11 @@ std::vector<std::uint32_t> Lexicon::positionsOf(std::string_view word) const
 
 std::uint32_t Lexicon::firstOfWord(std::uint32_t entry) const
 {
-    // The chain leads to ever earlier entries of the word; most words have one entry.
-    while (sameText_[entry] != 0)
-        entry = sameText_[entry] - 1;
-    return entry;
+    const CompiledLexicon& compiled = this->compiled();
+    std::uint32_t first = entry;
+    for (const std::uint32_t position : positionsOf(compiled.text(compiled.positionOf(entry))))
+        first = std::min(first, compiled.entryAt(position));
+    return first;
 }
 
 std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
@@ -377,7 +378,7 @@ std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::
                                  std::vector<const Entry*>& kept, Tags leaveOut, std::size_t* leftOut) const
 {
     std::vector<std::uint32_t> positions;
-    const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions, leaveOut, leftOut);
+    const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions, leaveOut, leftOut, true);
     std::lock_guard<std::mutex> lock(cache_->mutex);
     kept.reserve(kept.size() + positions.size());
     cache_->built.reserve(cache_->built.size() + positions.size());
@@ -388,7 +389,8 @@ std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::
 
 std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                                          const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                         std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut) const
+                                         std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
+                                         bool byWord) const
 {
     const CompiledLexicon& compiled = this->compiled();
     struct Range {
@@ -426,25 +428,42 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         return tail;
     };
 
-    // A candidate that matches is kept, or left out for its tags; each is asked once.
-    std::size_t total = 0, left = 0;
+    // A candidate that matches is kept, or left out for its tags; each is asked once. By word,
+    // a word with several matching readings counts once, is shown with all of them, and is left
+    // out only when every matching reading is.
+    enum class Seen : std::uint8_t { Kept, Counted, Hidden };
+    std::unordered_map<std::string_view, Seen> words;
+    std::size_t total = 0, left = 0, keptWords = 0;
     const auto take = [&](const CompiledLexicon::Record& record, const Range& range) {
         if (matches && !matches(tailOf(record, range)))
             return false;
-        if (Tags::fromBits(record.tags).hasAny(leaveOut)) {
-            ++left;
+        const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut);
+        if (!byWord) {
+            left += hidden;
+            total += !hidden;
+            return !hidden && (limit == 0 || kept.size() < limit);
+        }
+        const auto [word, isNew] = words.try_emplace(compiled.text(range.at), hidden ? Seen::Hidden : Seen::Counted);
+        if (hidden) {
+            left += isNew;
             return false;
         }
-        ++total;
-        return true;
+        if (isNew || word->second == Seen::Hidden) {
+            if (!isNew)
+                --left;
+            ++total;
+            word->second = limit == 0 || keptWords < limit ? Seen::Kept : Seen::Counted;
+            keptWords += word->second == Seen::Kept;
+        }
+        return word->second == Seen::Kept;
     };
 
-    // The ranges merged best first (lowest rank first) until `limit` matches are kept.
+    // The ranges merged best first (lowest rank first) until `limit` words are kept.
     using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
     std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
     for (std::size_t i = 0; i < ranges.size(); ++i)
         heads.push({compiled.record(ranges[i].at).rank, i});
-    while (!heads.empty() && (limit == 0 || kept.size() < limit)) {
+    while (!heads.empty() && (limit == 0 || keptWords < limit)) {
         const std::size_t i = heads.top().second;
         heads.pop();
         Range& range = ranges[i];
@@ -453,14 +472,16 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         if (++range.at < range.end)
             heads.push({compiled.record(range.at).rank, i});
     }
-    // The rest only counted, in any order: from the sizes and the compiled count of the words
-    // queries leave out by default when nothing else is asked, else one record at a time.
+    // The rest counted, and searched for further readings of the words kept. Without words to
+    // tell apart and nothing to ask of a candidate, the lists' sizes and the compiled count of
+    // the words left out by default give the count at once.
+    const std::size_t keptBefore = kept.size();
     for (Range& range : ranges) {
-        if (!matches && leaveOut.empty()) {
+        if (!byWord && !matches && leaveOut.empty()) {
             total += range.end - range.at;
             continue;
         }
-        if (!matches && leaveOut == kHiddenByDefault) {
+        if (!byWord && !matches && leaveOut == kHiddenByDefault) {
             if (const std::optional<std::uint32_t> tagged = compiled.leftOutBetween(range.at, range.end)) {
                 total += range.end - range.at - *tagged;
                 left += *tagged;
@@ -468,8 +489,13 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             }
         }
         for (; range.at < range.end; ++range.at)
-            take(compiled.record(range.at), range);
+            if (take(compiled.record(range.at), range))
+                kept.push_back(range.at);
     }
+    if (kept.size() > keptBefore)
+        std::sort(kept.begin(), kept.end(), [&compiled](std::uint32_t a, std::uint32_t b) {
+            return compiled.record(a).rank < compiled.record(b).rank;
+        });
     if (leftOut)
         *leftOut += left;
     return total;
@@ -492,7 +518,7 @@ const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int gr
         if (groupId >= 0 && rhymeGroupIdOfFinal(scheme, final) == groupId)
             finals.push_back(final);
     std::vector<std::uint32_t> entries;
-    findEndingPositions(finals, {}, {}, 0, entries, Tags(), nullptr);
+    findEndingPositions(finals, {}, {}, 0, entries, Tags(), nullptr, false);
     for (std::uint32_t& entry : entries)
         entry = compiled().entryAt(entry);
     return cache_->endingIn.emplace(key, std::move(entries)).first->second;

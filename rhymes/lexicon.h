@@ -109,10 +109,9 @@ public:
     // The entries whose last syllable's final is among lastFinals and, unless finalsBefore is
     // empty, whose syllable before the last has a final among finalsBefore; best first, as
     // entriesEndingIn. matches(tail) tells a match (empty: every candidate matches); a match
-    // with any of the tags leaveOut is left out and counted in leftOut. The first `limit`
-    // matches (0: all) are appended to kept; returns the number of all matches. After the first
-    // `limit`, candidates are only counted: from the lists' sizes when there is nothing to ask
-    // of them, else by a look at each one's small record.
+    // with any of the tags leaveOut is left out and counted in leftOut. Matches are counted and
+    // limited by word: the first `limit` words (0: all) are appended to kept, each with every
+    // one of its readings that matches, and the number of all matching words is returned.
     std::size_t findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                             const std::function<bool(const Tail&)>& matches, std::size_t limit,
                             std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
@@ -142,7 +141,8 @@ private:
     std::vector<std::uint32_t> positionsOf(std::string_view word) const;
     std::size_t findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
                                     const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                    std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut) const;
+                                    std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
+                                    bool byWord) const;
     std::vector<Syllable> syllablesAt(std::uint32_t position) const;
     Entry buildAt(std::uint32_t position) const;
     const Entry& builtAt(std::uint32_t position) const;
