@@ -31,4 +31,4 @@ if [ ! -f "$prefix/system.reg" ]; then
 fi
 # One wineserver for all the tests, kept for a while between them rather than started for each
 # (the stop above ends it; left alone, it ends a minute after the last program).
-"$(dirname "$wine")/wineserver" -p60 </dev/null >/dev/null 2>&1
+"$(dirname "$wine")/wineserver" -p60 </dev/null >/dev/null 2>&1 || true  # one may run already
