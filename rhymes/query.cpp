@@ -1,9 +1,11 @@
 #include "rhymes/query.h"
 
+#include "rhymes/traditional.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace rhymes {
 
@@ -67,6 +69,155 @@ std::vector<std::vector<Syllable>> combine(const std::vector<std::vector<std::ve
     return result;
 }
 
+const RhymeBooks& noBooks()
+{
+    static const RhymeBooks books;
+    return books;
+}
+
+// Whether each character's class fits its place in the pattern; an entry of another length
+// never does.
+bool fitsPattern(const std::vector<ToneClass>& classes, const std::vector<ToneClass>& pattern)
+{
+    if (classes.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (!fits(classes[i], pattern[i]))
+            return false;
+    return true;
+}
+
+// The modern pattern check on the compact codes, building the entry only where its syllables
+// and characters do not line up (erhua).
+bool fitsModernPattern(const Lexicon& lexicon, std::uint32_t entry, const Lexicon::Codes& codes,
+                       const Query& query)
+{
+    if (codes.characters != static_cast<int>(query.pattern.size()))
+        return false;
+    if (codes.size != codes.characters)
+        return fitsPattern(toneClasses(lexicon.entry(entry), query.scheme, noBooks()), query.pattern);
+    for (int i = 0; i < codes.size; ++i)
+        if (!fits(toneClassOfTone(codes.tones[i]), query.pattern[static_cast<std::size_t>(i)]))
+            return false;
+    return true;
+}
+
+// The input's reading to show beside a classical answer: the word's own, else each character's
+// first one; empty when a character has none.
+std::vector<Syllable> shownReading(const Lexicon& lexicon, const std::string& word,
+                                   const std::vector<std::string_view>& characters)
+{
+    std::vector<std::vector<Syllable>> own = lexicon.readingsOf(word);
+    if (!own.empty())
+        return own.front();
+    std::vector<Syllable> reading;
+    for (const std::string_view character : characters) {
+        own = lexicon.readingsOf(character);
+        if (own.empty())
+            return {};
+        reading.insert(reading.end(), own.front().begin(), own.front().end());
+    }
+    return reading;
+}
+
+bool sharesGroup(const std::vector<int>& left, const std::vector<int>& right)
+{
+    return std::any_of(left.begin(), left.end(), [&right](int group) {
+        return std::find(right.begin(), right.end(), group) != right.end();
+    });
+}
+
+// One reading of a classical answer: the entries whose last character is in the group and
+// whose earlier compared characters share a group with the input's. The book knows
+// characters and the lexicon finals, so the candidates are the entries ending in any final
+// the group's characters are read with, checked character by character.
+Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const RhymeBook& book,
+                         const std::vector<std::string_view>& characters, int compared, int group,
+                         const Query& query)
+{
+    Reading reading;
+    const std::size_t offset = characters.size() - static_cast<std::size_t>(compared);
+    std::vector<const std::vector<int>*> earlier;
+    for (std::size_t k = offset; k + 1 < characters.size(); ++k) {
+        earlier.push_back(&book.groupsOf(characters[k]));
+        std::string names;
+        for (const int each : *earlier.back())
+            names += (names.empty() ? "" : "/") + std::string(book.groupName(each));
+        reading.rhymes.push_back(names.empty() ? "?" : names);
+    }
+    reading.rhymes.emplace_back(book.groupName(group));
+    if ((query.tone == ToneFilter::Ping && book.groupClass(group) != ToneClass::Ping)
+        || (query.tone == ToneFilter::Ze && book.groupClass(group) != ToneClass::Ze))
+        return reading;
+    const int length = query.pattern.empty() ? query.length : static_cast<int>(query.pattern.size());
+    if (query.length > 0 && length != query.length)
+        return reading;
+
+    const std::vector<std::string>& members = book.charactersOf(group);
+    const std::unordered_set<std::string_view> inGroup(members.begin(), members.end());
+    std::vector<int> finals;
+    for (const std::string& character : members)
+        for (const std::vector<Syllable>& own : lexicon.readingsOf(character)) {
+            const int final = rhymeGroupId(Scheme::Final, own.back());
+            if (final >= 0 && std::find(finals.begin(), finals.end(), final) == finals.end())
+                finals.push_back(final);
+        }
+    std::vector<std::pair<long long, std::uint32_t>> kept;  // count and index: the order of a query
+    for (const int final : finals) {
+        for (const std::uint32_t index : lexicon.entriesEndingIn(Scheme::Final, final)) {
+            const Lexicon::Codes codes = lexicon.codes(index);
+            if (codes.characters < compared || (length > 0 && codes.characters != length))
+                continue;
+            const Entry& entry = lexicon.entry(index);
+            const std::vector<std::string_view> own = utf8::characters(entry.text);
+            if (own.size() < static_cast<std::size_t>(compared) || !inGroup.count(own.back()))
+                continue;
+            bool rhymes = true;
+            for (std::size_t k = 0; k < earlier.size() && rhymes; ++k)
+                rhymes = sharesGroup(*earlier[k], book.groupsOf(own[own.size() - 1 - earlier.size() + k]));
+            if (rhymes && !query.pattern.empty())
+                rhymes = fitsPattern(toneClasses(entry, query.scheme, books), query.pattern);
+            if (rhymes && !query.includeTagged && lexicon.tags(index).hasAny(kHiddenByDefault)) {
+                ++reading.hiddenTagged;
+                continue;
+            }
+            if (rhymes)
+                kept.emplace_back(-entry.count, index);
+        }
+    }
+    // A word with two readings is one match here, at its more frequent entry: the book
+    // groups the character, whatever it is read as.
+    std::sort(kept.begin(), kept.end());
+    std::unordered_set<std::string_view> listed;
+    for (const auto& [count, index] : kept) {
+        const Entry& entry = lexicon.entry(index);
+        if (!listed.insert(entry.text).second)
+            continue;
+        ++reading.total;
+        if (query.limit == 0 || reading.matches.size() < query.limit)
+            reading.matches.push_back(&entry);
+    }
+    return reading;
+}
+
+void answerClassical(const Lexicon& lexicon, const RhymeBooks& books, const std::string& word,
+                     const std::vector<std::string_view>& characters, const Query& query, Answer& result)
+{
+    const RhymeBook& book = *books.of(query.scheme);
+    const std::vector<int>& groups = book.groupsOf(characters.back());
+    if (groups.empty()) {
+        result.notInBook = std::string(characters.back());
+        return;
+    }
+    const int available = std::min(static_cast<int>(characters.size()), kMaxComparedSyllables);
+    const int compared = query.syllables > 0 ? std::min(query.syllables, available) : 1;
+    const std::vector<Syllable> pinyin = shownReading(lexicon, word, characters);
+    for (const int group : groups) {
+        result.readings.push_back(classicalReading(lexicon, books, book, characters, compared, group, query));
+        result.readings.back().pinyin = pinyin;
+    }
+}
+
 }  // namespace
 
 std::optional<ToneFilter> toneFilterFromName(std::string_view name)
@@ -112,6 +263,8 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         const Lexicon::Codes codes = lexicon.codes(entry);
         if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
             continue;
+        if (!query.pattern.empty() && !fitsModernPattern(lexicon, entry, codes, query))
+            continue;
         const int start = codes.size - compared;
         bool rhymes = true;
         for (int k = 0; k < last && rhymes; ++k)
@@ -152,24 +305,43 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
 
 Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query)
 {
+    return answer(lexicon, noBooks(), input, query);
+}
+
+Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view input, const Query& query)
+{
     Answer result;
     result.input = std::string(input);
     std::vector<std::vector<Syllable>> readings;
     if (looksLikePinyin(input)) {
+        if (isClassical(query.scheme)) {
+            result.needsCharacters = true;
+            return result;
+        }
         if (std::optional<std::vector<Syllable>> pinyin = parsePinyin(input))
             readings.push_back(std::move(*pinyin));
         else
             result.badPinyin = true;
     } else {
         std::string word;
-        std::vector<std::string_view> characters;
-        for (const std::string_view character : utf8::characters(input)) {
-            if (!isBlank(character)) {
+        for (const std::string_view character : utf8::characters(input))
+            if (!isBlank(character))
                 word += character;
-                characters.push_back(character);
+        readings = lexicon.readingsOf(word);
+        if (readings.empty()) {
+            std::string simplified = toSimplified(word);
+            if (simplified != word) {
+                result.simplified = simplified;
+                word = std::move(simplified);
+                readings = lexicon.readingsOf(word);
             }
         }
-        readings = lexicon.readingsOf(word);
+        const std::vector<std::string_view> characters = utf8::characters(word);
+        if (isClassical(query.scheme)) {
+            if (!characters.empty())
+                answerClassical(lexicon, books, word, characters, query, result);
+            return result;
+        }
         if (readings.empty() && !characters.empty()) {
             std::vector<std::vector<std::vector<Syllable>>> perCharacter;
             for (const std::string_view character : characters) {

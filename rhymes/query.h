@@ -1,6 +1,8 @@
 #pragma once
 
+#include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
+#include "rhymes/pattern.h"
 #include "rhymes/scheme.h"
 #include "rhymes/syllable.h"
 
@@ -14,6 +16,8 @@ namespace rhymes {
 
 // any: every tone; last: the last syllable's tone equals the input's; all: every compared
 // syllable's tone equals the input's; ping: the last syllable has tone 1 or 2; ze: 3 or 4.
+// Under a classical scheme ping and ze are the book's classes (入声 is 仄), and last and all
+// hold already: the matches end in the input's group.
 enum class ToneFilter { Any, Last, All, Ping, Ze };
 std::optional<ToneFilter> toneFilterFromName(std::string_view name);  // "any" "last" "all" "ping" "ze"
 std::string_view toneFilterName(ToneFilter filter);
@@ -28,6 +32,9 @@ struct Query {
     ToneFilter tone = ToneFilter::Any;
     int length = 0;           // 0 = any length, else only entries of this many characters
     std::size_t limit = 0;    // 0 = no limit; per reading
+    // 平/仄/中 for each character of a match; empty = any. Only words of as many characters
+    // match. Classical classes under classical schemes, tones 1-2 and 3-4 under modern ones.
+    std::vector<ToneClass> pattern;
     bool includeTagged = false;  // false: entries tagged tech or species are left out and counted
 };
 
@@ -42,20 +49,30 @@ struct Reading {
 
 struct Answer {
     std::string input;
+    std::string simplified;            // what traditional input was read as (廣 -> 广); empty if unchanged
     std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2)
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
     bool badPinyin = false;            // input looked like pinyin but did not parse
     bool toneMissing = false;          // --tone last/all on an input without the tones to compare
+    // Under a classical scheme: the input's last character when the book lacks it, and whether
+    // the input was pinyin, which names no character for the book to look up.
+    std::string notInBook;
+    bool needsCharacters = false;
 };
 
 // The most readings a Han input gives when each character's readings are combined.
 inline constexpr std::size_t kMaxReadings = 16;
 
 // Han input: a whole word in the lexicon gives its readings, else each character's readings
-// (its single-character entries) combined; pinyin input gives exactly one reading.
+// (its single-character entries) combined; pinyin input gives exactly one reading. Han input
+// the lexicon does not know as typed is read as simplified first (traditional.h).
+// Under a classical scheme the answer has one reading per group of the input's last character
+// in the scheme's book, and its matches are the entries ending in a character of that group;
+// without the books (the first form) a classical scheme finds nothing.
 Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query);
+Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view input, const Query& query);
 
-// The matches of one reading, for front ends that pick the reading themselves.
+// The matches of one reading, for front ends that pick the reading themselves (modern schemes).
 Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyin, const Query& query);
 
 }  // namespace rhymes

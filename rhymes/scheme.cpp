@@ -79,12 +79,15 @@ struct SchemeInfo {
     std::size_t rowCount;
 };
 
-// The Final scheme has no table: every final is its own group.
+// The Final scheme has no table: every final is its own group. The classical ones have no
+// final groups at all: their tables are data files of characters.
 constexpr SchemeInfo kSchemes[] = {
     {Scheme::Shisan, "shisan", "十三辙", kShisan, std::size(kShisan)},
     {Scheme::Xinyun, "xinyun", "中华新韵", kXinyun, std::size(kXinyun)},
     {Scheme::Tongyun, "tongyun", "中华通韵", kTongyun, std::size(kTongyun)},
     {Scheme::Final, "final", "同韵母", nullptr, 0},
+    {Scheme::Pingshui, "pingshui", "平水韵", nullptr, 0},
+    {Scheme::Cilin, "cilin", "词林正韵", nullptr, 0},
 };
 
 const SchemeInfo& info(Scheme scheme)
@@ -103,6 +106,8 @@ Groups makeGroups(const SchemeInfo& scheme)
 {
     Groups groups;
     groups.ofFinal.fill(-1);
+    if (isClassical(scheme.scheme))
+        return groups;
     if (!scheme.rows) {
         for (int id = 0; id < kFinalCount; ++id) {
             groups.ofFinal[id] = id;
@@ -127,7 +132,8 @@ Groups makeGroups(const SchemeInfo& scheme)
 const Groups& groups(Scheme scheme)
 {
     static const std::array<Groups, std::size(kSchemes)> all = {
-        makeGroups(kSchemes[0]), makeGroups(kSchemes[1]), makeGroups(kSchemes[2]), makeGroups(kSchemes[3])};
+        makeGroups(kSchemes[0]), makeGroups(kSchemes[1]), makeGroups(kSchemes[2]),
+        makeGroups(kSchemes[3]), makeGroups(kSchemes[4]), makeGroups(kSchemes[5])};
     return all[static_cast<int>(scheme)];
 }
 
@@ -153,8 +159,14 @@ std::string_view schemeDisplayName(Scheme scheme)
 
 const std::vector<Scheme>& allSchemes()
 {
-    static const std::vector<Scheme> schemes = {Scheme::Shisan, Scheme::Xinyun, Scheme::Tongyun, Scheme::Final};
+    static const std::vector<Scheme> schemes = {Scheme::Shisan, Scheme::Xinyun, Scheme::Tongyun, Scheme::Final,
+                                                Scheme::Pingshui, Scheme::Cilin};
     return schemes;
+}
+
+bool isClassical(Scheme scheme)
+{
+    return scheme == Scheme::Pingshui || scheme == Scheme::Cilin;
 }
 
 int rhymeGroupIdOfFinal(Scheme scheme, int final)

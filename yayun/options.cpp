@@ -16,24 +16,38 @@ position, with the last syllables of the WORD.
 
 Options:
   --scheme NAME   the rhyme groups: shisan (十三辙, the default), xinyun (中华新韵),
-                  tongyun (中华通韵), or final (the same final, medial included)
+                  tongyun (中华通韵), final (the same final, medial included), or
+                  the classical rhyme books pingshui (平水韵) and cilin (词林正韵),
+                  which group characters: a WORD's last character gives one
+                  answer per group it is in
   --syllables N   how many of the last syllables must rhyme, 1 to 4 (default:
-                  all of the WORD's, at most 4)
+                  all of the WORD's, at most 4; 1 under pingshui and cilin)
   --tone T        any (default); last: the last syllable has the WORD's tone;
                   all: every compared syllable has the WORD's tone;
-                  ping: the last syllable has tone 1 or 2; ze: tone 3 or 4
+                  ping: the last syllable has tone 1 or 2; ze: tone 3 or 4;
+                  under pingshui and cilin ping and ze are the book's 平 and 仄
+                  (入声 is 仄 whatever its modern tone)
+  --pattern P     one of 平 仄 中 (or p z x) for each character of a match, 中
+                  for either: --pattern 仄平 lists two-character words such as
+                  夕阳. 平 is tones 1-2 and 仄 3-4, or the book's classes under
+                  pingshui and cilin; a character of both classes fits either
   --length N      only words of N characters, 1 to 7
   --limit N       at most N words a reading; 0 for all (default: 60 on a
                   terminal, else all)
   --all           keep technical and species words (chemistry, medicine, law,
                   plant and bird names ...), which are left out by default
-  --lexicon FILE  the words file (default: the shipped words.txt)
+  --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt
+                  and cilin.txt are read from the same folder
   --json          one JSON document on stdout
   --help          this text
   --version       the version
 
+A WORD in traditional characters (廣) is read as simplified (广) when the
+lexicon does not know it as typed; the answer shows what it was read as.
+
 Exit status: 0 done; 64 a bad option or value; 65 a malformed line in the
-lexicon, or a WORD with no known reading; 66 the lexicon cannot be read.
+lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon or
+a rhyme book cannot be read.
 )";
 
 namespace {
@@ -86,7 +100,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             return result;
         };
         const bool takesValue = name == "--scheme" || name == "--syllables" || name == "--tone"
-            || name == "--length" || name == "--limit" || name == "--lexicon";
+            || name == "--length" || name == "--limit" || name == "--lexicon" || name == "--pattern";
         if (!takesValue && equals != std::string_view::npos) {
             result.error = std::string(name) + " takes no value";
             return result;
@@ -104,7 +118,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         } else if (name == "--scheme") {
             const std::optional<rhymes::Scheme> scheme = rhymes::schemeFromName(value.text);
             if (!scheme)
-                return fail("a scheme (shisan, xinyun, tongyun, final, 十三辙, 中华新韵, 中华通韵)");
+                return fail("a scheme (shisan, xinyun, tongyun, final, pingshui, cilin, 十三辙, 中华新韵, "
+                            "中华通韵, 平水韵, 词林正韵)");
             options.query.scheme = *scheme;
         } else if (name == "--syllables") {
             if (!parseNumber(value.text, 1, rhymes::kMaxComparedSyllables, options.query.syllables))
@@ -117,6 +132,11 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         } else if (name == "--length") {
             if (!parseNumber(value.text, 1, rhymes::kMaxChosenLength, options.query.length))
                 return fail("a length from 1 to 7 characters");
+        } else if (name == "--pattern") {
+            const std::optional<std::vector<rhymes::ToneClass>> pattern = rhymes::parsePattern(value.text);
+            if (!pattern)
+                return fail("a pattern of 平 仄 中 (or p z x), one a character");
+            options.query.pattern = *pattern;
         } else if (name == "--limit") {
             int limit = 0;
             if (!parseNumber(value.text, 0, 1000000000, limit))
@@ -135,6 +155,12 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         return result;
     if (options.words.empty()) {
         result.error = "no WORD given";
+        return result;
+    }
+    if (!options.query.pattern.empty() && options.query.length > 0
+        && options.query.length != static_cast<int>(options.query.pattern.size())) {
+        result.error = "--pattern has " + std::to_string(options.query.pattern.size())
+            + " places but --length asks for " + std::to_string(options.query.length) + " characters";
         return result;
     }
     for (const std::string& word : options.words) {

@@ -60,6 +60,10 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
 {
     out += "{\"input\": ";
     appendJsonString(out, answer.input);
+    if (!answer.simplified.empty()) {
+        out += ", \"simplified\": ";
+        appendJsonString(out, answer.simplified);
+    }
     out += ", \"scheme\": ";
     appendJsonString(out, rhymes::schemeId(scheme));
     out += ", \"readings\": [";
@@ -179,6 +183,8 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
         if (reading.hiddenTagged > 0)
             out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }
+    if (!answer.simplified.empty())
+        out = answer.input + " → " + answer.simplified + '\n' + out;
     return out;
 }
 

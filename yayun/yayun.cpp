@@ -5,6 +5,7 @@
 #include "output.h"
 #include "platform.h"
 
+#include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
@@ -25,8 +26,14 @@ void complain(const std::string& message)
 }
 
 // Why a WORD has no reading, or empty if it has one.
-std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon)
+std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, rhymes::Scheme scheme)
 {
+    if (answer.needsCharacters)
+        return answer.input + ": " + std::string(rhymes::schemeDisplayName(scheme))
+            + " groups characters, not sounds: give the WORD in characters";
+    if (!answer.notInBook.empty())
+        return answer.input + ": " + answer.notInBook + " is in no group of "
+            + rhymes::rhymeBookPath(lexicon, scheme) + " (add a line for it to the book)";
     if (answer.badPinyin)
         return answer.input + ": not pinyin (write it like \"guang1 ming2\", guāngmíng or guang)";
     if (!answer.unknown.empty()) {
@@ -90,6 +97,23 @@ int main(int argc, char* argv[])
     }
     const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
 
+    // The rhyme books are read only for the schemes that need them.
+    rhymes::RhymeBooks books;
+    if (rhymes::isClassical(options.query.scheme)) {
+        auto read = rhymes::loadRhymeBooks(lexiconPath);
+        if (const auto* error = std::get_if<rhymes::LexiconError>(&read)) {
+            if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
+                complain("cannot read " + error->file + ": " + error->reason
+                         + " (the rhyme books lie beside the words file)");
+                return kestrun::kExitNoInput;
+            }
+            complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason
+                     + " (fix or remove that line)");
+            return kestrun::kExitDataError;
+        }
+        books = std::move(std::get<rhymes::RhymeBooks>(read));
+    }
+
     rhymes::Query query = options.query;
     query.limit = options.limit ? *options.limit
                                 : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
@@ -103,8 +127,8 @@ int main(int argc, char* argv[])
             failed = true;
             continue;
         }
-        rhymes::Answer answer = rhymes::answer(lexicon, word, query);
-        const std::string problem = problemOf(answer, lexiconPath);
+        rhymes::Answer answer = rhymes::answer(lexicon, books, word, query);
+        const std::string problem = problemOf(answer, lexiconPath, query.scheme);
         if (!problem.empty()) {
             complain(problem);
             failed = true;

@@ -105,6 +105,22 @@ QString AnswerModel::text(int row) const
     return {};
 }
 
+void AnswerModel::setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books)
+{
+    toneClassScheme = scheme;
+    toneClassBooks = books;
+}
+
+QString AnswerModel::toneMarks(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    if (!shownRow.entry)
+        return {};
+    static const rhymes::RhymeBooks noBooks;
+    const rhymes::RhymeBooks &books = toneClassBooks ? *toneClassBooks : noBooks;
+    return QString::fromStdString(rhymes::patternText(rhymes::toneClasses(*shownRow.entry, toneClassScheme, books)));
+}
+
 QString AnswerModel::pinyin(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
@@ -138,6 +154,8 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
         return static_cast<int>(kind(index.row()));
     case LengthRole:
         return rows[static_cast<std::size_t>(index.row())].length;
+    case ToneMarksRole:
+        return toneMarks(index.row());
     default:
         return {};
     }

@@ -17,7 +17,7 @@ class AnswerModel : public QAbstractListModel
 
 public:
     enum class RowKind { ReadingHeading, LengthHeading, Word };
-    enum Role { KindRole = Qt::UserRole, LengthRole };
+    enum Role { KindRole = Qt::UserRole, LengthRole, ToneMarksRole };
 
     // A run of rows that the view lays out together: a heading alone, or the words of one length.
     struct Block
@@ -32,11 +32,15 @@ public:
 
     void setAnswer(rhymes::Answer answer);
     void clear();
+    // Where the words' 平/仄 marks come from: the books under a classical scheme, else the tones.
+    // The books must outlive the model.
+    void setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books);
 
     const std::vector<Block> &blocks() const { return layoutBlocks; }
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
     QString text(int row) const;
     QString pinyin(int row) const;  // a word's readings with tone marks: "guāng míng", "zhèng dāng / zhèng dàng"
+    QString toneMarks(int row) const;  // a word's 平/仄 per character: "仄平", 中 for either
     int wordCount() const { return words; }
     // The rhymes the query left out for their tags, over all readings.
     std::size_t hiddenTagged() const { return hidden; }
@@ -60,6 +64,8 @@ private:
     void addReading(const rhymes::Reading &reading);
 
     rhymes::Answer shown;
+    rhymes::Scheme toneClassScheme = rhymes::Scheme::Shisan;
+    const rhymes::RhymeBooks *toneClassBooks = nullptr;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
     std::vector<const rhymes::Entry *> wordReadings;  // each word's entries, most frequent first

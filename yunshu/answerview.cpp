@@ -19,6 +19,13 @@ int cellPadding(int characterWidth)
     return std::max(4, characterWidth / 2);
 }
 
+QFont markFont(const QFont &wordFont)
+{
+    QFont small = wordFont;
+    small.setPointSizeF(wordFont.pointSizeF() * 0.6);
+    return small;
+}
+
 }  // namespace
 
 AnswerView::AnswerView(QWidget *parent)
@@ -58,6 +65,17 @@ void AnswerView::measureCells()
     cellHeight = metrics.height() * 3 / 2;
     headingHeight = metrics.height() * 2;
     margin = characterWidth / 2;
+    markHeight = marksShown ? QFontMetrics(markFont(font())).height() : 0;
+    cellHeight += markHeight;
+}
+
+void AnswerView::setToneMarksShown(bool shown)
+{
+    if (shown == marksShown)
+        return;
+    marksShown = shown;
+    measureCells();
+    layOut();
 }
 
 void AnswerView::layOut()
@@ -356,13 +374,33 @@ void AnswerView::paintEvent(QPaintEvent *event)
                 painter.fillRect(rect, colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
                                                      QPalette::Highlight));
             painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, fittedText(row, rect, painter.fontMetrics()));
+            painter.drawText(rect.adjusted(0, 0, 0, -markHeight), Qt::AlignCenter | Qt::TextSingleLine,
+                             fittedText(row, rect, painter.fontMetrics()));
+            if (marksShown)
+                paintMarks(painter, rect, shown->toneMarks(row), selected);
             if (index == current && hasFocus()) {
                 painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
             }
         }
     }
+}
+
+// One mark under the middle of each character, in the word's character cells.
+void AnswerView::paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected)
+{
+    const QFont wordFont = painter.font();
+    painter.setFont(markFont(wordFont));
+    const QPalette &colours = palette();
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    const int count = static_cast<int>(marks.size());
+    int left = cell.center().x() - count * characterWidth / 2;
+    for (const QChar mark : marks) {
+        const QRect place(left, cell.bottom() - markHeight, characterWidth, markHeight);
+        painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, QString(mark));
+        left += characterWidth;
+    }
+    painter.setFont(wordFont);
 }
 
 void AnswerView::resizeEvent(QResizeEvent *event)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class AnswerModel;
+class QPainter;
 
 // The answer as a flowing grid: each heading on a line of its own, the words of one length in
 // cells of one width, as many to a line as fit. A word is drawn whole; only when the view is
@@ -23,6 +24,10 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
     void reset() override;
+
+    // A 平/仄 mark under each character of every word, from the model's toneMarks().
+    void setToneMarksShown(bool shown);
+    bool toneMarksShown() const { return marksShown; }
 
 signals:
     // Double-click, Enter or the copy shortcut on the chosen words.
@@ -57,6 +62,7 @@ private:
 
     void layOut();
     void measureCells();
+    void paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected);
     const Placed *placedAtY(int y) const;
     const Placed *placedOfRow(int row) const;
     QRect contentRect(int row) const;  // in content coordinates
@@ -73,4 +79,6 @@ private:
     int headingHeight = 0;
     int characterWidth = 0;
     int margin = 0;
+    bool marksShown = false;
+    int markHeight = 0;  // the line of marks under a word, when shown
 };

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QUtf8StringView>
 
 namespace {
@@ -46,6 +47,17 @@ OptionsBar::OptionsBar(QWidget *parent)
     allWords->setObjectName("allWords");
     layout->addWidget(allWords);
     connect(allWords, &QCheckBox::toggled, this, &OptionsBar::changed);
+    pattern = new QLineEdit(this);
+    pattern->setObjectName("pattern");
+    pattern->setMaxLength(16);
+    pattern->setClearButtonEnabled(true);
+    pattern->setFixedWidth(pattern->fontMetrics().horizontalAdvance(QStringLiteral("平仄平仄平仄平")) + 24);
+    layout->insertWidget(layout->indexOf(tone) + 1, pattern);
+    connect(pattern, &QLineEdit::textChanged, this, &OptionsBar::changed);
+    toneMarks = new QCheckBox(this);
+    toneMarks->setObjectName("toneMarks");
+    layout->addWidget(toneMarks);
+    connect(toneMarks, &QCheckBox::toggled, this, &OptionsBar::toneMarksToggled);
     retranslate();
 }
 
@@ -83,10 +95,25 @@ void OptionsBar::retranslate()
     tone->setAccessibleName(tr("Tone"));
     length->setToolTip(tr("Only words of this many characters (Ctrl+4)"));
     length->setAccessibleName(tr("Length"));
+    pattern->setPlaceholderText(tr("平仄 pattern"));
+    pattern->setToolTip(tr("Only words whose characters follow this pattern: 平, 仄 or 中 (either) for each, "
+                           "or p, z, x. Under 平水韵 and 词林正韵 the book's classes (入声 is 仄), else the "
+                           "tones: 1st and 2nd 平, 3rd and 4th 仄"));
+    pattern->setAccessibleName(tr("Pattern"));
+    toneMarks->setText(tr("平/仄"));
+    toneMarks->setToolTip(tr("Mark each character of the answer 平 or 仄: by the book under 平水韵 and 词林正韵, "
+                             "else by tone"));
+    toneMarks->setAccessibleName(tr("Tone marks"));
     allWords->setText(tr("All words"));
     allWords->setToolTip(tr("Also show technical and species words (chemistry, medicine, law, plants, birds…), "
                             "which are left out by default"));
     allWords->setAccessibleName(tr("All words"));
+}
+
+bool OptionsBar::patternValid() const
+{
+    const QString text = pattern->text().trimmed();
+    return text.isEmpty() || rhymes::parsePattern(text.toStdString()).has_value();
 }
 
 rhymes::Query OptionsBar::query() const
@@ -96,6 +123,8 @@ rhymes::Query OptionsBar::query() const
     query.syllables = syllables->currentData().toInt();
     query.tone = static_cast<rhymes::ToneFilter>(tone->currentData().toInt());
     query.length = length->currentData().toInt();
+    if (const auto places = rhymes::parsePattern(pattern->text().trimmed().toStdString()))
+        query.pattern = *places;
     query.includeTagged = allWords->isChecked();
     return query;
 }
@@ -106,5 +135,6 @@ void OptionsBar::setQuery(const rhymes::Query &query)
     selectData(syllables, query.syllables);
     selectData(tone, static_cast<int>(query.tone));
     selectData(length, query.length);
+    pattern->setText(QString::fromStdString(rhymes::patternText(query.pattern)));
     allWords->setChecked(query.includeTagged);
 }

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 // The choices beside the search field: scheme, syllables to match, tone and length, and whether
 // technical and species words are kept. Each combo box carries its engine value in the items'
@@ -26,9 +27,15 @@ public:
     QComboBox *tone = nullptr;
     QComboBox *length = nullptr;
     QCheckBox *allWords = nullptr;
+    QLineEdit *pattern = nullptr;   // 平仄中 (or pzx) for each character of a match
+    QCheckBox *toneMarks = nullptr; // a 平/仄 mark under each character of the answer
+
+    // Whether the pattern field holds a pattern (or nothing); the query leaves out one that does not.
+    bool patternValid() const;
 
 signals:
     void changed();
+    void toneMarksToggled(bool shown);
 
 private:
     QComboBox *addChoice(const char *objectName);

@@ -14,6 +14,9 @@ class Problems
 
 public:
     static QString lexicon(const rhymes::LexiconError &error);
+    static QString rhymeBooks(const rhymes::LexiconError &error);
+    // The pattern field holds something other than 平仄中 or pzx.
+    static QString pattern(const QString &typed);
     // Empty when the answer can be shown.
     static QString input(const rhymes::Answer &answer, const QString &lexiconPath);
 };

@@ -33,6 +33,9 @@ RememberedState readRemembered(QSettings &settings)
     state.options.length = count(settings.value("options/length"), rhymes::kMaxChosenLength);
     state.options.includeTagged = settings.value("options/allWords", false).toBool();
     state.history = settings.value("history/inputs").toStringList();
+    if (const auto pattern = rhymes::parsePattern(settings.value("options/pattern").toString().toStdString()))
+        state.options.pattern = *pattern;
+    state.toneMarks = settings.value("view/toneMarks", false).toBool();
     return state;
 }
 
@@ -45,4 +48,6 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/length", state.options.length);
     settings.setValue("options/allWords", state.options.includeTagged);
     settings.setValue("history/inputs", state.history);
+    settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
+    settings.setValue("view/toneMarks", state.toneMarks);
 }

@@ -14,6 +14,7 @@ struct RememberedState
     QByteArray geometry;
     rhymes::Query options;
     QStringList history;
+    bool toneMarks = false;
 };
 
 RememberedState readRemembered(QSettings &settings);

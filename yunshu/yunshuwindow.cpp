@@ -8,6 +8,7 @@
 #include "settings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -88,9 +89,11 @@ void YunshuWindow::buildWidgets()
     setTabOrder(searchField, options->scheme);
     setTabOrder(options->scheme, options->syllables);
     setTabOrder(options->syllables, options->tone);
-    setTabOrder(options->tone, options->length);
+    setTabOrder(options->tone, options->pattern);
+    setTabOrder(options->pattern, options->length);
     setTabOrder(options->length, options->allWords);
-    setTabOrder(options->allWords, answerView);
+    setTabOrder(options->allWords, options->toneMarks);
+    setTabOrder(options->toneMarks, answerView);
 
     typingPause = new QTimer(this);
     typingPause->setSingleShot(true);
@@ -122,6 +125,7 @@ void YunshuWindow::connectSignals()
     connect(options, &OptionsBar::changed, this, &YunshuWindow::search);
     connect(typingPause, &QTimer::timeout, this, &YunshuWindow::search);
     connect(answerView, &AnswerView::copyRequested, this, &YunshuWindow::copyChosenWords);
+    connect(options, &OptionsBar::toneMarksToggled, answerView, &AnswerView::setToneMarksShown);
 }
 
 YunshuWindow::~YunshuWindow()
@@ -137,7 +141,10 @@ void YunshuWindow::loadLexicon()
     // Reading the lexicon takes longer than showing the window: the window comes up at once
     // and answers as soon as the words are in.
     const std::string path = lexiconPath.toStdString();
-    loader = QThread::create([this, path] { loaded = rhymes::Lexicon::load(path); });
+    loader = QThread::create([this, path] {
+        loaded = rhymes::Lexicon::load(path);
+        loadedBooks = rhymes::loadRhymeBooks(path);
+    });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
     statusBar()->showMessage(tr("Loading the lexicon %1…").arg(lexiconPath));
     loader->start();
@@ -153,6 +160,11 @@ void YunshuWindow::takeLexicon()
     else
         lexicon = std::move(std::get<rhymes::Lexicon>(*loaded));
     loaded.reset();
+    if (auto *error = std::get_if<rhymes::LexiconError>(&*loadedBooks))
+        booksProblem = Problems::rhymeBooks(*error);
+    else
+        books = std::move(std::get<rhymes::RhymeBooks>(*loadedBooks));
+    loadedBooks.reset();
     emit lexiconReady();
     search();
 }
@@ -163,6 +175,7 @@ void YunshuWindow::restore()
     if (state.geometry.isEmpty() || !restoreGeometry(state.geometry))
         resize(820, 600);
     options->setQuery(state.options);
+    options->toneMarks->setChecked(state.toneMarks);
     history = History(state.history);
     searchField->setHistory(history.inputs());
 }
@@ -207,8 +220,17 @@ void YunshuWindow::search()
         emit answerShown();
         return;
     }
-    rhymes::Answer answer = rhymes::answer(*lexicon, input.toStdString(), options->query());
-    const QString trouble = Problems::input(answer, lexiconPath);
+    const rhymes::Query query = options->query();
+    QString trouble;
+    if (!options->patternValid())
+        trouble = Problems::pattern(options->pattern->text());
+    else if (rhymes::isClassical(query.scheme) && !booksProblem.isEmpty())
+        trouble = booksProblem;
+    rhymes::Answer answer;
+    if (trouble.isEmpty()) {
+        answer = rhymes::answer(*lexicon, books, input.toStdString(), query);
+        trouble = Problems::input(answer, lexiconPath);
+    }
     if (!trouble.isEmpty()) {
         // The answer for the last input must not stand under this one.
         answerModel->clear();
@@ -217,9 +239,12 @@ void YunshuWindow::search()
         emit answerShown();
         return;
     }
+    answerModel->setToneClassSource(query.scheme, &books);
+    const QString readAs = QString::fromStdString(answer.simplified);
     answerModel->setAnswer(std::move(answer));
     showProblem({});
-    QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(input);
+    const QString shownInput = readAs.isEmpty() ? input : tr("%1 → %2").arg(input, readAs);
+    QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
         said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
                                           nullptr, static_cast<int>(hidden));
@@ -271,7 +296,7 @@ void YunshuWindow::focusSearchField()
 void YunshuWindow::closeEvent(QCloseEvent *event)
 {
     remember();
-    writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs()});
+    writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarks->isChecked()});
     settings->sync();
     QMainWindow::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "history.h"
 #include "rhymes/lexicon.h"
+#include "rhymes/query.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -60,8 +61,11 @@ private:
     QSettings *settings;
     QThread *loader = nullptr;
     std::optional<std::variant<rhymes::Lexicon, rhymes::LexiconError>> loaded;  // written by the loader only
+    std::optional<std::variant<rhymes::RhymeBooks, rhymes::LexiconError>> loadedBooks;  // the same
     std::optional<rhymes::Lexicon> lexicon;
     QString lexiconProblem;  // why there is no lexicon
+    rhymes::RhymeBooks books;  // empty when they could not be read
+    QString booksProblem;      // why, shown under the classical schemes
     History history;
 
     SearchField *searchField = nullptr;

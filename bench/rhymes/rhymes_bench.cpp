@@ -149,6 +149,9 @@ Figures measure(const fs::path& words, const fs::path& yayun, int loads, int pro
     std::vector<double> queryTimes;
     for (const std::string& input : queryInputs(lexicon)) {
         for (const rhymes::Scheme scheme : rhymes::allSchemes()) {
+            // The generated lexicons have no rhyme books beside them: the schemes of finals only.
+            if (rhymes::isClassical(scheme))
+                continue;
             rhymes::Query query;
             query.scheme = scheme;
             const Clock::time_point start = Clock::now();

@@ -75,6 +75,11 @@ int keystrokes(const QString &lexiconPath)
     }
     const auto &lexicon = std::get<rhymes::Lexicon>(loaded);
     const QStringList inputs = chooseInputs(lexicon);
+    // The window reads the rhyme books beside the lexicon; the engine's timing does the same.
+    auto books = rhymes::loadRhymeBooks(lexiconPath.toStdString());
+    const rhymes::RhymeBooks noBooks;
+    const rhymes::RhymeBooks &rhymeBooks = std::holds_alternative<rhymes::RhymeBooks>(books)
+        ? std::get<rhymes::RhymeBooks>(books) : noBooks;
 
     QTemporaryDir folder;
     QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
@@ -119,7 +124,7 @@ int keystrokes(const QString &lexiconPath)
             const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
             timer.restart();
-            const rhymes::Answer answer = rhymes::answer(lexicon, input.toStdString(), query);
+            const rhymes::Answer answer = rhymes::answer(lexicon, rhymeBooks, input.toStdString(), query);
             const double queryMilliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
             for (Timings *into : {&timings, &all, &byLength[static_cast<int>(characters.size())]}) {
                 into->window.push_back(milliseconds);

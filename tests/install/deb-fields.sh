@@ -21,7 +21,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # The names of every alternative, one a line, without version constraints.
 names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-noto-cjk fonts-hanazono fonts-babelstone-han; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libopencc1.1 fonts-noto-cjk fonts-hanazono fonts-babelstone-han; do
     printf '%s\n' "$names" | grep -qx -- "$needed" || { echo "FAIL: Depends does not name $needed"; status=1; }
 done
 # WenQuanYi Micro Hei lacks 276 of the table's characters: were it an alternative of the

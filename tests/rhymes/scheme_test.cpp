@@ -89,12 +89,12 @@ const GroupCase kGroups[] = {
 INSTANTIATE_TEST_SUITE_P(Schemes, Groups, testing::ValuesIn(kGroups),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every final the parser can produce has a group in every scheme, so no syllable of the
-// lexicon falls out of a query.
+// Every final the parser can produce has a group in every scheme of finals, so no syllable of
+// the lexicon falls out of a query. The rhyme books group characters instead.
 TEST(Schemes, EveryFinalHasAGroup)
 {
     for (const rhymes::Scheme scheme : rhymes::allSchemes())
-        for (int final = 0; final < rhymes::kFinalCount; ++final)
+        for (int final = 0; final < rhymes::kFinalCount && !rhymes::isClassical(scheme); ++final)
             EXPECT_GE(rhymes::rhymeGroupIdOfFinal(scheme, final), 0)
                 << rhymes::schemeId(scheme) << " has no group for " << rhymes::kFinals[final].final;
 }
@@ -135,6 +135,8 @@ const NameCase kNames[] = {
     {"xinyun", "xinyun", rhymes::Scheme::Xinyun},   {"xinyun_in_chinese", "中华新韵", rhymes::Scheme::Xinyun},
     {"tongyun", "tongyun", rhymes::Scheme::Tongyun}, {"tongyun_in_chinese", "中华通韵", rhymes::Scheme::Tongyun},
     {"final", "final", rhymes::Scheme::Final},
+    {"pingshui", "pingshui", rhymes::Scheme::Pingshui}, {"pingshui_in_chinese", "平水韵", rhymes::Scheme::Pingshui},
+    {"cilin", "cilin", rhymes::Scheme::Cilin},       {"cilin_in_chinese", "词林正韵", rhymes::Scheme::Cilin},
 };
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SchemeName, testing::ValuesIn(kNames),
@@ -144,7 +146,8 @@ TEST(Schemes, UnknownNames)
 {
     EXPECT_FALSE(rhymes::schemeFromName("Shisan"));
     EXPECT_FALSE(rhymes::schemeFromName(""));
-    EXPECT_FALSE(rhymes::schemeFromName("pingshui"));
+    EXPECT_FALSE(rhymes::schemeFromName("Pingshui"));
+    EXPECT_FALSE(rhymes::schemeFromName("平水"));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ namespace {
 const std::string kFixture = std::string(YAYUN_TEST_DATA) + "/words.txt";
 const std::string kTagged = std::string(YAYUN_TEST_DATA) + "/tagged-words.txt";
 const std::string kMalformed = std::string(YAYUN_TEST_DATA) + "/malformed-words.txt";
+// A lexicon with the two rhyme books beside it.
+const std::string kClassical = std::string(YAYUN_TEST_DATA) + "/classical/words.txt";
 
 std::string readFile(const fs::path& path)
 {
@@ -146,7 +148,16 @@ const std::string kUsage = "usage: yayun [OPTIONS] WORD...";
 const YayunCase kCases[] = {
     {"no_word", {}, 64, "", {"yayun: no WORD given\n", kUsage}},
     {"unknown_option", {"--rhyme", "光"}, 64, "", {"yayun: unknown option --rhyme\n", kUsage}},
-    {"unknown_scheme", {"--scheme", "pingshui", "光"}, 64, "", {"--scheme: 'pingshui' is not a scheme", kUsage}},
+    {"unknown_scheme", {"--scheme", "pingshuiyun", "光"}, 64, "", {"--scheme: 'pingshuiyun' is not a scheme", kUsage}},
+    {"pattern_not_ping_ze", {"--pattern", "平a", "光"}, 64, "", {"--pattern: '平a' is not a pattern", kUsage}},
+    {"pattern_against_length", {"--pattern", "平平", "--length", "3", "光"}, 64, "",
+     {"yayun: --pattern has 2 places but --length asks for 3 characters\n", kUsage}},
+    {"books_missing", {"--lexicon", kFixture, "--scheme", "pingshui", "光"}, 66, "",
+     {"yayun: cannot read " YAYUN_TEST_DATA "/pingshui.txt: No such file or directory"}},
+    {"pinyin_under_a_book", {"--lexicon", kClassical, "--scheme", "pingshui", "guang1"}, 65, "",
+     {"yayun: guang1: 平水韵 groups characters, not sounds: give the WORD in characters\n"}},
+    {"character_not_in_book", {"--lexicon", kClassical, "--scheme", "cilin", "汉"}, 65, "",
+     {"yayun: 汉: 汉 is in no group of " YAYUN_TEST_DATA "/classical/cilin.txt"}},
     {"syllables_out_of_range", {"--syllables", "5", "光"}, 64, "", {"--syllables: '5'", kUsage}},
     {"unknown_tone_filter", {"--tone=rising", "光"}, 64, "", {"--tone: 'rising'", kUsage}},
     {"negative_limit", {"--limit", "-1", "光"}, 64, "", {"--limit: '-1'", kUsage}},
@@ -213,6 +224,28 @@ const YayunCase kCases[] = {
      "]}\n"
      "]\n",
      {}},
+    {"pingshui_by_last_character", {"--lexicon", kClassical, "--scheme", "平水韵", "春光"}, 0,
+     "春光  chūn guāng  平水韵: 下平七阳  6 matches\n"
+     "   1 光 阳\n"
+     "   2 阳光 夕阳 春光 月光\n",
+     {}},
+    {"pingshui_pattern_by_the_book", {"--lexicon", kClassical, "--scheme", "pingshui", "--pattern", "仄平", "光"}, 0,
+     "光  guāng  平水韵: 下平七阳  2 matches\n"
+     "   2 夕阳 月光\n",
+     {}},
+    {"modern_pattern_by_tone", {"--lexicon", kClassical, "--pattern", "pp", "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  3 matches\n"
+     "   2 阳光 夕阳 春光\n",
+     {}},
+    {"cilin_tone_ze_one_answer_a_group", {"--lexicon", kClassical, "--scheme", "cilin", "--tone", "ze", "--json", "看"}, 0,
+     "{\"input\": \"看\", \"scheme\": \"cilin\", \"readings\": [\n"
+     " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"第七部平声\"], \"total\": 0, \"hidden\": 0, \"matches\": []},\n"
+     " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"第七部仄声\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"看\", \"pinyin\": [\"kan4\"], \"count\": 700},\n"
+     "  {\"text\": \"岸\", \"pinyin\": [\"an4\"], \"count\": 120}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
     {"tagged_left_out_and_said", {"--lexicon", kTagged, "光"}, 0,
      "光  guāng  十三辙: 江阳  13 matches\n"
      "   1 光 长\n"
@@ -275,6 +308,29 @@ const YayunCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Yayun, Yayun, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Traditional input, read as simplified through OpenCC where the build has it.
+TEST(YayunRun, TraditionalInputShowsWhatItWasReadAs)
+{
+    if (!YAYUN_HAS_OPENCC)
+        GTEST_SKIP() << "this build has no OpenCC: traditional input is taken as typed";
+    const RunResult human = runYayun("traditional", {"--lexicon", kClassical, "--scheme", "pingshui", "夕陽"});
+    EXPECT_EQ(human.status, 0) << human.err;
+    EXPECT_EQ(human.out,
+              "夕陽 → 夕阳\n"
+              "夕陽  xī yáng  平水韵: 下平七阳  6 matches\n"
+              "   1 光 阳\n"
+              "   2 阳光 夕阳 春光 月光\n");
+    const RunResult json = runYayun("traditional-json", {"--lexicon", kClassical, "--json", "--length", "1", "陽"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"input\": \"陽\", \"simplified\": \"阳\", \"scheme\": \"shisan\", \"readings\": [\n"
+              " {\"pinyin\": [\"yang2\"], \"rhymes\": [\"江阳\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
+              "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 1000},\n"
+              "  {\"text\": \"阳\", \"pinyin\": [\"yang2\"], \"count\": 900}\n"
+              " ]}\n"
+              "]}\n");
+}
 
 TEST(YayunRun, HelpListsEveryOption)
 {

@@ -4,6 +4,7 @@
 #include "answermodel.h"
 #include "answerview.h"
 #include "history.h"
+#include "rhymes/traditional.h"
 #include "searchfield.h"
 #include "translations.h"
 #include "typing.h"
@@ -55,6 +56,12 @@ private slots:
     void wordsAreDrawnWhole();
     void wordsTooWideForTheViewAreCutAtTheFront();
     void aWordOfSeveralReadingsIsOneCell();
+    void patternFiltersTheMatches_data();
+    void patternFiltersTheMatches();
+    void badPatternIsShownInTheWindow();
+    void toneMarksShowEachCharactersClass_data();
+    void toneMarksShowEachCharactersClass();
+    void traditionalInputIsReadAsSimplified();
     void copyPutsTheChosenWordsOnTheClipboard_data();
     void copyPutsTheChosenWordsOnTheClipboard();
     void unreadableLexiconIsShownInTheWindow_data();
@@ -262,6 +269,98 @@ void YunshuWindowTest::optionsChangeTheMatches()
     QCOMPARE(shownAnswer(), answer);
     if (choice != 0)
         QVERIFY2(shownAnswer() != before, "the option changed nothing");
+}
+
+void YunshuWindowTest::patternFiltersTheMatches_data()
+{
+    QTest::addColumn<int>("scheme");  // the item's place in the scheme menu
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("answer");
+
+    QTest::newRow("平水韵 groups characters: 行 háng is in 下平七阳") << 4 << QString()
+        << QStringList{"guāng    rhymes 下平七阳    10 matches",
+                       "1 character: 3 matches", "光 行 床",
+                       "2 characters: 6 matches", "阳光 银行 流行 月光 航行 天长",
+                       "4 characters: 1 match", "黄金时光"};
+    QTest::newRow("平水韵 仄平: 月 is 入声") << 4 << "仄平"
+        << QStringList{"guāng    rhymes 下平七阳    1 match", "2 characters: 1 match", "月光"};
+    QTest::newRow("平水韵 平平: 行 is either") << 4 << "pp"
+        << QStringList{"guāng    rhymes 下平七阳    5 matches",
+                       "2 characters: 5 matches", "阳光 银行 流行 航行 天长"};
+    QTest::newRow("词林正韵 第二部") << 5 << "中平"
+        << QStringList{"guāng    rhymes 第二部平声    6 matches",
+                       "2 characters: 6 matches", "阳光 银行 流行 月光 航行 天长"};
+    QTest::newRow("十三辙 平平 by tone") << 0 << "平平"
+        << QStringList{"guāng    rhymes 江阳    3 matches",
+                       "2 characters: 3 matches", "阳光 银行 天长"};
+}
+
+void YunshuWindowTest::patternFiltersTheMatches()
+{
+    QFETCH(int, scheme);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, answer);
+    type("光");
+    child<QComboBox>("scheme")->setCurrentIndex(scheme);
+    auto *field = child<QLineEdit>("pattern");
+    QVERIFY(field);
+    field->setText(pattern);
+    QCOMPARE(shownAnswer(), answer);
+    QVERIFY(child<QLabel>("problem")->isHidden());
+}
+
+void YunshuWindowTest::badPatternIsShownInTheWindow()
+{
+    type("光");
+    child<QLineEdit>("pattern")->setText("平a");
+    QVERIFY(shownAnswer().isEmpty());
+    const QString shown = child<QLabel>("problem")->text();
+    QVERIFY2(shown.contains("“平a” is not a pattern"), qPrintable(shown));
+    child<QLineEdit>("pattern")->clear();
+    QVERIFY(child<QLabel>("problem")->isHidden());
+}
+
+void YunshuWindowTest::toneMarksShowEachCharactersClass_data()
+{
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("marks");
+    QTest::newRow("十三辙 by tone") << 0 << "银行" << "平平";
+    QTest::newRow("平水韵 by the book: 行 is 平 and 仄") << 4 << "银行" << "平中";
+    QTest::newRow("平水韵 入声") << 4 << "月光" << "仄平";
+}
+
+void YunshuWindowTest::toneMarksShowEachCharactersClass()
+{
+    QFETCH(int, scheme);
+    QFETCH(QString, word);
+    QFETCH(QString, marks);
+    window->show();
+    type("光");
+    child<QComboBox>("scheme")->setCurrentIndex(scheme);
+    const QModelIndex index = wordIndex(word);
+    QVERIFY(index.isValid());
+    const int plainHeight = view->visualRect(index).height();
+    auto *toggle = child<QCheckBox>("toneMarks");
+    QVERIFY(toggle && !toggle->isChecked() && !view->toneMarksShown());
+    toggle->setChecked(true);
+    QVERIFY(view->toneMarksShown());
+    QCOMPARE(model->data(index, AnswerModel::ToneMarksRole).toString(), marks);
+    QVERIFY2(view->visualRect(index).height() > plainHeight, "no room for the marks under the word");
+    toggle->setChecked(false);
+    QCOMPARE(view->visualRect(index).height(), plainHeight);
+}
+
+void YunshuWindowTest::traditionalInputIsReadAsSimplified()
+{
+    type("阳光");
+    const QStringList simplified = shownAnswer();
+    replaceInput("陽光");
+    if (!rhymes::convertsTraditional())
+        QSKIP("this build has no OpenCC: traditional input is taken as typed");
+    QCOMPARE(shownAnswer(), simplified);
+    QVERIFY2(window->statusBar()->currentMessage().contains("陽光 → 阳光"),
+             qPrintable(window->statusBar()->currentMessage()));
 }
 
 void YunshuWindowTest::polyphoneGivesOneSectionEachReading()
@@ -600,11 +699,12 @@ void YunshuWindowTest::tabGoesFromFieldThroughOptionsToResults()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     type("光");
     QStringList order;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "length", "allWords", "answer"}));
+    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "pattern", "length", "allWords",
+                                 "toneMarks", "answer"}));
 }
 
 void YunshuWindowTest::arrowsMoveWithinTheResults()
@@ -630,7 +730,8 @@ void YunshuWindowTest::arrowsMoveWithinTheResults()
 
 void YunshuWindowTest::everyControlHasANameAndATooltip()
 {
-    for (const char *name : {"searchField", "scheme", "syllables", "tone", "length", "allWords", "answer", "problem"}) {
+    for (const char *name : {"searchField", "scheme", "syllables", "tone", "pattern", "length", "allWords",
+                             "toneMarks", "answer", "problem"}) {
         auto *widget = child<QWidget>(name);
         QVERIFY2(widget, name);
         QVERIFY2(!widget->accessibleName().isEmpty(), name);

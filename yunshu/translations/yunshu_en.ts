@@ -136,6 +136,30 @@
         <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
         <translation>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</translation>
     </message>
+    <message>
+        <source>平仄 pattern</source>
+        <translation>平仄 pattern</translation>
+    </message>
+    <message>
+        <source>Only words whose characters follow this pattern: 平, 仄 or 中 (either) for each, or p, z, x. Under 平水韵 and 词林正韵 the book&apos;s classes (入声 is 仄), else the tones: 1st and 2nd 平, 3rd and 4th 仄</source>
+        <translation>Only words whose characters follow this pattern: 平, 仄 or 中 (either) for each, or p, z, x. Under 平水韵 and 词林正韵 the book&apos;s classes (入声 is 仄), else the tones: 1st and 2nd 平, 3rd and 4th 仄</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>平/仄</source>
+        <translation>平/仄</translation>
+    </message>
+    <message>
+        <source>Mark each character of the answer 平 or 仄: by the book under 平水韵 and 词林正韵, else by tone</source>
+        <translation>Mark each character of the answer 平 or 仄: by the book under 平水韵 and 词林正韵, else by tone</translation>
+    </message>
+    <message>
+        <source>Tone marks</source>
+        <translation>Tone marks</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -165,6 +189,26 @@
     <message>
         <source>No reading is known for “%1”.</source>
         <translation>No reading is known for “%1”.</translation>
+    </message>
+    <message>
+        <source>The rhyme book %1 has a malformed line %2: %3. Correct that line (a character, tab, its group), or choose a modern scheme.</source>
+        <translation>The rhyme book %1 has a malformed line %2: %3. Correct that line (a character, tab, its group), or choose a modern scheme.</translation>
+    </message>
+    <message>
+        <source>Cannot read the rhyme book %1: %2. 平水韵 and 词林正韵 need it beside the lexicon; reinstall the package, or choose a modern scheme.</source>
+        <translation>Cannot read the rhyme book %1: %2. 平水韵 and 词林正韵 need it beside the lexicon; reinstall the package, or choose a modern scheme.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a pattern: type 平, 仄 or 中 (either) for each character, or p, z and x.</source>
+        <translation>“%1” is not a pattern: type 平, 仄 or 中 (either) for each character, or p, z and x.</translation>
+    </message>
+    <message>
+        <source>平水韵 and 词林正韵 group characters, not sounds: type “%1” in characters.</source>
+        <translation>平水韵 and 词林正韵 group characters, not sounds: type “%1” in characters.</translation>
+    </message>
+    <message>
+        <source>%1 is in no group of this rhyme book. Choose a modern scheme, or add a line for it to the book (pingshui.txt or cilin.txt beside %2).</source>
+        <translation>%1 is in no group of this rhyme book. Choose a modern scheme, or add a line for it to the book (pingshui.txt or cilin.txt beside %2).</translation>
     </message>
 </context>
 <context>
@@ -229,6 +273,10 @@
             <numerusform>(%n technical or species word left out: tick “All words” to show it)</numerusform>
             <numerusform>(%n technical or species words left out: tick “All words” to show them)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
     </message>
 </context>
 <context>

@@ -134,6 +134,30 @@
         <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
         <translation>也显示专业词和物种名（化学、医学、法律、植物、鸟类…），它们默认不列出</translation>
     </message>
+    <message>
+        <source>平仄 pattern</source>
+        <translation>平仄格式</translation>
+    </message>
+    <message>
+        <source>Only words whose characters follow this pattern: 平, 仄 or 中 (either) for each, or p, z, x. Under 平水韵 and 词林正韵 the book&apos;s classes (入声 is 仄), else the tones: 1st and 2nd 平, 3rd and 4th 仄</source>
+        <translation>只列各字合此格式的词：每字一个 平、仄 或 中（可平可仄），也可写 p、z、x。平水韵、词林正韵按韵书分平仄（入声为仄），其余按声调：一二声为平，三四声为仄</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>平仄格式</translation>
+    </message>
+    <message>
+        <source>平/仄</source>
+        <translation>平/仄</translation>
+    </message>
+    <message>
+        <source>Mark each character of the answer 平 or 仄: by the book under 平水韵 and 词林正韵, else by tone</source>
+        <translation>在结果的每个字下标出平或仄：平水韵、词林正韵按韵书，其余按声调</translation>
+    </message>
+    <message>
+        <source>Tone marks</source>
+        <translation>平仄标记</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -162,6 +186,26 @@
     <message>
         <source>No reading is known for “%1”.</source>
         <translation>不知道“%1”的读音。</translation>
+    </message>
+    <message>
+        <source>The rhyme book %1 has a malformed line %2: %3. Correct that line (a character, tab, its group), or choose a modern scheme.</source>
+        <translation>韵书 %1 第 %2 行格式有误：%3。请改正该行（一个字、制表符、韵部），或改用现代韵。</translation>
+    </message>
+    <message>
+        <source>Cannot read the rhyme book %1: %2. 平水韵 and 词林正韵 need it beside the lexicon; reinstall the package, or choose a modern scheme.</source>
+        <translation>无法读取韵书 %1：%2。平水韵和词林正韵需要它与词库放在一起；请重新安装软件包，或改用现代韵。</translation>
+    </message>
+    <message>
+        <source>“%1” is not a pattern: type 平, 仄 or 中 (either) for each character, or p, z and x.</source>
+        <translation>“%1”不是平仄格式：每字输入 平、仄 或 中（可平可仄），也可用 p、z、x。</translation>
+    </message>
+    <message>
+        <source>平水韵 and 词林正韵 group characters, not sounds: type “%1” in characters.</source>
+        <translation>平水韵和词林正韵按字归韵，不按读音：请用汉字输入“%1”。</translation>
+    </message>
+    <message>
+        <source>%1 is in no group of this rhyme book. Choose a modern scheme, or add a line for it to the book (pingshui.txt or cilin.txt beside %2).</source>
+        <translation>%1 不在此韵书的任何韵部中。请改用现代韵，或在韵书中为它加一行（%2 旁的 pingshui.txt 或 cilin.txt）。</translation>
     </message>
 </context>
 <context>
@@ -223,6 +267,10 @@
         <translation>
             <numerusform>（另有 %n 个专业词或物种名未列出：勾选“全部词语”即可显示）</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
     </message>
 </context>
 <context>
