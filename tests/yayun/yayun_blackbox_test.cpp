@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,13 +39,14 @@ std::string shellQuoted(const std::string& word)
     return quoted + "'";
 }
 
-// An empty folder of the test's own, for one run.
+// An empty folder of the test's own, for one run: a new name each time, since the native and
+// the wine build of this test, and other users' runs, share the temporary folder.
 fs::path freshFolder(const std::string& name)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    std::string pattern = (fs::path(testing::TempDir()) / (name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        ADD_FAILURE() << "cannot make a folder like " << pattern;
+    return pattern;
 }
 
 // Where yayun looks for the shipped lexicon: share/lirandel/ beside its bin/ folder; on
@@ -108,6 +110,11 @@ RunResult runYayun(const std::string& caseName, const std::vector<std::string>& 
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = readFile(folder / "out.txt");
     run.err = readFile(folder / "err.txt");
+    fs::remove_all(folder);
+#ifdef YAYUN_WINE
+    // Windows joins a folder and a file name with a backslash; the rows are written with slashes.
+    std::replace(run.err.begin(), run.err.end(), '\\', '/');
+#endif
     return run;
 }
 
@@ -361,6 +368,7 @@ TEST(YayunRun, DefaultLexiconIsBesideTheProgram)
         EXPECT_EQ(WEXITSTATUS(result), 66);
         EXPECT_NE(err.find(shipped.string()), std::string::npos) << err;
     }
+    fs::remove_all(folder);
 }
 
 // The JSON parsed by Python's own reader, and its shape checked, for answers long enough to
@@ -378,6 +386,7 @@ TEST(YayunRun, JsonIsOneDocument)
     const int result = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(result), 0) << readFile(folder / "check.txt");
     EXPECT_EQ(readFile(folder / "check.txt").rfind("answers 4, readings ", 0), 0u) << readFile(folder / "check.txt");
+    fs::remove_all(folder);
 }
 
 #ifdef YAYUN_WINE
@@ -394,6 +403,7 @@ TEST(YayunRun, ConsoleShowsUtf8)
     EXPECT_EQ(WEXITSTATUS(result), 0) << shown;
     for (const char* text : {"guāng", "十三辙", "江阳", "阳光", "辉煌", "天堂", "向往", "行长"})
         EXPECT_NE(shown.find(text), std::string::npos) << text << " is not shown:\n" << shown;
+    fs::remove_all(folder);
 }
 #endif
 
