@@ -21,14 +21,19 @@ struct ScanOutcome {
 };
 
 inline constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
+inline constexpr std::size_t kDefaultWindowSize = std::size_t{1} << 22;
 
-// Streams `input` in blocks and hands every line that matches `myfind` to `sink`,
-// in input order. Lines follow the text-mode rules in binary mode on every platform:
-// LF ends a line, a CR right before that LF goes with it, any other CR is part of
-// the line, and the byte 0x1A ends the input. Memory stays at one block plus the
-// longest line; a line that does not fit ends the scan with OutOfMemory and its
-// number, counted again from the start of `input` where it can seek.
+// Streams `input` and hands every line that matches `myfind` to `sink`, in input
+// order. Lines follow the text-mode rules in binary mode on every platform: LF ends
+// a line, a CR right before that LF goes with it, any other CR is part of the line,
+// and the byte 0x1A ends the input.
+// Where the system maps files, the bytes are looked at in place, a window of
+// `windowSize` (rounded up to whole pages) at a time; a window of 0 never maps. From
+// a line longer than a window on, and wherever mapping fails, `input` is read in
+// blocks of `blockSize`, which holds one block plus the longest line in memory; a
+// line that does not fit ends the scan with OutOfMemory and its number, counted
+// again from the start of `input` where it can seek.
 ScanOutcome scanTable(std::FILE* input, std::string_view myfind, const LineSink& sink,
-                      std::size_t blockSize = kDefaultBlockSize);
+                      std::size_t blockSize = kDefaultBlockSize, std::size_t windowSize = kDefaultWindowSize);
 
 }  // namespace kestrun

@@ -6,6 +6,8 @@ namespace kestrun {
 
 TermFinder::TermFinder(std::string_view term) : term_(term)
 {
+    if (term.size() >= 2)
+        pairs_.emplace(term);
     if (term.size() <= kShortTermBytes)
         return;
     border_.assign(term.size() + 1, 0);
@@ -21,9 +23,20 @@ TermFinder::TermFinder(std::string_view term) : term_(term)
 
 std::size_t TermFinder::find(std::string_view text, std::size_t from) const
 {
+    if (!pairs_)
+        return text.find(term_, from);  // memchr for one byte
     if (border_.empty())
-        return text.find(term_, from);
+        return pairs_->find(text, from);
     return findLong(text, from);
+}
+
+std::size_t TermFinder::findBeforeStop(std::string_view text, std::size_t from, char stop) const
+{
+    if (pairs_ && border_.empty() && term_.find(stop) == std::string_view::npos)
+        return pairs_->findOrStop(text, from, stop);
+    const std::size_t stopAt = text.find(stop, from);
+    const std::size_t hit = find(text.substr(0, stopAt), from);
+    return hit != std::string_view::npos ? hit : stopAt;
 }
 
 std::size_t TermFinder::findLong(std::string_view text, std::size_t from) const
@@ -33,12 +46,12 @@ std::size_t TermFinder::findLong(std::string_view text, std::size_t from) const
     const std::size_t end = text.size();
     std::size_t matched = 0;
     for (std::size_t i = from; i < end; ++i) {
-        // With nothing matched, memchr jumps to the next byte that can start the term.
+        // With nothing matched, no occurrence starts before i: skip to the next place
+        // where the rare pair stands.
         if (matched == 0) {
-            const auto* next = static_cast<const char*>(std::memchr(data + i, term_[0], end - i));
-            if (!next)
+            i = pairs_->next(text, i);
+            if (i == std::string_view::npos)
                 return std::string_view::npos;
-            i = static_cast<std::size_t>(next - data);
         }
         while (matched > 0 && data[i] != term_[matched])
             matched = border_[matched];

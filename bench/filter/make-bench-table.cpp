@@ -1,8 +1,12 @@
 // Writes a rhyme table of random lines to standard output for the filter's benchmark:
 // a pinyin syllable, a tone digit 1-5, a blank, 1-30 CJK characters in UTF-8, LF.
-// The same size always gives the same bytes, and a smaller table is a prefix of a larger one.
+// With --letters, each character is a lowercase Latin letter or a CJK character, half
+// and half, so that every letter a term may start with is common; the letters never
+// spell "xyz", which the benchmark searches for as a term that is not there.
+// The same arguments always give the same bytes, and a smaller table is a prefix of a
+// larger one.
 //
-// Usage: make-bench-table [BYTES]   whole lines, at most BYTES bytes (default 256 MiB)
+// Usage: make-bench-table [--letters] [BYTES]   whole lines, at most BYTES bytes (default 256 MiB)
 
 #include "splitmix64.h"
 #include "rhymes/utf8.h"
@@ -92,7 +96,15 @@ Syllables makeSyllables()
     return syllables;
 }
 
-void makeLine(SplitMix64& random, const Syllables& syllables, std::string& line)
+// A lowercase letter, but 'x' where it would end "xyz".
+char randomLetter(SplitMix64& random, const std::string& line)
+{
+    const char letter = static_cast<char>('a' + below(random, 26));
+    const bool spellsXyz = letter == 'z' && line.size() >= 2 && line.compare(line.size() - 2, 2, "xy") == 0;
+    return spellsXyz ? 'x' : letter;
+}
+
+void makeLine(SplitMix64& random, const Syllables& syllables, bool letters, std::string& line)
 {
     const std::vector<std::string>& pool =
         below(random, kAngLinesOneIn) == 0 ? syllables.withAng : syllables.withoutAng;
@@ -100,8 +112,12 @@ void makeLine(SplitMix64& random, const Syllables& syllables, std::string& line)
     line += static_cast<char>('1' + below(random, 5));
     line += ' ';
     const std::uint32_t characters = 1 + below(random, kMaxCharacters);
-    for (std::uint32_t i = 0; i < characters; ++i)
-        rhymes::utf8::append(line, kFirstCharacter + below(random, kLastCharacter - kFirstCharacter + 1));
+    for (std::uint32_t i = 0; i < characters; ++i) {
+        if (letters && below(random, 2) == 0)
+            line += randomLetter(random, line);
+        else
+            rhymes::utf8::append(line, kFirstCharacter + below(random, kLastCharacter - kFirstCharacter + 1));
+    }
     line += '\n';
 }
 
@@ -128,8 +144,12 @@ bool writeOut(const std::string& buffer)
 int main(int argc, char** argv)
 {
     std::uint64_t bytes = kDefaultBytes;
-    if (argc > 2 || (argc == 2 && !parseBytes(argv[1], bytes))) {
-        std::fprintf(stderr, "usage: make-bench-table [BYTES]\n");
+    int argument = 1;
+    const bool letters = argument < argc && std::strcmp(argv[argument], "--letters") == 0;
+    if (letters)
+        ++argument;
+    if (argc - argument > 1 || (argument < argc && !parseBytes(argv[argument], bytes))) {
+        std::fprintf(stderr, "usage: make-bench-table [--letters] [BYTES]\n");
         return 64;
     }
 
@@ -143,7 +163,7 @@ int main(int argc, char** argv)
     std::uint64_t written = 0;
     bool ok = true;
     for (;;) {
-        makeLine(random, syllables, line);
+        makeLine(random, syllables, letters, line);
         if (written + line.size() > bytes)
             break;
         written += line.size();

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Times Kestrun against ripgrep and grep on a generated rhyme table and prints medians and ratios.
+# Times Kestrun against ripgrep and grep on generated rhyme tables and prints medians and ratios.
+# The search for a term that is not there runs on two tables: the plain one (pinyin and Chinese
+# characters) and one with Latin letters among the characters, where every letter is common.
 #
 # Usage: run-filter-bench.sh KESTRUN GENERATOR [REPEATS]
 #   KESTRUN    the built filter
@@ -44,6 +46,9 @@ cd "$work"
 
 "$generator" "$table_bytes" > data.txt || fail "the generator failed"
 cat data.txt > /dev/null
+mkdir letters
+"$generator" --letters "$table_bytes" > letters/data.txt || fail "the generator failed on --letters"
+cat letters/data.txt > /dev/null
 
 # A term of 100,001 bytes that every position of four 4 MiB lines of "a" begins to match: a search
 # that compares the whole term at each candidate takes hours here. The last line holds it once.
@@ -62,7 +67,7 @@ mkdir long-line
 truncate -s "$long_line_bytes" long-line/data.txt
 printf 'ang1\n' >> long-line/data.txt
 
-# The four timed commands. Each checks its exit status, so a broken run is never timed as a fast one.
+# The timed commands. Each checks its exit status, so a broken run is never timed as a fast one.
 kestrunMiss() {
   "$kestrun" xyz > /dev/null || fail "Kestrun xyz exited with status $?"
 }
@@ -70,6 +75,12 @@ ripgrepMiss() {
   local status=0
   rg -F xyz data.txt > /dev/null || status=$?
   [ "$status" -eq 1 ] || fail "rg -F xyz exited with status $status (1 means no match)"
+}
+kestrunMissLetters() {
+  (cd letters && kestrunMiss)
+}
+ripgrepMissLetters() {
+  (cd letters && ripgrepMiss)
 }
 kestrunAng() {
   "$kestrun" ang > /dev/null || fail "Kestrun ang exited with status $?"
@@ -115,6 +126,9 @@ peakKibibytes() {
 kestrunMiss
 [ ! -s SearchAnswer.txt ] || fail "Kestrun xyz found lines, but the table holds no 'xyz'"
 ripgrepMiss
+kestrunMissLetters
+[ ! -s letters/SearchAnswer.txt ] || fail "Kestrun xyz found lines, but the letters table holds no 'xyz'"
+ripgrepMissLetters
 kestrunAng
 grepAng
 kestrunLongTerm
@@ -138,6 +152,7 @@ timeInterleaved() {
   done
 }
 timeInterleaved kestrun_miss ripgrep_miss kestrunMiss ripgrepMiss
+timeInterleaved kestrun_miss_letters ripgrep_miss_letters kestrunMissLetters ripgrepMissLetters
 timeInterleaved kestrun_ang grep_ang kestrunAng grepAng
 timeInterleaved kestrun_long_term grep_long_term kestrunLongTerm grepLongTerm
 
@@ -150,6 +165,7 @@ long_line_peak=$(tail -n 1 long-line/time.txt)
 
 echo
 echo "Kestrun benchmark: $(stat -c %s data.txt) bytes, $lines lines, $repeats interleaved repeats each, medians"
+echo "letters table: $(stat -c %s letters/data.txt) bytes, $(wc -l < letters/data.txt) lines"
 echo "peers: $(rg --version | sed -n 1p), $(grep --version | sed -n 1p); $(nproc) cores"
 awk -v ang="$ang_lines" -v lines="$lines" \
   'BEGIN { printf "lines holding \"ang\": %d of %d (%.1f %%)\n", ang, lines, 100 * ang / lines }'
@@ -165,6 +181,8 @@ row() {
 }
 printf "%-34s %9s %9s %7s %8s  %s\n" case "Kestrun s" "peer s" ratio target result
 row "xyz, no match / rg -F xyz" "$(median "${kestrun_miss[@]}")" "$(median "${ripgrep_miss[@]}")" 1.0
+row "xyz, no match, letters / rg -F xyz" "$(median "${kestrun_miss_letters[@]}")" \
+  "$(median "${ripgrep_miss_letters[@]}")" 1.0
 row "ang, 10 % match / grep -F ang" "$(median "${kestrun_ang[@]}")" "$(median "${grep_ang[@]}")" 1.0
 row "100 KB term / grep -F, same table" "$(median "${kestrun_long_term[@]}")" "$(median "${grep_long_term[@]}")" 5.0
 awk -v ours="$kestrun_peak" -v peer="$grep_peak" 'BEGIN {

@@ -1,12 +1,14 @@
 // Preloaded into Kestrun by the black-box test to reach failures that need no broken
 // disk. KESTRUN_TEST_FAULT chooses one:
-//   read   every read of data.txt after the first fails with EIO, as on a bad sector
+//   read   every read of data.txt after the first fails with EIO, as on a bad sector;
+//          mapping it fails too, as on a file system that cannot map, so it is read
 //   close  closing SearchAnswer.txt fails with EIO after it is closed, as a network
 //          file system reports a write it could not make
 // Without the variable the shim changes nothing.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +49,16 @@ extern "C" std::size_t fread(void* buffer, std::size_t size, std::size_t count, 
         return 0;
     }
     return real(buffer, size, count, stream);
+}
+
+extern "C" void* mmap(void* address, std::size_t length, int protection, int flags, int descriptor, off_t offset)
+{
+    static const auto real = realFunction<void* (*)(void*, std::size_t, int, int, int, off_t)>("mmap");
+    if (faultIs("read") && descriptor >= 0) {
+        errno = ENODEV;
+        return MAP_FAILED;
+    }
+    return real(address, length, protection, flags, descriptor, offset);
 }
 
 extern "C" int ferror(std::FILE* stream)

@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -56,8 +61,9 @@ std::vector<std::string> modelMatches(const std::string& table, const std::strin
     return written;
 }
 
+// A window of 0 reads the table; any other maps it, where the system can.
 std::vector<std::string> scannedMatches(const std::string& table, const std::string& myfind,
-                                        std::size_t blockSize)
+                                        std::size_t blockSize, std::size_t windowSize = kestrun::kDefaultWindowSize)
 {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
@@ -70,7 +76,7 @@ std::vector<std::string> scannedMatches(const std::string& table, const std::str
             written.emplace_back(line);
             return true;
         },
-        blockSize);
+        blockSize, windowSize);
     std::fclose(file);
     EXPECT_EQ(outcome.status, kestrun::ScanStatus::Complete);
     return written;
@@ -104,8 +110,35 @@ TEST(ScanDifferential, AgreesWithLineByLineModel)
         const std::string myfind = randomBytes(random, below(random, 5), false);
         const std::vector<std::string> expected = modelMatches(table, myfind);
         const std::size_t blockSize = blockSizes[below(random, std::size(blockSizes))];
-        ASSERT_EQ(scannedMatches(table, myfind, blockSize), expected)
-            << "round " << round << ", block size " << blockSize << ", term \"" << myfind << '"';
+        const std::size_t windowSize = round % 2 ? 0 : kestrun::kDefaultWindowSize;
+        ASSERT_EQ(scannedMatches(table, myfind, blockSize, windowSize), expected)
+            << "round " << round << ", block size " << blockSize << ", window " << windowSize << ", term \""
+            << myfind << '"';
+    }
+}
+
+// Tables of several windows, with lines of up to three pages, so that lines cross
+// the windows' ends and some are longer than a window (the scan reads from there).
+TEST(ScanDifferential, MappedWindowsAgreeWithLineByLineModel)
+{
+    // Rounded up to two pages, three pages, and the default.
+    const std::size_t windowSizes[] = {1, 3 * 4096, kestrun::kDefaultWindowSize};
+    SplitMix64 random(20261214);
+    for (int round = 0; round < 60; ++round) {
+        std::string table;
+        const std::size_t lines = 20 + below(random, 40);
+        for (std::size_t line = 0; line < lines; ++line) {
+            const std::size_t length = below(random, 8) == 0 ? below(random, 12000) : below(random, 300);
+            for (std::size_t i = 0; i < length; ++i)
+                table += "aabbng 012345\xe4\xb8"[below(random, 16)];
+            table += below(random, 3) == 0 ? "\r\n" : "\n";
+        }
+        if (round % 5 == 0)
+            table.insert(below(random, table.size()), 1, '\x1a');
+        const std::string myfind = randomBytes(random, 1 + below(random, 4), false);
+        const std::size_t windowSize = windowSizes[below(random, std::size(windowSizes))];
+        ASSERT_EQ(scannedMatches(table, myfind, 4096, windowSize), modelMatches(table, myfind))
+            << "round " << round << ", window " << windowSize << ", term \"" << myfind << '"';
     }
 }
 
@@ -132,7 +165,8 @@ TEST(ScanDifferential, LongTermsAgreeWithLineByLineModel)
         const std::string myfind = repetitiveBytes(random, kestrun::kShortTermBytes + 1 + below(random, 24), "ab");
         const std::vector<std::string> expected = modelMatches(table, myfind);
         const std::size_t blockSize = blockSizes[below(random, std::size(blockSizes))];
-        ASSERT_EQ(scannedMatches(table, myfind, blockSize), expected)
+        const std::size_t windowSize = round % 2 ? 0 : kestrun::kDefaultWindowSize;
+        ASSERT_EQ(scannedMatches(table, myfind, blockSize, windowSize), expected)
             << "round " << round << ", block size " << blockSize << ", term \"" << myfind << '"';
     }
 }
@@ -154,6 +188,107 @@ TEST(TermFinder, AgreesWithNaiveSearch)
     }
 }
 
+std::size_t naiveFind(const std::string& text, const std::string& term, std::size_t from)
+{
+    for (std::size_t i = from; i + term.size() <= text.size(); ++i) {
+        if (text.compare(i, term.size(), term) == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+struct PlacedTerm {
+    const char* name;
+    std::string term;
+};
+
+void PrintTo(const PlacedTerm& c, std::ostream* os) { *os << c.name; }
+
+class TermFinderPlacement : public testing::TestWithParam<PlacedTerm> {};
+
+// The term at every place of texts of every length up to past four AVX2 vectors, so
+// that it meets both ends of the text and every edge of the vector rounds; the
+// text around it is made of the term's own bytes, so that the rare pair and the
+// term's beginnings stand there too. Searched from its place, just after it and
+// from the start, and with a 0x1A that ends the search somewhere.
+TEST_P(TermFinderPlacement, FindsWhereNaiveSearchDoes)
+{
+    const std::string& term = GetParam().term;
+    const kestrun::TermFinder finder(term);
+    SplitMix64 random(20261215);
+    for (std::size_t size = term.size(); size <= 140; ++size) {
+        for (std::size_t at = 0; at + term.size() <= size; ++at) {
+            std::string text;
+            for (std::size_t i = 0; i < size; ++i)
+                text += below(random, 4) == 0 ? 'n' : term[below(random, term.size())];
+            text.replace(at, term.size(), term);
+            for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+                ASSERT_EQ(finder.find(text, from), naiveFind(text, term, from))
+                    << "size " << size << ", term at " << at << ", from " << from;
+            }
+            // Without the term: its first byte changed at the place it stood.
+            std::string without = text;
+            without[at] = '\x1b';
+            ASSERT_EQ(finder.find(without, 0), naiveFind(without, term, 0)) << "size " << size << ", changed at " << at;
+            // With 0x1A, which ends the input, before, inside or after the term.
+            std::string stopped = text;
+            const std::size_t stop = below(random, size);
+            stopped[stop] = '\x1a';
+            const std::size_t before = naiveFind(stopped.substr(0, stop), term, 0);
+            ASSERT_EQ(finder.findBeforeStop(stopped, 0, '\x1a'), before != std::string::npos ? before : stop)
+                << "size " << size << ", term at " << at << ", 0x1A at " << stop;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, TermFinderPlacement,
+    testing::Values(PlacedTerm{"OneByte", "x"},
+                    PlacedTerm{"TwoBytes", "xy"},
+                    PlacedTerm{"TwoEqualBytes", "aa"},
+                    PlacedTerm{"RarePairFirstAndLast", "Qangnia!"},
+                    PlacedTerm{"RarePairInTheMiddle", "angQ!ang"},
+                    PlacedTerm{"OneByteRepeated", "nnnnn"},
+                    PlacedTerm{"Utf8Character", "\xe9\x9b\x84"},
+                    PlacedTerm{"HighBytesOnly", "\xff\x80\xff"},
+                    PlacedTerm{"LongestShortTerm", "zhuang1 \xe5\xba\x84\xe5\xad\x90ng"},
+                    PlacedTerm{"LongTerm", "ang ang ang ang ang ang ang ang xQ"},
+                    PlacedTerm{"LongTermRarePairFirst", "Q!ang ang ang ang ang ang ang ang"}),
+    [](const testing::TestParamInfo<PlacedTerm>& info) { return std::string(info.param.name); });
+
+TEST(TermFinderPlacement, ShortTermLimitIsWhereTheTableSaysSo)
+{
+    EXPECT_EQ(std::string("zhuang1 \xe5\xba\x84\xe5\xad\x90ng").size(), kestrun::kShortTermBytes);
+}
+
+#ifndef _WIN32
+// A table that shrinks while it is looked at in place: the pages gone from under
+// the window read as zero bytes instead of ending the program, no line from them is
+// written, and the scan reports a failed read.
+TEST(ScanDifferential, TableShrinkingUnderTheWindowIsAReadError)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::string table;
+    while (table.size() < 64 * 1024)
+        table += "bang1 \xe5\xb8\xae\n";
+    std::fwrite(table.data(), 1, table.size(), file);
+    std::fflush(file);
+    std::rewind(file);
+    int offered = 0;
+    const auto outcome = kestrun::scanTable(file, "ang", [&](std::string_view) {
+        if (++offered == 1) {
+            EXPECT_EQ(ftruncate(fileno(file), 0), 0);
+        }
+        return true;
+    });
+    std::fclose(file);
+    EXPECT_EQ(outcome.status, kestrun::ScanStatus::ReadFailed);
+    EXPECT_EQ(outcome.error, EIO);
+    EXPECT_EQ(offered, 1);
+}
+#endif
+
 TEST(ScanDifferential, LineLongerThanManyBlocks)
 {
     const std::string line = "x" + std::string(100000, 'b') + "ang1";
@@ -161,6 +296,8 @@ TEST(ScanDifferential, LineLongerThanManyBlocks)
     const std::vector<std::string> expected = {"bang1", line, "zhang3"};
     EXPECT_EQ(modelMatches(table, "ang"), expected);
     EXPECT_EQ(scannedMatches(table, "ang", 4096), expected);
+    EXPECT_EQ(scannedMatches(table, "ang", 4096, 1), expected);
+    EXPECT_EQ(scannedMatches(table, "ang", 4096, 0), expected);
 }
 
 TEST(ScanDifferential, StopsAtFirstFailedWrite)
