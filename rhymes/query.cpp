@@ -1,5 +1,6 @@
 #include "rhymes/query.h"
 
+#include "rhymes/line.h"
 #include "rhymes/traditional.h"
 #include "rhymes/utf8.h"
 
@@ -24,6 +25,8 @@ constexpr ToneFilterName kToneFilters[] = {
 int comparedSyllables(const std::vector<Syllable>& pinyin, const Query& query)
 {
     const int available = std::min(static_cast<int>(pinyin.size()), kMaxComparedSyllables);
+    if (query.syllables == 0 && static_cast<int>(pinyin.size()) > kMaxComparedSyllables)
+        return kLineComparedSyllables;
     return query.syllables > 0 ? std::min(query.syllables, available) : available;
 }
 
@@ -35,11 +38,6 @@ bool lacksComparedTone(const std::vector<Syllable>& pinyin, int compared, ToneFi
     if (filter == ToneFilter::All)
         return std::any_of(pinyin.end() - compared, pinyin.end(), [](const Syllable& s) { return s.tone == 0; });
     return false;
-}
-
-bool isBlank(std::string_view character)
-{
-    return character == " " || character == "\t" || character == "\xE3\x80\x80";  // U+3000
 }
 
 // Each character's readings combined, the first character's varying slowest, so the most
@@ -258,8 +256,14 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         return reading;
 
     const int last = compared - 1;
+    // The entries ending in the input's group first, then those ending in a group near it.
+    const NearGroups near(query.scheme, query.near, query.merges);
+    std::vector<int> endGroups = near.of(groups[last]);
+    endGroups.insert(endGroups.begin(), groups[last]);
     std::vector<std::uint32_t> kept;
-    for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, groups[last])) {
+    std::vector<std::uint32_t> loose;
+    for (const int endGroup : endGroups)
+    for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, endGroup)) {
         const Lexicon::Codes codes = lexicon.codes(entry);
         if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
             continue;
@@ -267,8 +271,12 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
             continue;
         const int start = codes.size - compared;
         bool rhymes = true;
-        for (int k = 0; k < last && rhymes; ++k)
-            rhymes = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]) == groups[k];
+        bool isNear = endGroup != groups[last];
+        for (int k = 0; k < last && rhymes; ++k) {
+            const int group = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]);
+            rhymes = group == groups[k] || near.near(group, groups[k]);
+            isNear = isNear || group != groups[k];
+        }
         if (!rhymes)
             continue;
         const int lastTone = codes.tones[codes.size - 1];
@@ -296,10 +304,24 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
             continue;
         }
         ++reading.total;
-        if (query.limit == 0 || kept.size() < query.limit)
+        if (isNear)
+            loose.push_back(entry);
+        else if (query.limit == 0 || kept.size() < query.limit)
             kept.push_back(entry);
     }
     lexicon.entriesAt(kept, reading.matches);
+    if (!loose.empty()) {
+        // The near matches come from several groups' lists: one order by count across them.
+        std::vector<const Entry*> nearMatches;
+        lexicon.entriesAt(loose, nearMatches);
+        std::stable_sort(nearMatches.begin(), nearMatches.end(),
+                         [](const Entry* left, const Entry* right) { return left->count > right->count; });
+        reading.nearTotal = nearMatches.size();
+        if (query.limit > 0 && nearMatches.size() > query.limit)
+            nearMatches.resize(query.limit);
+        reading.nearShown = nearMatches.size();
+        reading.matches.insert(reading.matches.end(), nearMatches.begin(), nearMatches.end());
+    }
     return reading;
 }
 
@@ -312,6 +334,7 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
 {
     Answer result;
     result.input = std::string(input);
+    result.nearAsked = query.near || !query.merges.empty();
     std::vector<std::vector<Syllable>> readings;
     if (looksLikePinyin(input)) {
         if (isClassical(query.scheme)) {
@@ -323,11 +346,24 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
         else
             result.badPinyin = true;
     } else {
-        std::string word;
-        for (const std::string_view character : utf8::characters(input))
-            if (!isBlank(character))
-                word += character;
+        std::string word = withoutPunctuation(input);
+        std::string end;
+        if (const std::vector<std::string_view> all = utf8::characters(word);
+            static_cast<int>(all.size()) > kMaxComparedSyllables) {
+            // A line: only its end rhymes, and only the end needs a reading.
+            const int kept = query.syllables > 0 ? query.syllables : kLineComparedSyllables;
+            for (auto character = all.end() - kept; character != all.end(); ++character)
+                end += *character;
+            result.compared = end;
+            result.comparedSyllables = kept;
+        }
         readings = lexicon.readingsOf(word);
+        // A long word the lexicon knows (an idiom, a name) is read whole, which settles its
+        // polyphones; its last syllables are compared all the same. Any other line by its end.
+        if (readings.empty() && !end.empty()) {
+            word = std::move(end);
+            readings = lexicon.readingsOf(word);
+        }
         if (readings.empty()) {
             std::string simplified = toSimplified(word);
             if (simplified != word) {

@@ -2,6 +2,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
+#include "rhymes/near.h"
 #include "rhymes/pattern.h"
 #include "rhymes/scheme.h"
 #include "rhymes/syllable.h"
@@ -31,11 +32,13 @@ struct Query {
     int syllables = 0;        // 0 = as many as the input has, at most 4; never more than it has
     ToneFilter tone = ToneFilter::Any;
     int length = 0;           // 0 = any length, else only entries of this many characters
-    std::size_t limit = 0;    // 0 = no limit; per reading
+    std::size_t limit = 0;    // 0 = no limit; per reading (with near rhymes, for the exact and the near apart)
     // 平/仄/中 for each character of a match; empty = any. Only words of as many characters
     // match. Classical classes under classical schemes, tones 1-2 and 3-4 under modern ones.
     std::vector<ToneClass> pattern;
     bool includeTagged = false;  // false: entries tagged tech or species are left out and counted
+    bool near = false;           // the front and back nasals rhyme too (宽韵)
+    std::vector<Merge> merges;   // the user's own near groups
 };
 
 struct Reading {
@@ -44,6 +47,11 @@ struct Reading {
     std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order), so a
                                         // word of count 0 comes after every counted one
     std::size_t total = 0;              // number of matches before the limit
+    // Near rhymes follow the exact ones: the last nearShown matches, of nearTotal before the limit.
+    std::size_t nearShown = 0;
+    std::size_t nearTotal = 0;
+
+    bool isNear(std::size_t match) const { return match + nearShown >= matches.size(); }
     std::size_t hiddenTagged = 0;       // rhymes left out for their tags (see Query::includeTagged)
 };
 
@@ -54,6 +62,11 @@ struct Answer {
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
     bool badPinyin = false;            // input looked like pinyin but did not parse
     bool toneMissing = false;          // --tone last/all on an input without the tones to compare
+    // For a line longer than a word: the characters at its end that were compared ("月光") and how
+    // many syllables; empty and 0 when the input was taken whole.
+    std::string compared;
+    int comparedSyllables = 0;
+    bool nearAsked = false;            // the query asked for near rhymes or merges
     // Under a classical scheme: the input's last character when the book lacks it, and whether
     // the input was pinyin, which names no character for the book to look up.
     std::string notInBook;
@@ -64,7 +77,9 @@ struct Answer {
 inline constexpr std::size_t kMaxReadings = 16;
 
 // Han input: a whole word in the lexicon gives its readings, else each character's readings
-// (its single-character entries) combined; pinyin input gives exactly one reading. Han input
+// (its single-character entries) combined; pinyin input gives exactly one reading. Punctuation
+// and blanks in Han input are skipped; a line of more than four characters is answered by its
+// last ones, as many as query.syllables says, else two. Han input
 // the lexicon does not know as typed is read as simplified first (traditional.h).
 // Under a classical scheme the answer has one reading per group of the input's last character
 // in the scheme's book, and its matches are the entries ending in a character of that group;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "rhymes/near.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -11,8 +13,10 @@ const char* const kHelp = R"(usage: yayun [OPTIONS] WORD...
 
 Lists the words that rhyme with each WORD, most frequent first. A WORD is Han
 characters (光明) or pinyin with tone digits, tone marks or neither ("guang1
-ming2", guāngmíng, guang). The last syllables of a match each rhyme, position by
-position, with the last syllables of the WORD.
+ming2", guāngmíng, guang), or a whole line of verse: its punctuation and blanks
+are skipped, and a line of more than four characters is answered by its last
+two (床前明月光 -> 月光, 双押) unless --syllables says otherwise. The last syllables
+of a match each rhyme, position by position, with the last syllables of the WORD.
 
 Options:
   --scheme NAME   the rhyme groups: shisan (十三辙, the default), xinyun (中华新韵),
@@ -21,7 +25,8 @@ Options:
                   which group characters: a WORD's last character gives one
                   answer per group it is in
   --syllables N   how many of the last syllables must rhyme, 1 to 4 (default:
-                  all of the WORD's, at most 4; 1 under pingshui and cilin)
+                  all of the WORD's up to 4, the last two of a longer one;
+                  1 under pingshui and cilin)
   --tone T        any (default); last: the last syllable has the WORD's tone;
                   all: every compared syllable has the WORD's tone;
                   ping: the last syllable has tone 1 or 2; ze: tone 3 or 4;
@@ -33,17 +38,25 @@ Options:
                   pingshui and cilin; a character of both classes fits either
   --length N      only words of N characters, 1 to 7
   --limit N       at most N words a reading; 0 for all (default: 60 on a
-                  terminal, else all)
+                  terminal, else all); with near rhymes, N exact and N near
   --all           keep technical and species words (chemistry, medicine, law,
                   plant and bird names ...), which are left out by default
+  --near          near rhymes (宽韵) too, after the exact ones: the front and
+                  back nasals rhyme (an/ang, en/eng, in/ing, un/ong...)
+  --merge A=B[,C=D...]  your own near rhymes: groups of the scheme (言前=江阳)
+                  or finals (ai=ei), each final standing for its group
   --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt
                   and cilin.txt are read from the same folder
   --json          one JSON document on stdout
+  --plain         the matching words only, one a line, for pipes
   --help          this text
   --version       the version
 
 A WORD in traditional characters (廣) is read as simplified (广) when the
 lexicon does not know it as typed; the answer shows what it was read as.
+
+The human output wraps to the terminal's width (COLUMNS overrides it; 80 when
+stdout is not a terminal).
 
 Exit status: 0 done; 64 a bad option or value; 65 a malformed line in the
 lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon or
@@ -100,7 +113,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             return result;
         };
         const bool takesValue = name == "--scheme" || name == "--syllables" || name == "--tone"
-            || name == "--length" || name == "--limit" || name == "--lexicon" || name == "--pattern";
+            || name == "--length" || name == "--limit" || name == "--lexicon" || name == "--merge"
+            || name == "--pattern";
         if (!takesValue && equals != std::string_view::npos) {
             result.error = std::string(name) + " takes no value";
             return result;
@@ -115,6 +129,15 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             options.json = true;
         } else if (name == "--all") {
             options.query.includeTagged = true;
+        } else if (name == "--plain") {
+            options.plain = true;
+        } else if (name == "--near") {
+            options.query.near = true;
+        } else if (name == "--merge") {
+            const std::optional<std::vector<rhymes::Merge>> merges = rhymes::parseMerges(value.text);
+            if (!merges)
+                return fail("a list of merges like an=ang or 言前=江阳,人辰=中东");
+            options.query.merges.insert(options.query.merges.end(), merges->begin(), merges->end());
         } else if (name == "--scheme") {
             const std::optional<rhymes::Scheme> scheme = rhymes::schemeFromName(value.text);
             if (!scheme)
@@ -153,6 +176,21 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
     }
     if (options.help || options.version)
         return result;
+    if (options.json && options.plain) {
+        result.error = "--json and --plain: choose one output";
+        return result;
+    }
+    const std::string schemeName(rhymes::schemeDisplayName(options.query.scheme));
+    if ((options.query.near || !options.query.merges.empty()) && !rhymes::nearRhymesApply(options.query.scheme)) {
+        result.error = std::string(options.query.near ? "--near" : "--merge") + ": " + schemeName
+            + " groups characters, not sounds, so it has no near rhymes (use a modern scheme, or leave the option out)";
+        return result;
+    }
+    const std::string unknown = rhymes::unknownMergeName(options.query.scheme, options.query.merges);
+    if (!unknown.empty()) {
+        result.error = "--merge: '" + unknown + "' is neither a final (an, ing, ü...) nor a group of " + schemeName;
+        return result;
+    }
     if (options.words.empty()) {
         result.error = "no WORD given";
         return result;

@@ -13,6 +13,7 @@ struct Options {
     std::optional<std::size_t> limit;  // as given; the default depends on the output
     std::string lexicon;               // empty: the shipped one
     bool json = false;
+    bool plain = false;                // one word a line, for pipes
     bool help = false;
     bool version = false;
     std::vector<std::string> words;

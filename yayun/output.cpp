@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "rhymes/line.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>
@@ -64,6 +65,11 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
         out += ", \"simplified\": ";
         appendJsonString(out, answer.simplified);
     }
+    if (!answer.compared.empty()) {
+        out += ", \"compared\": ";
+        appendJsonString(out, answer.compared);
+        out += ", \"syllables\": " + std::to_string(answer.comparedSyllables);
+    }
     out += ", \"scheme\": ";
     appendJsonString(out, rhymes::schemeId(scheme));
     out += ", \"readings\": [";
@@ -90,7 +96,7 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
             out += ", \"count\": " + std::to_string(entry.count);
             if (!entry.tags.empty())
                 appendTags(out, entry.tags);
-            out += "}";
+            out += reading.isNear(m) ? ", \"near\": true}" : "}";
         }
         out += reading.matches.empty() ? "]}" : "\n ]}";
     }
@@ -106,6 +112,35 @@ std::string markedPinyin(const std::vector<rhymes::Syllable>& syllables)
         text += syllable.marked();
     }
     return text;
+}
+
+// The words by length, one line a length, wrapped to fit the width: "   2 光明 长城".
+void appendByLength(std::string& out, const std::map<int, std::vector<const rhymes::Entry*>>& byLength, int width)
+{
+    for (const auto& [length, entries] : byLength) {
+        std::string label = std::to_string(length);
+        const std::string indent(5, ' ');
+        std::string line = std::string(4 - std::min<std::size_t>(label.size(), 3), ' ') + label + " ";
+        int used = static_cast<int>(indent.size());
+        bool first = true;
+        for (const rhymes::Entry* entry : entries) {
+            const int entryWidth = rhymes::utf8::displayWidth(entry->text);
+            if (!first && used + 1 + entryWidth > width) {
+                out += line + '\n';
+                line = indent;
+                used = static_cast<int>(indent.size());
+                first = true;
+            }
+            if (!first) {
+                line += ' ';
+                ++used;
+            }
+            line += entry->text;
+            used += entryWidth;
+            first = false;
+        }
+        out += line + '\n';
+    }
 }
 
 std::string leftOutNote(std::size_t hidden)
@@ -137,54 +172,56 @@ std::string jsonDocument(const std::vector<rhymes::Answer>& answers, rhymes::Sch
 std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width)
 {
     std::string out;
+    if (!answer.compared.empty())
+        out += answer.input + " → " + answer.compared + ", "
+            + std::string(rhymes::rhymeCountName(answer.comparedSyllables)) + '\n';
+    const std::string& shownInput = answer.compared.empty() ? answer.input : answer.compared;
     for (const rhymes::Reading& reading : answer.readings) {
-        if (!out.empty())
+        if (&reading != &answer.readings.front())
             out += '\n';
         std::string groups;
         for (const std::string& group : reading.rhymes)
             groups += (groups.empty() ? "" : " ") + group;
-        out += answer.input + "  " + markedPinyin(reading.pinyin) + "  " + std::string(rhymes::schemeDisplayName(scheme))
+        out += shownInput + "  " + markedPinyin(reading.pinyin) + "  " + std::string(rhymes::schemeDisplayName(scheme))
             + ": " + groups + "  ";
         out += std::to_string(reading.total) + (reading.total == 1 ? " match" : " matches");
+        if (answer.nearAsked)
+            out += " (" + std::to_string(reading.nearTotal) + " near)";
         if (reading.matches.size() < reading.total)
             out += ", the " + std::to_string(reading.matches.size()) + " most frequent shown";
         out += '\n';
 
-        // A word with two readings in the group is listed once, at its more frequent one.
+        // A word with two readings in the group is listed once, at its more frequent one; the
+        // near rhymes follow the exact ones under a heading of their own.
         std::map<int, std::vector<const rhymes::Entry*>> byLength;
         std::set<std::string_view> listed;
-        for (const rhymes::Entry* entry : reading.matches)
+        for (std::size_t m = 0; m < reading.matches.size(); ++m) {
+            const rhymes::Entry* entry = reading.matches[m];
+            if (reading.isNear(m) && m + reading.nearShown == reading.matches.size()) {
+                appendByLength(out, byLength, width);
+                byLength.clear();
+                out += "near rhymes (宽韵):\n";
+            }
             if (listed.insert(entry->text).second)
                 byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
-        for (const auto& [length, entries] : byLength) {
-            std::string label = std::to_string(length);
-            const std::string indent(5, ' ');
-            std::string line = std::string(4 - std::min<std::size_t>(label.size(), 3), ' ') + label + " ";
-            int used = static_cast<int>(indent.size());
-            bool first = true;
-            for (const rhymes::Entry* entry : entries) {
-                const int entryWidth = rhymes::utf8::displayWidth(entry->text);
-                if (!first && used + 1 + entryWidth > width) {
-                    out += line + '\n';
-                    line = indent;
-                    used = static_cast<int>(indent.size());
-                    first = true;
-                }
-                if (!first) {
-                    line += ' ';
-                    ++used;
-                }
-                line += entry->text;
-                used += entryWidth;
-                first = false;
-            }
-            out += line + '\n';
         }
+        appendByLength(out, byLength, width);
         if (reading.hiddenTagged > 0)
             out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }
     if (!answer.simplified.empty())
         out = answer.input + " → " + answer.simplified + '\n' + out;
+    return out;
+}
+
+std::string plainText(const rhymes::Answer& answer)
+{
+    std::string out;
+    std::set<std::string_view> listed;
+    for (const rhymes::Reading& reading : answer.readings)
+        for (const rhymes::Entry* entry : reading.matches)
+            if (listed.insert(entry->text).second)
+                out += entry->text + '\n';
     return out;
 }
 

@@ -15,4 +15,7 @@ std::string jsonDocument(const std::vector<rhymes::Answer>& answers, rhymes::Sch
 // length, wrapped to fit the width.
 std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width = 80);
 
+// The matching words alone, one a line, exact before near, each word once.
+std::string plainText(const rhymes::Answer& answer);
+
 }  // namespace yayun

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include <io.h>
 #include <shellapi.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -82,6 +84,40 @@ bool stdoutIsTerminal()
 #else
     return isatty(fileno(stdout)) != 0;
 #endif
+}
+
+namespace {
+
+constexpr int kDefaultWidth = 80;
+// Narrower than this, not even a heading fits; wider, lines no longer read as lines.
+constexpr int kNarrowest = 20;
+constexpr int kWidest = 1000;
+
+int terminalWidth()
+{
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO console;
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &console))
+        return console.srWindow.Right - console.srWindow.Left + 1;
+    return 0;
+#else
+    winsize size{};
+    return ioctl(fileno(stdout), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+#endif
+}
+
+}  // namespace
+
+int outputWidth()
+{
+    int width = 0;
+    if (const char* columns = std::getenv("COLUMNS"))
+        width = std::atoi(columns);
+    if (width <= 0 && stdoutIsTerminal())
+        width = terminalWidth();
+    if (width <= 0)
+        return kDefaultWidth;
+    return width < kNarrowest ? kNarrowest : (width > kWidest ? kWidest : width);
 }
 
 std::vector<std::string> arguments(int argc, char* argv[])

@@ -16,6 +16,10 @@ bool writeText(std::FILE* stream, std::string_view text);
 
 bool stdoutIsTerminal();
 
+// The columns the human output may fill: COLUMNS when it holds a number, else the width of the
+// terminal stdout writes to, else 80.
+int outputWidth();
+
 // The command line in UTF-8: on Windows from the wide-character command line, since argv
 // holds the ANSI code page there; elsewhere argv as it is.
 std::vector<std::string> arguments(int argc, char* argv[]);

@@ -7,6 +7,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
+#include "rhymes/line.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 
@@ -118,10 +119,16 @@ int main(int argc, char* argv[])
     query.limit = options.limit ? *options.limit
                                 : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
 
+    const int width = yayun::platform::outputWidth();
     std::vector<rhymes::Answer> answers;
     bool failed = false;
     std::string text;
-    for (const std::string& word : options.words) {
+    // A WORD of several lines (a pasted verse) is answered line by line.
+    std::vector<std::string> lines;
+    for (const std::string& word : options.words)
+        for (std::string& line : rhymes::splitLines(word))
+            lines.push_back(std::move(line));
+    for (const std::string& word : lines) {
         if (!rhymes::utf8::isValid(word)) {
             complain("a WORD is not valid UTF-8: give it in UTF-8, as the lexicon is");
             failed = true;
@@ -134,8 +141,10 @@ int main(int argc, char* argv[])
             failed = true;
             continue;
         }
-        if (!options.json)
-            text += (text.empty() ? "" : "\n") + yayun::humanText(answer, query.scheme);
+        if (options.plain)
+            text += yayun::plainText(answer);
+        else if (!options.json)
+            text += (text.empty() ? "" : "\n") + yayun::humanText(answer, query.scheme, width);
         answers.push_back(std::move(answer));
     }
     // A document that misses a WORD would pass for a whole answer, so JSON comes only complete.

@@ -1,5 +1,6 @@
 #include "answermodel.h"
 
+#include "rhymes/line.h"
 #include "rhymes/utf8.h"
 
 #include <QStringList>
@@ -18,28 +19,37 @@ QString markedPinyin(const std::vector<rhymes::Syllable> &syllables)
 
 void AnswerModel::setAnswer(rhymes::Answer answer)
 {
+    std::vector<rhymes::Answer> answers;
+    answers.push_back(std::move(answer));
+    setAnswers(std::move(answers));
+}
+
+void AnswerModel::setAnswers(std::vector<rhymes::Answer> answers)
+{
     beginResetModel();
-    shown = std::move(answer);
+    shown = std::move(answers);
     rows.clear();
     layoutBlocks.clear();
     wordReadings.clear();
     words = 0;
     hidden = 0;
-    for (const rhymes::Reading &reading : shown.readings)
-        addReading(reading);
+    for (const rhymes::Answer &answer : shown)
+        for (const rhymes::Reading &reading : answer.readings)
+            addReading(answer, reading);
     endResetModel();
 }
 
 void AnswerModel::clear()
 {
-    setAnswer({});
+    setAnswers({});
 }
 
-void AnswerModel::addReading(const rhymes::Reading &reading)
+void AnswerModel::addReading(const rhymes::Answer &answer, const rhymes::Reading &reading)
 {
     const std::size_t heading = rows.size();
     layoutBlocks.push_back({RowKind::ReadingHeading, static_cast<int>(heading), 1, 0});
     rows.push_back({RowKind::ReadingHeading, &reading});
+    rows.back().answer = &answer;
     hidden += reading.hiddenTagged;
 
     // Entries of one text become one word: each match points to the first match of its text,
@@ -76,9 +86,13 @@ void AnswerModel::addReading(const rhymes::Reading &reading)
         layoutBlocks.push_back({RowKind::LengthHeading, static_cast<int>(rows.size()), 1, length});
         rows.push_back({RowKind::LengthHeading, &reading, nullptr, length, entries.size()});
         layoutBlocks.push_back({RowKind::Word, static_cast<int>(rows.size()), static_cast<int>(entries.size()), length});
-        for (const std::size_t first : entries)
+        for (const std::size_t first : entries) {
             rows.push_back({RowKind::Word, &reading, matches[first], length, 0, base + start[first],
                             start[first + 1] - start[first]});
+            // Exact rhymes come first, so a word that rhymes exactly in some reading is exact.
+            rows.back().near = reading.isNear(first);
+            rows[heading].nearCount += rows.back().near ? 1 : 0;
+        }
         words += static_cast<int>(entries.size());
     }
     rows[heading].lengthCount = firsts.size();
@@ -98,8 +112,11 @@ QString AnswerModel::text(int row) const
         for (const std::string &group : shownRow.reading->rhymes)
             groups << QString::fromStdString(group);
         const int total = static_cast<int>(shownRow.lengthCount);
-        return tr("%1    rhymes %2    %3")
-            .arg(markedPinyin(shownRow.reading->pinyin), groups.join(u' '), tr("%n match(es)", nullptr, total));
+        QString matches = tr("%n match(es)", nullptr, total);
+        if (shownRow.answer->nearAsked)
+            matches = tr("%1 (%n near)", nullptr, static_cast<int>(shownRow.nearCount)).arg(matches);
+        return lineNote(*shownRow.answer)
+            + tr("%1    rhymes %2    %3").arg(markedPinyin(shownRow.reading->pinyin), groups.join(u' '), matches);
     }
     }
     return {};
@@ -134,6 +151,33 @@ QString AnswerModel::pinyin(int row) const
     return readings.join(QStringLiteral(" / "));
 }
 
+// Before a reading's heading, what of the input was compared: the line and its end for a line
+// ("床前明月光 → 月光, 双押"), the line alone among several; nothing for a single word.
+QString AnswerModel::lineNote(const rhymes::Answer &answer) const
+{
+    const QString input = QString::fromStdString(answer.input);
+    if (!answer.compared.empty()) {
+        const std::string_view count = rhymes::rhymeCountName(answer.comparedSyllables);
+        return tr("%1 → %2, %3")
+                   .arg(input, QString::fromStdString(answer.compared),
+                        QString::fromUtf8(count.data(), static_cast<qsizetype>(count.size())))
+            + QStringLiteral("    ");
+    }
+    return shown.size() > 1 ? input + QStringLiteral("    ") : QString();
+}
+
+const std::vector<rhymes::Syllable> *AnswerModel::syllables(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    return shownRow.kind == RowKind::Word ? &shownRow.entry->syllables : nullptr;
+}
+
+int AnswerModel::rhymingSyllables(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    return shownRow.kind == RowKind::Word ? static_cast<int>(shownRow.reading->rhymes.size()) : 0;
+}
+
 int AnswerModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows.size());
@@ -149,6 +193,8 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
         return text(index.row());
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
+        if (isNear(index.row()))
+            return tr("%1 (near rhyme)").arg(pinyin(index.row()));
         return pinyin(index.row());
     case KindRole:
         return static_cast<int>(kind(index.row()));

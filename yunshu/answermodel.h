@@ -31,6 +31,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setAnswer(rhymes::Answer answer);
+    // Several answers one after the other, one for each line of a pasted verse.
+    void setAnswers(std::vector<rhymes::Answer> answers);
     void clear();
     // Where the words' 平/仄 marks come from: the books under a classical scheme, else the tones.
     // The books must outlive the model.
@@ -44,6 +46,11 @@ public:
     int wordCount() const { return words; }
     // The rhymes the query left out for their tags, over all readings.
     std::size_t hiddenTagged() const { return hidden; }
+    // A word's syllables (its most frequent reading), how many of the last ones rhyme with the
+    // input, and whether it is a near rhyme; nothing for a heading.
+    const std::vector<rhymes::Syllable> *syllables(int row) const;
+    int rhymingSyllables(int row) const;
+    bool isNear(int row) const { return rows[static_cast<std::size_t>(row)].near; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -59,11 +66,15 @@ private:
         std::size_t lengthCount = 0;               // words under a heading
         std::size_t firstReading = 0;              // a word's entries in wordReadings
         std::size_t readingCount = 0;
+        bool near = false;                         // for a word
+        std::size_t nearCount = 0;                 // near words under a reading's heading
+        const rhymes::Answer *answer = nullptr;    // for a reading's heading
     };
 
-    void addReading(const rhymes::Reading &reading);
+    void addReading(const rhymes::Answer &answer, const rhymes::Reading &reading);
+    QString lineNote(const rhymes::Answer &answer) const;
 
-    rhymes::Answer shown;
+    std::vector<rhymes::Answer> shown;
     rhymes::Scheme toneClassScheme = rhymes::Scheme::Shisan;
     const rhymes::RhymeBooks *toneClassBooks = nullptr;
     std::vector<Row> rows;

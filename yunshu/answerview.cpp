@@ -3,8 +3,12 @@
 #include "answeraccessible.h"
 #include "answermodel.h"
 
+#include "rhymes/finals.h"
+
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -17,6 +21,48 @@ namespace {
 int cellPadding(int characterWidth)
 {
     return std::max(4, characterWidth / 2);
+}
+
+QFont pinyinFont(const QFont &wordFont)
+{
+    QFont small = wordFont;
+    small.setPointSizeF(wordFont.pointSizeF() * 0.62);
+    return small;
+}
+
+// A syllable as the pinyin row shows it, with what goes before it: nothing for the first, a
+// blank, or a dot instead of the blank before a neutral last syllable (jiē·shang), so that its
+// tone shows too.
+enum class Before { Nothing, Blank, Dot };
+
+Before beforeSyllable(const std::vector<rhymes::Syllable> &syllables, std::size_t i)
+{
+    if (i + 1 == syllables.size() && syllables[i].tone == 5)
+        return Before::Dot;
+    return i > 0 ? Before::Blank : Before::Nothing;
+}
+
+QString pinyinPiece(const rhymes::Syllable &syllable, Before before)
+{
+    const QString marked = QString::fromStdString(syllable.marked());
+    switch (before) {
+    case Before::Nothing:
+        return marked;
+    case Before::Blank:
+        return u' ' + marked;
+    case Before::Dot:
+        return QStringLiteral("·") + marked;
+    }
+    return marked;
+}
+
+// The same piece has the same key: measuring thousands of words then costs a lookup each.
+quint32 pieceKey(const rhymes::Syllable &syllable, Before before)
+{
+    const auto initial = static_cast<quint32>(rhymes::initialId(syllable.initial) + 1);
+    const auto final = static_cast<quint32>(rhymes::finalId(syllable.final) + 1);
+    return ((((initial * 64 + final) * 8 + static_cast<quint32>(syllable.tone)) * 2 + (syllable.erhua ? 1 : 0)) * 4)
+        + static_cast<quint32>(before);
 }
 
 QFont markFont(const QFont &wordFont)
@@ -54,6 +100,7 @@ void AnswerView::setModel(QAbstractItemModel *model)
 {
     Q_ASSERT(qobject_cast<AnswerModel *>(model));
     QAbstractItemView::setModel(model);
+    measurePinyin();
     layOut();
 }
 
@@ -62,7 +109,8 @@ void AnswerView::measureCells()
     // The widest common character sets the cell: a word of n characters takes n of them.
     const QFontMetrics metrics(font());
     characterWidth = metrics.horizontalAdvance(QChar(u'国'));
-    cellHeight = metrics.height() * 3 / 2;
+    wordHeight = metrics.height() * 3 / 2;
+    cellHeight = wordHeight + (showPinyin ? QFontMetrics(pinyinFont(font())).height() * 5 / 4 : 0);
     headingHeight = metrics.height() * 2;
     margin = characterWidth / 2;
     markHeight = marksShown ? QFontMetrics(markFont(font())).height() : 0;
@@ -90,7 +138,9 @@ void AnswerView::layOut()
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             const AnswerModel::Block &block = blocks[i];
             if (block.kind == AnswerModel::RowKind::Word) {
-                const int cellWidth = std::min(width, block.length * characterWidth + 2 * cellPadding(characterWidth));
+                const int pinyin = i < blockPinyinWidths.size() ? blockPinyinWidths[i] : 0;
+                const int cellWidth = std::min(width, std::max(block.length * characterWidth, pinyin)
+                                                          + 2 * cellPadding(characterWidth));
                 const int columns = std::max(1, width / cellWidth);
                 const int lines = (block.rowCount + columns - 1) / columns;
                 placed.push_back({static_cast<int>(i), contentHeight, lines * cellHeight, columns, cellWidth});
@@ -373,9 +423,17 @@ void AnswerView::paintEvent(QPaintEvent *event)
             if (selected)
                 painter.fillRect(rect, colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
                                                      QPalette::Highlight));
-            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            painter.drawText(rect.adjusted(0, 0, 0, -markHeight), Qt::AlignCenter | Qt::TextSingleLine,
-                             fittedText(row, rect, painter.fontMetrics()));
+            // Near rhymes in a lighter colour, halfway to the background.
+            QColor wordColour = colours.color(selected ? QPalette::HighlightedText : QPalette::Text);
+            if (shown->isNear(row) && !selected) {
+                const QColor base = colours.color(QPalette::Base);
+                wordColour = QColor((wordColour.red() + base.red()) / 2, (wordColour.green() + base.green()) / 2,
+                                    (wordColour.blue() + base.blue()) / 2);
+            }
+            painter.setPen(wordColour);
+            const QRect wordRect(rect.left(), rect.top(), rect.width(), std::min(rect.height(), wordHeight));
+            painter.drawText(wordRect, Qt::AlignCenter | Qt::TextSingleLine,
+                             fittedText(row, wordRect, painter.fontMetrics()));
             if (marksShown)
                 paintMarks(painter, rect, shown->toneMarks(row), selected);
             if (index == current && hasFocus()) {
@@ -383,7 +441,112 @@ void AnswerView::paintEvent(QPaintEvent *event)
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
             }
         }
+        if (!showPinyin)
+            continue;
+        // The pinyin in a second pass: one change of font per block rather than two per word.
+        painter.setFont(pinyinFont(wordFont));
+        for (int offset = from; offset < to; ++offset) {
+            const int row = rows.firstRow + offset;
+            const QRect rect = contentRect(row).translated(0, -verticalOffset()).adjusted(1, 1, -1, -1);
+            paintPinyin(painter, QRect(rect.left(), rect.top() + wordHeight * 5 / 6, rect.width(),
+                                       rect.height() - wordHeight * 5 / 6),
+                        row, selection && selection->isSelected(shown->index(row, 0)));
+        }
     }
+}
+
+int AnswerView::pinyinWidth(int row) const
+{
+    const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
+    if (!syllables)
+        return 0;
+    const QFontMetrics metrics(pinyinFont(font()));
+    int width = 0;
+    for (std::size_t i = 0; i < syllables->size(); ++i) {
+        const rhymes::Syllable &syllable = (*syllables)[i];
+        const Before before = beforeSyllable(*syllables, i);
+        const quint32 key = pieceKey(syllable, before);
+        auto known = pieceWidths.constFind(key);
+        if (known == pieceWidths.constEnd())
+            known = pieceWidths.insert(key, metrics.horizontalAdvance(pinyinPiece(syllable, before)));
+        width += *known;
+    }
+    return width;
+}
+
+void AnswerView::measurePinyin()
+{
+    pieceWidths.clear();
+    blockPinyinWidths.clear();
+    if (!answer() || !showPinyin)
+        return;
+    for (const AnswerModel::Block &block : answer()->blocks()) {
+        int widest = 0;
+        if (block.kind == AnswerModel::RowKind::Word)
+            for (int row = block.firstRow; row < block.firstRow + block.rowCount; ++row)
+                widest = std::max(widest, pinyinWidth(row));
+        blockPinyinWidths.push_back(widest);
+    }
+}
+
+void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const
+{
+    const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
+    if (!syllables)
+        return;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QPalette &colours = palette();
+    // The syllables that rhyme with the input stand out; the ones before them step back.
+    const int rhyming = answer()->rhymingSyllables(row);
+    const int first = static_cast<int>(syllables->size()) - rhyming;
+    int x = rect.center().x() - pinyinWidth(row) / 2;
+    const int baseline = rect.top() + metrics.ascent();
+    for (std::size_t i = 0; i < syllables->size(); ++i) {
+        const QString piece = pinyinPiece((*syllables)[i], beforeSyllable(*syllables, i));
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText
+                                              : (static_cast<int>(i) >= first ? QPalette::Link
+                                                                              : QPalette::PlaceholderText)));
+        painter.drawText(QPoint(x, baseline), piece);
+        x += metrics.horizontalAdvance(piece);
+    }
+}
+
+void AnswerView::setPinyinShown(bool shown)
+{
+    if (shown == showPinyin)
+        return;
+    showPinyin = shown;
+    measureCells();
+    measurePinyin();
+    layOut();
+}
+
+void AnswerView::mousePressEvent(QMouseEvent *event)
+{
+    // A middle click puts the word under the pointer on the 选词 list, as Space does the chosen ones.
+    if (event->button() == Qt::MiddleButton) {
+        const QModelIndex word = indexAt(event->position().toPoint());
+        if (word.flags() & Qt::ItemIsSelectable) {
+            selectionModel()->setCurrentIndex(word, QItemSelectionModel::ClearAndSelect);
+            emit chooseRequested();
+        }
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void AnswerView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex word = indexAt(event->pos());
+    if (!(word.flags() & Qt::ItemIsSelectable))
+        return;
+    if (!selectionModel()->isSelected(word))
+        selectionModel()->setCurrentIndex(word, QItemSelectionModel::ClearAndSelect);
+    QMenu menu(this);
+    menu.addAction(tr("Add to the 选词 list (Space)"), this, &AnswerView::chooseRequested);
+    menu.addAction(tr("Copy (Ctrl+C)"), this, &AnswerView::copyRequested);
+    menu.exec(event->globalPos());
 }
 
 // One mark under the middle of each character, in the word's character cells.
@@ -414,6 +577,7 @@ void AnswerView::reset()
     forgetAnswerItems(this);
     QAbstractItemView::reset();
     verticalScrollBar()->setValue(0);
+    measurePinyin();
     layOut();
 }
 
@@ -421,6 +585,7 @@ void AnswerView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         measureCells();
+        measurePinyin();
         layOut();
     }
     QAbstractItemView::changeEvent(event);
@@ -431,6 +596,11 @@ void AnswerView::keyPressEvent(QKeyEvent *event)
     // The base class would copy only the current word, and hand Enter on to the window.
     if (event->matches(QKeySequence::Copy) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit copyRequested();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Insert) && event->modifiers() == Qt::NoModifier) {
+        emit chooseRequested();
         event->accept();
         return;
     }

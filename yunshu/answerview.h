@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QHash>
 
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     QModelIndex indexAt(const QPoint &point) const override;
     void reset() override;
 
+    // The pinyin under each word, the rhyming syllables set off; on by default.
+    void setPinyinShown(bool shown);
+    bool pinyinShown() const { return showPinyin; }
     // A 平/仄 mark under each character of every word, from the model's toneMarks().
     void setToneMarksShown(bool shown);
     bool toneMarksShown() const { return marksShown; }
@@ -32,6 +36,8 @@ public:
 signals:
     // Double-click, Enter or the copy shortcut on the chosen words.
     void copyRequested();
+    // Space, Insert, a middle click or the context menu: the chosen words go on the 选词 list.
+    void chooseRequested();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -48,6 +54,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // A block of the model placed in content coordinates (y grows down from the top).
@@ -72,6 +80,9 @@ private:
     QModelIndex firstWord() const;
     QModelIndex lastWord() const;
     AnswerModel *answer() const;
+    void measurePinyin();
+    int pinyinWidth(int row) const;
+    void paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const;  // in the pinyin font
 
     std::vector<Placed> placed;
     int contentHeight = 0;
@@ -79,6 +90,10 @@ private:
     int headingHeight = 0;
     int characterWidth = 0;
     int margin = 0;
+    bool showPinyin = true;
+    int wordHeight = 0;                        // the characters' part of a cell
+    std::vector<int> blockPinyinWidths;        // per model block: its widest pinyin
+    mutable QHash<quint32, int> pieceWidths;   // measured once per syllable and font
     bool marksShown = false;
     int markHeight = 0;  // the line of marks under a word, when shown
 };

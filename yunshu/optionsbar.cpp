@@ -1,5 +1,6 @@
 #include "optionsbar.h"
 
+#include "rhymes/near.h"
 #include "rhymes/scheme.h"
 
 #include <QCheckBox>
@@ -58,6 +59,11 @@ OptionsBar::OptionsBar(QWidget *parent)
     toneMarks->setObjectName("toneMarks");
     layout->addWidget(toneMarks);
     connect(toneMarks, &QCheckBox::toggled, this, &OptionsBar::toneMarksToggled);
+    near = new QCheckBox(this);
+    near->setObjectName("near");
+    layout->addWidget(near);
+    connect(near, &QCheckBox::toggled, this, &OptionsBar::changed);
+    connect(scheme, &QComboBox::currentIndexChanged, this, &OptionsBar::enableNear);
     retranslate();
 }
 
@@ -108,6 +114,16 @@ void OptionsBar::retranslate()
     allWords->setToolTip(tr("Also show technical and species words (chemistry, medicine, law, plants, birds…), "
                             "which are left out by default"));
     allWords->setAccessibleName(tr("All words"));
+    near->setText(tr("宽韵"));
+    near->setToolTip(tr("Near rhymes too, after the exact ones and in a lighter colour: an with ang, en with eng, "
+                        "in with ing, un with ong (Ctrl+5)"));
+    near->setAccessibleName(tr("Near rhymes"));
+}
+
+// Near rhymes are a matter of sound: a scheme that groups characters instead has none.
+void OptionsBar::enableNear()
+{
+    near->setEnabled(rhymes::nearRhymesApply(static_cast<rhymes::Scheme>(scheme->currentData().toInt())));
 }
 
 bool OptionsBar::patternValid() const
@@ -126,6 +142,7 @@ rhymes::Query OptionsBar::query() const
     if (const auto places = rhymes::parsePattern(pattern->text().trimmed().toStdString()))
         query.pattern = *places;
     query.includeTagged = allWords->isChecked();
+    query.near = near->isChecked();  // the engine ignores it under a scheme without near rhymes
     return query;
 }
 
@@ -137,4 +154,6 @@ void OptionsBar::setQuery(const rhymes::Query &query)
     selectData(length, query.length);
     pattern->setText(QString::fromStdString(rhymes::patternText(query.pattern)));
     allWords->setChecked(query.includeTagged);
+    near->setChecked(query.near);
+    enableNear();
 }

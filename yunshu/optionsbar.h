@@ -32,6 +32,7 @@ public:
 
     // Whether the pattern field holds a pattern (or nothing); the query leaves out one that does not.
     bool patternValid() const;
+    QCheckBox *near = nullptr;  // 宽韵: the front and back nasals rhyme too
 
 signals:
     void changed();
@@ -39,4 +40,5 @@ signals:
 
 private:
     QComboBox *addChoice(const char *objectName);
+    void enableNear();
 };

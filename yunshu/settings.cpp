@@ -32,6 +32,7 @@ RememberedState readRemembered(QSettings &settings)
     state.options.syllables = count(settings.value("options/syllables"), rhymes::kMaxComparedSyllables);
     state.options.length = count(settings.value("options/length"), rhymes::kMaxChosenLength);
     state.options.includeTagged = settings.value("options/allWords", false).toBool();
+    state.options.near = settings.value("options/near", false).toBool();
     state.history = settings.value("history/inputs").toStringList();
     if (const auto pattern = rhymes::parsePattern(settings.value("options/pattern").toString().toStdString()))
         state.options.pattern = *pattern;
@@ -47,6 +48,7 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/syllables", state.options.syllables);
     settings.setValue("options/length", state.options.length);
     settings.setValue("options/allWords", state.options.includeTagged);
+    settings.setValue("options/near", state.options.near);
     settings.setValue("history/inputs", state.history);
     settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
     settings.setValue("view/toneMarks", state.toneMarks);

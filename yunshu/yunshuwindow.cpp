@@ -2,6 +2,7 @@
 
 #include "answermodel.h"
 #include "answerview.h"
+#include "choicelist.h"
 #include "optionsbar.h"
 #include "problems.h"
 #include "searchfield.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "rhymes/line.h"
+
 #include <algorithm>
 
 namespace {
@@ -31,6 +35,10 @@ namespace {
 // A query takes about a millisecond; the pause only gathers keys that arrive together
 // (an input method commits a whole word at once), so the answer never lags the typing.
 constexpr int TypingPauseMilliseconds = 0;
+
+// A pasted poem is answered line by line while the user types; a pasted book would stall the
+// window, so only its first lines are.
+constexpr std::size_t MaxAnsweredLines = 40;
 
 }  // namespace
 
@@ -57,8 +65,12 @@ void YunshuWindow::buildWidgets()
     searchField->setObjectName("searchField");
     options = new OptionsBar(central);
     options->setObjectName("options");
+    pinyinShown = new QCheckBox(central);
+    pinyinShown->setObjectName("pinyinShown");
+    pinyinShown->setChecked(settings->value("view/pinyin", true).toBool());
     bar->addWidget(searchField, 1);
     bar->addWidget(options);
+    bar->addWidget(pinyinShown);
     layout->addLayout(bar);
 
     problem = new QLabel(central);
@@ -81,7 +93,18 @@ void YunshuWindow::buildWidgets()
     larger.setPointSizeF(larger.pointSizeF() * 1.3);
     answerView->setFont(larger);
     answerView->setModel(answerModel);
-    layout->addWidget(answerView, 1);
+    answerView->setPinyinShown(pinyinShown->isChecked());
+    auto *answerAndChoices = new QHBoxLayout;
+    answerAndChoices->addWidget(answerView, 1);
+    auto *choicesBox = new QGroupBox(QStringLiteral("选词"), central);
+    choicesBox->setObjectName("choicesBox");
+    auto *choicesLayout = new QVBoxLayout(choicesBox);
+    choices = new ChoiceList(settings, choicesBox);
+    choices->setObjectName("choiceList");
+    choicesLayout->addWidget(choices);
+    choicesBox->setMaximumWidth(choicesBox->fontMetrics().horizontalAdvance(QChar(u'国')) * 14);
+    answerAndChoices->addWidget(choicesBox);
+    layout->addLayout(answerAndChoices, 1);
 
     setCentralWidget(central);
     statusBar()->setObjectName("statusBar");
@@ -93,7 +116,9 @@ void YunshuWindow::buildWidgets()
     setTabOrder(options->pattern, options->length);
     setTabOrder(options->length, options->allWords);
     setTabOrder(options->allWords, options->toneMarks);
-    setTabOrder(options->toneMarks, answerView);
+    setTabOrder(options->toneMarks, options->near);
+    setTabOrder(options->near, pinyinShown);
+    setTabOrder(pinyinShown, answerView);
 
     typingPause = new QTimer(this);
     typingPause->setSingleShot(true);
@@ -116,6 +141,16 @@ void YunshuWindow::createActions()
         connect(toChoice, &QAction::triggered, box, [box] { box->setFocus(Qt::ShortcutFocusReason); });
         addAction(toChoice);
     }
+    auto *toggleNear = new QAction(this);
+    toggleNear->setObjectName("toggleNearAction");
+    toggleNear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
+    connect(toggleNear, &QAction::triggered, options->near, &QCheckBox::toggle);
+    addAction(toggleNear);
+    auto *togglePinyin = new QAction(this);
+    togglePinyin->setObjectName("togglePinyinAction");
+    togglePinyin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(togglePinyin, &QAction::triggered, pinyinShown, &QCheckBox::toggle);
+    addAction(togglePinyin);
 }
 
 void YunshuWindow::connectSignals()
@@ -126,6 +161,12 @@ void YunshuWindow::connectSignals()
     connect(typingPause, &QTimer::timeout, this, &YunshuWindow::search);
     connect(answerView, &AnswerView::copyRequested, this, &YunshuWindow::copyChosenWords);
     connect(options, &OptionsBar::toneMarksToggled, answerView, &AnswerView::setToneMarksShown);
+    connect(answerView, &AnswerView::chooseRequested, this, &YunshuWindow::chooseWords);
+    connect(choices, &ChoiceList::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(pinyinShown, &QCheckBox::toggled, this, [this](bool shown) {
+        answerView->setPinyinShown(shown);
+        settings->setValue("view/pinyin", shown);
+    });
 }
 
 YunshuWindow::~YunshuWindow()
@@ -192,7 +233,11 @@ void YunshuWindow::retranslate()
     answerView->setAccessibleName(tr("Rhyming words"));
     problem->setAccessibleName(tr("Problem"));
     problem->setToolTip(tr("Why there is no answer"));
+    pinyinShown->setText(tr("Pinyin"));
+    pinyinShown->setToolTip(tr("Show the pinyin under each word, the rhyming syllables set off (Ctrl+P)"));
+    pinyinShown->setAccessibleName(tr("Show pinyin"));
     options->retranslate();
+    choices->retranslate();
 }
 
 void YunshuWindow::changeEvent(QEvent *event)
@@ -220,30 +265,51 @@ void YunshuWindow::search()
         emit answerShown();
         return;
     }
+    // A pasted verse is answered line by line; a line that has no answer is named, the others shown.
     const rhymes::Query query = options->query();
-    QString trouble;
-    if (!options->patternValid())
-        trouble = Problems::pattern(options->pattern->text());
-    else if (rhymes::isClassical(query.scheme) && !booksProblem.isEmpty())
-        trouble = booksProblem;
-    rhymes::Answer answer;
-    if (trouble.isEmpty()) {
-        answer = rhymes::answer(*lexicon, books, input.toStdString(), query);
-        trouble = Problems::input(answer, lexiconPath);
+    std::vector<rhymes::Answer> answers;
+    QStringList troubles;
+    if (!options->patternValid()) {
+        troubles << Problems::pattern(options->pattern->text());
+    } else if (rhymes::isClassical(query.scheme) && !booksProblem.isEmpty()) {
+        troubles << booksProblem;
+    } else {
+        std::vector<std::string> lines = rhymes::splitLines(input.toStdString());
+        if (lines.size() > MaxAnsweredLines) {
+            troubles << tr("Only the first %1 of the %2 lines are answered: paste fewer at a time.")
+                            .arg(static_cast<qulonglong>(MaxAnsweredLines))
+                            .arg(static_cast<qulonglong>(lines.size()));
+            lines.resize(MaxAnsweredLines);
+        }
+        for (const std::string &line : lines) {
+            rhymes::Answer answer = rhymes::answer(*lexicon, books, line, query);
+            const QString trouble = Problems::input(answer, lexiconPath);
+            if (trouble.isEmpty())
+                answers.push_back(std::move(answer));
+            else
+                troubles << trouble;
+        }
     }
-    if (!trouble.isEmpty()) {
+    if (answers.empty()) {
         // The answer for the last input must not stand under this one.
         answerModel->clear();
-        showProblem(trouble);
-        statusBar()->showMessage(trouble);
+        showProblem(troubles.join(u'\n'));
+        statusBar()->showMessage(troubles.join(u' '));
         emit answerShown();
         return;
     }
+    // What each line was answered by: its end, or its simplified form.
+    QStringList compared;
+    for (const rhymes::Answer &answer : answers) {
+        if (!answer.compared.empty())
+            compared << QString::fromStdString(answer.compared);
+        else if (!answer.simplified.empty())
+            compared << tr("%1 → %2").arg(QString::fromStdString(answer.input), QString::fromStdString(answer.simplified));
+    }
     answerModel->setToneClassSource(query.scheme, &books);
-    const QString readAs = QString::fromStdString(answer.simplified);
-    answerModel->setAnswer(std::move(answer));
-    showProblem({});
-    const QString shownInput = readAs.isEmpty() ? input : tr("%1 → %2").arg(input, readAs);
+    answerModel->setAnswers(std::move(answers));
+    showProblem(troubles.join(u'\n'));
+    const QString shownInput = compared.isEmpty() ? input : compared.join(QStringLiteral("、"));
     QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
         said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
@@ -258,20 +324,38 @@ void YunshuWindow::showProblem(const QString &text)
     problem->setVisible(!text.isEmpty());
 }
 
-void YunshuWindow::copyChosenWords()
+QStringList YunshuWindow::chosenWords() const
 {
     QModelIndexList chosen = answerView->selectionModel()->selectedIndexes();
     if (chosen.isEmpty() && answerView->currentIndex().flags().testFlag(Qt::ItemIsSelectable))
         chosen << answerView->currentIndex();
-    if (chosen.isEmpty()) {
-        statusBar()->showMessage(tr("Nothing to copy: choose words with the mouse or the arrow keys first."));
-        return;
-    }
     std::sort(chosen.begin(), chosen.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QStringList words;
     for (const QModelIndex &index : chosen)
         words << answerModel->text(index.row());
+    return words;
+}
+
+void YunshuWindow::chooseWords()
+{
+    const QStringList words = chosenWords();
+    if (words.isEmpty()) {
+        statusBar()->showMessage(tr("Nothing to add: choose words with the mouse or the arrow keys first."));
+        return;
+    }
+    const int added = choices->add(words);
+    statusBar()->showMessage(tr("Added %n word(s) to the 选词 list.", nullptr, added));
+    remember();
+}
+
+void YunshuWindow::copyChosenWords()
+{
+    const QStringList words = chosenWords();
+    if (words.isEmpty()) {
+        statusBar()->showMessage(tr("Nothing to copy: choose words with the mouse or the arrow keys first."));
+        return;
+    }
     QGuiApplication::clipboard()->setText(words.join(u'\n'));
     constexpr int named = 5;
     const QString shown = words.size() <= named ? words.join(QStringLiteral("、"))

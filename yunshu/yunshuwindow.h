@@ -12,6 +12,8 @@
 
 class AnswerModel;
 class AnswerView;
+class ChoiceList;
+class QCheckBox;
 class OptionsBar;
 class QLabel;
 class QSettings;
@@ -54,6 +56,8 @@ private:
     void retranslate();
     void showProblem(const QString &text);
     void copyChosenWords();
+    QStringList chosenWords() const;
+    void chooseWords();
     void remember();
     void focusSearchField();
 
@@ -73,5 +77,7 @@ private:
     QLabel *problem = nullptr;
     AnswerModel *answerModel = nullptr;
     AnswerView *answerView = nullptr;
+    QCheckBox *pinyinShown = nullptr;
+    ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
 };

@@ -222,7 +222,10 @@ const TaggedCase kTagged[] = {
     {"length_seven", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 7), {"长江后浪推前浪"}, 1, 0},
     {"nine_characters_kept_whole_of_a_users_file", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 9), {"我爱北京天安门广场"}, 1, 0},
     {"seven_characters_rhyme_on_their_last_syllable", "国", with(Scheme::Shisan), {"国", "中华人民共和国"}, 2, 0},
-    {"a_six_character_word_compares_its_last_four", "天苍苍野茫茫", with(Scheme::Shisan), {"天苍苍野茫茫"}, 1, 0},
+    // More than four syllables compare their last two, read from the whole word when the lexicon has it.
+    {"a_six_character_word_compares_its_last_two", "天苍苍野茫茫", with(Scheme::Shisan),
+     {"阳光", "长江", "天苍苍野茫茫", "我爱北京天安门广场"}, 4, 1},
+    {"a_six_character_word_compares_four_when_asked", "天苍苍野茫茫", with(Scheme::Shisan, 4), {"天苍苍野茫茫"}, 1, 0},
     {"two_syllables_rhyme_at_the_end_of_six", "长江", with(Scheme::Shisan), {"阳光", "长江", "天苍苍野茫茫", "我爱北京天安门广场"}, 4, 1},
 };
 

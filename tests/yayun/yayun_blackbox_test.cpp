@@ -22,6 +22,7 @@ namespace {
 const std::string kFixture = std::string(YAYUN_TEST_DATA) + "/words.txt";
 const std::string kTagged = std::string(YAYUN_TEST_DATA) + "/tagged-words.txt";
 const std::string kMalformed = std::string(YAYUN_TEST_DATA) + "/malformed-words.txt";
+const std::string kNasals = std::string(YAYUN_TEST_DATA) + "/nasals.txt";
 // A lexicon with the two rhyme books beside it.
 const std::string kClassical = std::string(YAYUN_TEST_DATA) + "/classical/words.txt";
 
@@ -97,11 +98,13 @@ struct RunResult {
     std::string err;
 };
 
-// One run of yayun in its own empty folder, stdin closed off.
-RunResult runYayun(const std::string& caseName, const std::vector<std::string>& args)
+// One run of yayun in its own empty folder, stdin closed off; COLUMNS as given, else unset, so
+// that the width of the terminal running the tests does not leak in.
+RunResult runYayun(const std::string& caseName, const std::vector<std::string>& args, const char* columns = nullptr)
 {
     const fs::path folder = freshFolder("yayun-" + caseName);
-    std::string command = "cd " + shellQuoted(folder.string()) + " && exec " + yayunCommand();
+    std::string command = "cd " + shellQuoted(folder.string()) + " && exec env "
+        + (columns ? "COLUMNS=" + shellQuoted(columns) : std::string("-u COLUMNS")) + " " + yayunCommand();
     for (const std::string& arg : args)
         command += " " + shellQuoted(arg);
     command += " < /dev/null > out.txt 2> err.txt";
@@ -124,6 +127,7 @@ struct YayunCase {
     int status;
     const char* out;  // the whole stdout
     std::vector<std::string> err;  // what stderr must say
+    const char* columns = nullptr;  // the COLUMNS variable; unset if null
 };
 
 void PrintTo(const YayunCase& row, std::ostream* out)
@@ -140,7 +144,7 @@ TEST_P(Yayun, StatusAndOutput)
     if (std::string(row.name) == "not_utf8")
         GTEST_SKIP() << "POSIX only: Windows hands yayun its arguments in UTF-16, which always makes valid UTF-8";
 #endif
-    const RunResult run = runYayun(row.name, row.args);
+    const RunResult run = runYayun(row.name, row.args, row.columns);
     EXPECT_EQ(run.status, row.status) << run.err;
     EXPECT_EQ(run.out, streamText(row.out));
     for (const std::string& part : row.err)
@@ -311,6 +315,70 @@ const YayunCase kCases[] = {
      " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 0, \"hidden\": 0, \"matches\": []}\n"
      "]}\n",
      {}},
+    {"near_after_exact", {"--lexicon", kNasals, "--near", "梦想"}, 0,
+     "梦想  mèng xiǎng  十三辙: 中东 江阳  7 matches (5 near)\n"
+     "   2 梦想 东方\n"
+     "near rhymes (宽韵):\n"
+     "   2 人间 红颜 分享 梦幻 根源\n",
+     {}},
+    {"near_limit_for_each_part", {"--lexicon", kNasals, "--near", "--limit", "1", "梦想"}, 0,
+     "梦想  mèng xiǎng  十三辙: 中东 江阳  7 matches (5 near), the 2 most frequent shown\n"
+     "   2 梦想\n"
+     "near rhymes (宽韵):\n"
+     "   2 人间\n",
+     {}},
+    {"near_json_marks_near_matches", {"--lexicon", kNasals, "--json", "--near", "--limit=1", "梦想"}, 0,
+     "{\"input\": \"梦想\", \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"meng4\", \"xiang3\"], \"rhymes\": [\"中东\", \"江阳\"], \"total\": 7, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"梦想\", \"pinyin\": [\"meng4\", \"xiang3\"], \"count\": 500},\n"
+     "  {\"text\": \"人间\", \"pinyin\": [\"ren2\", \"jian1\"], \"count\": 400, \"near\": true}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
+    {"merge_by_final", {"--lexicon", kNasals, "--merge", "ai=ei", "--plain", "来"}, 0, "来\n美\n", {}},
+    {"merge_by_group_name", {"--lexicon", kNasals, "--scheme", "xinyun", "--merge=开=微", "--plain", "来"}, 0,
+     "来\n美\n", {}},
+    {"merge_unknown_name", {"--lexicon", kNasals, "--merge", "ai=寒", "来"}, 64, "",
+     {"yayun: --merge: '寒' is neither a final", "nor a group of 十三辙", kUsage}},
+    {"near_refused_under_a_classical_book", {"--lexicon", kClassical, "--scheme", "pingshui", "--near", "光"}, 64, "",
+     {"yayun: --near: 平水韵 groups characters, not sounds, so it has no near rhymes", kUsage}},
+    {"merge_malformed", {"--lexicon", kNasals, "--merge", "ai", "来"}, 64, "", {"--merge: 'ai' is not a list of merges"}},
+    {"plain_and_json", {"--lexicon", kFixture, "--plain", "--json", "光"}, 64, "", {"--json and --plain: choose one"}},
+    {"plain_each_word_once", {"--lexicon", kFixture, "--plain", "光"}, 0,
+     "光\n长\n阳光\n辉煌\n天堂\n向往\n行\n行长\n", {}},
+    {"plain_exact_then_near", {"--lexicon", kNasals, "--plain", "--near", "梦想"}, 0,
+     "梦想\n东方\n人间\n红颜\n分享\n梦幻\n根源\n", {}},
+    {"line_compares_its_end", {"--lexicon", kFixture, "--length", "2", "床前，明光明。"}, 0,
+     "床前，明光明。 → 光明, 双押\n"
+     "光明  guāng míng  十三辙: 江阳 中东  5 matches\n"
+     "   2 光明 长城 上升 方程 将领\n",
+     {}},
+    {"line_json_says_what_was_compared", {"--lexicon", kFixture, "--json", "--syllables", "1", "--length", "1", "我爱床前光"},
+     0,
+     "{\"input\": \"我爱床前光\", \"compared\": \"光\", \"syllables\": 1, \"scheme\": \"shisan\", \"readings\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 4, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
+     "  {\"text\": \"长\", \"pinyin\": [\"chang2\"], \"count\": 700},\n"
+     "  {\"text\": \"长\", \"pinyin\": [\"zhang3\"], \"count\": 650},\n"
+     "  {\"text\": \"行\", \"pinyin\": [\"hang2\"], \"count\": 300}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
+    {"several_lines_in_one_word", {"--lexicon", kFixture, "--plain", "--length", "1", "字，\r\n\n欸。\n"}, 0,
+     "字\n知\n鸡\n句\n儿\n月\n欸\n", {}},
+    {"wraps_to_columns", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  6 matches\n"
+     "   2 阳光 辉煌 天堂\n"
+     "     向往 行长\n",
+     {}, "20"},
+    {"wide_columns_keep_one_line", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  6 matches\n"
+     "   2 阳光 辉煌 天堂 向往 行长\n",
+     {}, "200"},
+    {"columns_not_a_number_is_80", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  6 matches\n"
+     "   2 阳光 辉煌 天堂 向往 行长\n",
+     {}, "wide"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Yayun, Yayun, testing::ValuesIn(kCases),
@@ -345,7 +413,7 @@ TEST(YayunRun, HelpListsEveryOption)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind(streamText("usage: yayun [OPTIONS] WORD...\n"), 0), 0u);
     for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--all", "--lexicon", "--json",
-                               "--help", "--version"})
+                               "--plain", "--near", "--merge", "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -3,6 +3,7 @@
 
 #include "answermodel.h"
 #include "answerview.h"
+#include "choicelist.h"
 #include "history.h"
 #include "rhymes/traditional.h"
 #include "searchfield.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QListWidget>
+#include <QPushButton>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QLabel>
@@ -82,6 +85,12 @@ private slots:
     void chineseTextsComeFromTheTranslation();
     void localeChoosesTheTranslation_data();
     void localeChoosesTheTranslation();
+    void nearRhymesFollowTheExactOnes();
+    void linesAreAnsweredByTheirEnd_data();
+    void linesAreAnsweredByTheirEnd();
+    void pinyinRowSetsOffTheRhymingSyllables();
+    void pinyinRowCanBeHidden();
+    void choiceListKeepsWordsWhileSearchingOn();
 
 private:
     void makeWindow(const QString &lexicon);
@@ -474,6 +483,8 @@ void YunshuWindowTest::wordsAreDrawnWhole()
     for (int row = 0; row < model->rowCount(); ++row) {
         if (model->kind(row) != AnswerModel::RowKind::Word)
             continue;
+        // The pinyin row makes the cells taller than the window: each is brought into view first.
+        view->scrollTo(model->index(row, 0));
         const QRect cell = view->visualRect(model->index(row, 0));
         QVERIFY2(cell.width() - 2 >= metrics.horizontalAdvance(model->text(row)), qPrintable(model->text(row)));
         QVERIFY2(view->viewport()->rect().contains(cell), qPrintable(model->text(row)));
@@ -699,12 +710,12 @@ void YunshuWindowTest::tabGoesFromFieldThroughOptionsToResults()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     type("光");
     QStringList order;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 11; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "pattern", "length", "allWords",
-                                 "toneMarks", "answer"}));
+                                 "toneMarks", "near", "pinyinShown", "answer"}));
 }
 
 void YunshuWindowTest::arrowsMoveWithinTheResults()
@@ -878,6 +889,180 @@ void YunshuWindowTest::localeChoosesTheTranslation()
     std::unique_ptr<QTranslator> translator(windowTranslator(locale, nullptr));
     QVERIFY(translator);
     QCOMPARE(translator->language(), language);
+}
+
+void YunshuWindowTest::nearRhymesFollowTheExactOnes()
+{
+    type("梦想");
+    QCOMPARE(shownAnswer(), (QStringList{"mèng xiǎng    rhymes 中东 江阳    1 match", "2 characters: 1 match", "梦想"}));
+    QCheckBox *near = child<QCheckBox>("near");
+    QVERIFY(near);
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    near->setChecked(true);
+    QVERIFY(answered.count() > 0);
+    // 银行 (yin hang) is more frequent than 梦想, and still comes after it, marked near.
+    QCOMPARE(shownAnswer(), (QStringList{"mèng xiǎng    rhymes 中东 江阳    2 matches (1 near)",
+                                         "2 characters: 2 matches", "梦想 银行"}));
+    QVERIFY(!model->isNear(wordIndex("梦想").row()));
+    QVERIFY(model->isNear(wordIndex("银行").row()));
+    QCOMPARE(model->data(wordIndex("银行"), Qt::ToolTipRole).toString(), "yín háng (near rhyme)");
+    window->close();
+    QCOMPARE(settings->value("options/near").toBool(), true);
+}
+
+void YunshuWindowTest::linesAreAnsweredByTheirEnd_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a line compares its last two")
+        << "我爱床前的月光，"
+        << QStringList{"我爱床前的月光， → 月光, 双押    yuè guāng    rhymes 乜斜 江阳    1 match"} << QString();
+    QTest::newRow("pasted lines answer each end")
+        << "处处都是光明，\n  我心中的梦想。\n"
+        << QStringList{"处处都是光明， → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches",
+                       "我心中的梦想。 → 梦想, 双押    mèng xiǎng    rhymes 中东 江阳    1 match"}
+        << QString();
+    QTest::newRow("a line without a reading is named, the others answered")
+        << "处处都是光明\n疑是地上霜"
+        << QStringList{"处处都是光明 → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches"}
+        << "No reading is known for 霜";
+    QStringList forty;
+    for (int line = 0; line < 40; ++line)
+        forty << "处处都是光明 → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches";
+    QTest::newRow("a pasted book is answered as far as its first forty lines")
+        << QString("处处都是光明\n").repeated(41) << forty << "Only the first 40 of the 41 lines are answered";
+}
+
+void YunshuWindowTest::linesAreAnsweredByTheirEnd()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, headings);
+    QFETCH(QString, problem);
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    field->lineEdit()->setText(input);  // as a paste puts it
+    window->search();
+    QVERIFY(answered.count() > 0);
+    QStringList shown;
+    for (const AnswerModel::Block &block : model->blocks())
+        if (block.kind == AnswerModel::RowKind::ReadingHeading)
+            shown << model->text(block.firstRow);
+    QCOMPARE(shown, headings);
+    QLabel *trouble = child<QLabel>("problem");
+    QCOMPARE(trouble->isVisibleTo(window.get()), !problem.isEmpty());
+    QVERIFY2(trouble->text().startsWith(problem), qPrintable(trouble->text()));
+}
+
+namespace {
+
+// The inked pixels of the rectangle: how many lean to blue (the link colour) and how many are grey
+// (the placeholder colour). Hues rather than exact colours, as text is drawn antialiased.
+struct Ink {
+    int blue = 0;
+    int grey = 0;
+};
+
+Ink inkIn(const QImage &image, const QRect &rect)
+{
+    Ink ink;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.lightness() > 230)
+                continue;  // background
+            if (pixel.blue() > pixel.red() + 40)
+                ++ink.blue;
+            else if (std::abs(pixel.blue() - pixel.red()) < 20)
+                ++ink.grey;
+        }
+    return ink;
+}
+
+}  // namespace
+
+void YunshuWindowTest::pinyinRowSetsOffTheRhymingSyllables()
+{
+    window->resize(700, 500);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type("光明");
+    const QModelIndex word = wordIndex("放光明");
+    QVERIFY(word.isValid());
+    QCOMPARE(model->rhymingSyllables(word.row()), 2);
+    // Below the characters, fang in the placeholder colour on the left, guang ming in the link
+    // colour on the right.
+    const QRect cell = view->visualRect(word);
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = image.devicePixelRatio();
+    const QRect pinyinBand(QPoint(cell.left(), cell.top() + cell.height() * 3 / 5) * scale,
+                           QPoint(cell.right(), cell.bottom()) * scale);
+    const QRect left = pinyinBand.adjusted(0, 0, -pinyinBand.width() * 3 / 4, 0);
+    const QRect right = pinyinBand.adjusted(pinyinBand.width() / 2, 0, 0, 0);
+    const Ink leftInk = inkIn(image, left);
+    const Ink rightInk = inkIn(image, right);
+    QVERIFY2(leftInk.grey > 3 && leftInk.grey > leftInk.blue, qPrintable(QString::number(leftInk.grey)));
+    QVERIFY2(rightInk.blue > 5 && rightInk.blue > rightInk.grey, qPrintable(QString::number(rightInk.blue)));
+    // The cell is wide enough for the whole pinyin, wider than the three characters alone.
+    QVERIFY(cell.width() > view->fontMetrics().horizontalAdvance(QStringLiteral("放光明")) * 5 / 4);
+}
+
+void YunshuWindowTest::pinyinRowCanBeHidden()
+{
+    type("光");
+    QCheckBox *pinyin = child<QCheckBox>("pinyinShown");
+    QVERIFY(pinyin && pinyin->isChecked() && view->pinyinShown());
+    const int withPinyin = view->visualRect(wordIndex("阳光")).height();
+    pinyin->setChecked(false);
+    QVERIFY(!view->pinyinShown());
+    QVERIFY(view->visualRect(wordIndex("阳光")).height() < withPinyin);
+    window->close();
+    window.reset();
+    makeWindow(fixtureLexicon);
+    QVERIFY(!child<QCheckBox>("pinyinShown")->isChecked());
+    QVERIFY(!view->pinyinShown());
+}
+
+void YunshuWindowTest::choiceListKeepsWordsWhileSearchingOn()
+{
+    window->resize(800, 500);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *choices = child<ChoiceList>("choiceList");
+    auto *list = child<QListWidget>("choices");
+    QVERIFY(choices && list);
+    type("光");
+    view->setFocus();
+    view->setCurrentIndex(wordIndex("阳光"));
+    QTest::keyClick(view, Qt::Key_Space);
+    replaceInput("光明");
+    const QModelIndex fangGuangming = wordIndex("放光明");
+    QVERIFY(fangGuangming.isValid());
+    QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, view->visualRect(fangGuangming).center());
+    view->setCurrentIndex(wordIndex("放光明"));
+    QTest::keyClick(view, Qt::Key_Space);  // already there: not twice
+    QCOMPARE(choices->words(), (QStringList{"阳光", "放光明"}));
+    QCOMPARE(window->statusBar()->currentMessage(), "Added 0 words to the 选词 list.");
+
+    child<QPushButton>("copyChoices")->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), "阳光\n放光明");
+    const QString path = folder.filePath("选词.txt");
+    QString error;
+    QVERIFY(choices->saveTo(path, &error));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("阳光\n放光明\n"));
+    QVERIFY(!choices->saveTo(folder.filePath("no-such-folder/选词.txt"), &error));
+    QVERIFY(!error.isEmpty());
+
+    // Kept with the settings, even without a clean close.
+    window.reset();
+    makeWindow(fixtureLexicon);
+    QCOMPARE(child<ChoiceList>("choiceList")->words(), (QStringList{"阳光", "放光明"}));
+    auto *kept = child<QListWidget>("choices");
+    kept->setCurrentRow(0);
+    child<QPushButton>("removeChoices")->click();
+    QCOMPARE(child<ChoiceList>("choiceList")->words(), QStringList{"放光明"});
+    QCOMPARE(settings->value("choices/words").toStringList(), QStringList{"放光明"});
 }
 
 QTEST_MAIN(YunshuWindowTest)

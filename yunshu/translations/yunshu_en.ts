@@ -21,6 +21,109 @@
         <source>%1    rhymes %2    %3</source>
         <translation>%1    rhymes %2    %3</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 (%n near)</source>
+        <translation>
+            <numerusform>%1 (%n near)</numerusform>
+            <numerusform>%1 (%n near)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 → %2, %3</source>
+        <translation>%1 → %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 (near rhyme)</source>
+        <translation>%1 (near rhyme)</translation>
+    </message>
+</context>
+<context>
+    <name>AnswerView</name>
+    <message>
+        <source>Add to the 选词 list (Space)</source>
+        <translation>Add to the 选词 list (Space)</translation>
+    </message>
+    <message>
+        <source>Copy (Ctrl+C)</source>
+        <translation>Copy (Ctrl+C)</translation>
+    </message>
+</context>
+<context>
+    <name>ChoiceList</name>
+    <message>
+        <source>选词 list</source>
+        <translation>选词 list</translation>
+    </message>
+    <message>
+        <source>Words kept aside: Space, a middle click or the context menu in the answer adds the chosen ones; Delete removes them. The list is kept when the window closes.</source>
+        <translation>Words kept aside: Space, a middle click or the context menu in the answer adds the chosen ones; Delete removes them. The list is kept when the window closes.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy the whole list to the clipboard, one word a line</source>
+        <translation>Copy the whole list to the clipboard, one word a line</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Save the list as a text file, one word a line</source>
+        <translation>Save the list as a text file, one word a line</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Take the chosen words off the list (Delete)</source>
+        <translation>Take the chosen words off the list (Delete)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Empty the list</source>
+        <translation>Empty the list</translation>
+    </message>
+    <message>
+        <source>The 选词 list is empty: add words with Space or a middle click first.</source>
+        <translation>The 选词 list is empty: add words with Space or a middle click first.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied the %n word(s) of the 选词 list to the clipboard.</source>
+        <translation>
+            <numerusform>Copied the %n word of the 选词 list to the clipboard.</numerusform>
+            <numerusform>Copied the %n words of the 选词 list to the clipboard.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save the 选词 list</source>
+        <translation>Save the 选词 list</translation>
+    </message>
+    <message>
+        <source>选词.txt</source>
+        <translation>选词.txt</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n word(s) to %1.</source>
+        <translation>
+            <numerusform>Saved %n word to %1.</numerusform>
+            <numerusform>Saved %n words to %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot save the 选词 list to %1: %2. Choose another folder or name.</source>
+        <translation>Cannot save the 选词 list to %1: %2. Choose another folder or name.</translation>
+    </message>
 </context>
 <context>
     <name>OptionsBar</name>
@@ -160,6 +263,18 @@
         <source>Tone marks</source>
         <translation>Tone marks</translation>
     </message>
+    <message>
+        <source>宽韵</source>
+        <translation>宽韵</translation>
+    </message>
+    <message>
+        <source>Near rhymes too, after the exact ones and in a lighter colour: an with ang, en with eng, in with ing, un with ong (Ctrl+5)</source>
+        <translation>Near rhymes too, after the exact ones and in a lighter colour: an with ang, en with eng, in with ing, un with ong (Ctrl+5)</translation>
+    </message>
+    <message>
+        <source>Near rhymes</source>
+        <translation>Near rhymes</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -277,6 +392,33 @@
     <message>
         <source>%1 → %2</source>
         <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>Pinyin</source>
+        <translation>Pinyin</translation>
+    </message>
+    <message>
+        <source>Show the pinyin under each word, the rhyming syllables set off (Ctrl+P)</source>
+        <translation>Show the pinyin under each word, the rhyming syllables set off (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Show pinyin</source>
+        <translation>Show pinyin</translation>
+    </message>
+    <message>
+        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
+        <translation>Only the first %1 of the %2 lines are answered: paste fewer at a time.</translation>
+    </message>
+    <message>
+        <source>Nothing to add: choose words with the mouse or the arrow keys first.</source>
+        <translation>Nothing to add: choose words with the mouse or the arrow keys first.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n word(s) to the 选词 list.</source>
+        <translation>
+            <numerusform>Added %n word to the 选词 list.</numerusform>
+            <numerusform>Added %n words to the 选词 list.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

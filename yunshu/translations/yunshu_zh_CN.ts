@@ -19,6 +19,106 @@
         <source>%1    rhymes %2    %3</source>
         <translation>%1    押 %2    共 %3</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 (%n near)</source>
+        <translation>
+            <numerusform>%1（宽韵 %n）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 → %2, %3</source>
+        <translation>%1 → %2，%3</translation>
+    </message>
+    <message>
+        <source>%1 (near rhyme)</source>
+        <translation>%1（宽韵）</translation>
+    </message>
+</context>
+<context>
+    <name>AnswerView</name>
+    <message>
+        <source>Add to the 选词 list (Space)</source>
+        <translation>加入选词（空格）</translation>
+    </message>
+    <message>
+        <source>Copy (Ctrl+C)</source>
+        <translation>复制（Ctrl+C）</translation>
+    </message>
+</context>
+<context>
+    <name>ChoiceList</name>
+    <message>
+        <source>选词 list</source>
+        <translation>选词</translation>
+    </message>
+    <message>
+        <source>Words kept aside: Space, a middle click or the context menu in the answer adds the chosen ones; Delete removes them. The list is kept when the window closes.</source>
+        <translation>留用的词：在结果中按空格、点鼠标中键或用右键菜单加入所选的词；按 Delete 移除。关闭窗口后仍保留。</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copy the whole list to the clipboard, one word a line</source>
+        <translation>把整个列表复制到剪贴板，每行一个词</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>保存…</translation>
+    </message>
+    <message>
+        <source>Save the list as a text file, one word a line</source>
+        <translation>把列表存为文本文件，每行一个词</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Take the chosen words off the list (Delete)</source>
+        <translation>从列表中移除所选的词（Delete）</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>Empty the list</source>
+        <translation>清空列表</translation>
+    </message>
+    <message>
+        <source>The 选词 list is empty: add words with Space or a middle click first.</source>
+        <translation>选词列表是空的：先用空格或鼠标中键加入词语。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied the %n word(s) of the 选词 list to the clipboard.</source>
+        <translation>
+            <numerusform>已把选词中的 %n 个词复制到剪贴板。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save the 选词 list</source>
+        <translation>保存选词</translation>
+    </message>
+    <message>
+        <source>选词.txt</source>
+        <translation>选词.txt</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n word(s) to %1.</source>
+        <translation>
+            <numerusform>已把 %n 个词保存到 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot save the 选词 list to %1: %2. Choose another folder or name.</source>
+        <translation>无法把选词保存到 %1：%2。请换一个文件夹或文件名。</translation>
+    </message>
 </context>
 <context>
     <name>OptionsBar</name>
@@ -158,6 +258,18 @@
         <source>Tone marks</source>
         <translation>平仄标记</translation>
     </message>
+    <message>
+        <source>宽韵</source>
+        <translation>宽韵</translation>
+    </message>
+    <message>
+        <source>Near rhymes too, after the exact ones and in a lighter colour: an with ang, en with eng, in with ing, un with ong (Ctrl+5)</source>
+        <translation>也列出宽韵（前后鼻音通押：an 与 ang、en 与 eng、in 与 ing、un 与 ong），排在严韵之后，颜色较浅（Ctrl+5）</translation>
+    </message>
+    <message>
+        <source>Near rhymes</source>
+        <translation>宽韵</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -271,6 +383,32 @@
     <message>
         <source>%1 → %2</source>
         <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>Pinyin</source>
+        <translation>拼音</translation>
+    </message>
+    <message>
+        <source>Show the pinyin under each word, the rhyming syllables set off (Ctrl+P)</source>
+        <translation>在每个词下显示拼音，押韵的音节突出显示（Ctrl+P）</translation>
+    </message>
+    <message>
+        <source>Show pinyin</source>
+        <translation>显示拼音</translation>
+    </message>
+    <message>
+        <source>Only the first %1 of the %2 lines are answered: paste fewer at a time.</source>
+        <translation>只回答了 %2 行中的前 %1 行：请一次少粘贴一些。</translation>
+    </message>
+    <message>
+        <source>Nothing to add: choose words with the mouse or the arrow keys first.</source>
+        <translation>没有可加入的词：先用鼠标或方向键选词。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n word(s) to the 选词 list.</source>
+        <translation>
+            <numerusform>已把 %n 个词加入选词。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

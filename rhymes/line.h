@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A line of verse as input: what is left of it to look up, and how a pasted poem is cut into lines.
+namespace rhymes {
+
+// Punctuation in any script's form (，。！？、；：“”《》…— and the ASCII marks) and blanks,
+// including the ideographic space: what a line may hold between its characters.
+bool isPunctuationOrBlank(char32_t codePoint);
+
+// The text with punctuation and blanks dropped, "床前明月光，" -> "床前明月光". Pinyin keeps its
+// blanks and apostrophes: only Han input is stripped.
+std::string withoutPunctuation(std::string_view text);
+
+// The lines of a pasted text that hold something to look up, trimmed: line feeds, CR LF and the
+// Unicode line and paragraph separators end a line.
+std::vector<std::string> splitLines(std::string_view text);
+
+// How many syllables a line compares by default when it is longer than a word: a couplet rhymes
+// on its last two.
+inline constexpr int kLineComparedSyllables = 2;
+
+// 1 单押, 2 双押, 3 三押, 4 四押: the lyricists' names for rhyming on one to four syllables.
+std::string_view rhymeCountName(int syllables);
+
+}  // namespace rhymes
