@@ -40,6 +40,64 @@ bool lacksComparedTone(const std::vector<Syllable>& pinyin, int compared, ToneFi
     return false;
 }
 
+// Full-width ASCII as an input method in full-width mode types it, and the ideographic space,
+// as their ASCII forms: ｇｕａｎｇ１ is guang1.
+std::string narrowed(std::string_view input)
+{
+    std::string out;
+    out.reserve(input.size());
+    for (std::size_t position = 0; position < input.size();) {
+        const std::size_t start = position;
+        const char32_t codePoint = utf8::next(input, position);
+        if (codePoint >= 0xFF01 && codePoint <= 0xFF5E)
+            out += static_cast<char>(codePoint - 0xFF01 + 0x21);
+        else if (codePoint == 0x3000)
+            out += ' ';
+        else
+            out += input.substr(start, position - start);
+    }
+    return out;
+}
+
+bool isAsciiAlphanumeric(std::string_view character)
+{
+    if (character.size() != 1)
+        return false;
+    const char c = character[0];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isToneDigit(char c)
+{
+    return c >= '0' && c <= '5';
+}
+
+// guāng1: the syllable before the digit already has its tone from a mark. Split as run-together
+// pinyin it would read as guā ng1, which nobody meant.
+bool givesToneTwice(std::string_view input)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= input.size(); ++i) {
+        if (i < input.size() && !isToneDigit(input[i]))
+            continue;
+        if (i < input.size() && i > start) {
+            const std::string_view before = input.substr(start, i - start);
+            std::size_t from = before.find_last_of(" \t'0123456789");
+            from = from == std::string_view::npos ? 0 : from + 1;
+            // No syllable is longer than this, so a long run costs no more than a short one.
+            constexpr std::size_t longestSyllable = 16;
+            from = std::max(from, before.size() > longestSyllable ? before.size() - longestSyllable : 0);
+            for (std::size_t cut = from; cut < before.size(); ++cut) {
+                const std::optional<Syllable> marked = parseSyllable(before.substr(cut));
+                if (marked && marked->tone != 0)
+                    return true;
+            }
+        }
+        start = i + 1;
+    }
+    return false;
+}
+
 // Each character's readings combined, the first character's varying slowest, so the most
 // frequent reading of every character comes first.
 std::vector<std::vector<Syllable>> combine(const std::vector<std::vector<std::vector<Syllable>>>& perCharacter)
@@ -334,19 +392,25 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
 {
     Answer result;
     result.input = std::string(input);
+    const std::string typed = narrowed(input);
     result.nearAsked = query.near || !query.merges.empty();
     std::vector<std::vector<Syllable>> readings;
-    if (looksLikePinyin(input)) {
+    if (looksLikePinyin(typed)) {
         if (isClassical(query.scheme)) {
             result.needsCharacters = true;
             return result;
         }
-        if (std::optional<std::vector<Syllable>> pinyin = parsePinyin(input))
+        if (std::optional<std::vector<Syllable>> pinyin = parsePinyin(typed))
             readings.push_back(std::move(*pinyin));
         else
             result.badPinyin = true;
+        result.toneTwice = givesToneTwice(typed);
+        if (result.toneTwice) {
+            result.badPinyin = true;
+            readings.clear();
+        }
     } else {
-        std::string word = withoutPunctuation(input);
+        std::string word = withoutPunctuation(typed);
         std::string end;
         if (const std::vector<std::string_view> all = utf8::characters(word);
             static_cast<int>(all.size()) > kMaxComparedSyllables) {
@@ -378,14 +442,21 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
                 answerClassical(lexicon, books, word, characters, query, result);
             return result;
         }
+        if (readings.empty()
+            && std::any_of(characters.begin(), characters.end(), [](std::string_view c) { return isAsciiAlphanumeric(c); })) {
+            result.mixedScript = true;
+            return result;
+        }
         if (readings.empty() && !characters.empty()) {
             std::vector<std::vector<std::vector<Syllable>>> perCharacter;
+            // A set, not a search of the list: a pasted page of unknown characters stays linear.
+            std::unordered_set<std::string_view> seen;
             for (const std::string_view character : characters) {
                 std::vector<std::vector<Syllable>> own = lexicon.readingsOf(character);
                 if (own.empty()) {
-                    if (std::find(result.unknown.begin(), result.unknown.end(), character) == result.unknown.end())
+                    if (seen.insert(character).second)
                         result.unknown.emplace_back(character);
-                } else {
+                } else if (result.unknown.empty()) {
                     perCharacter.push_back(std::move(own));
                 }
             }

@@ -61,6 +61,8 @@ struct Answer {
     std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2)
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
     bool badPinyin = false;            // input looked like pinyin but did not parse
+    bool toneTwice = false;            // pinyin with a tone mark and a tone digit on one syllable (guāng1)
+    bool mixedScript = false;          // pinyin letters among Han characters (guang1明)
     bool toneMissing = false;          // --tone last/all on an input without the tones to compare
     // For a line longer than a word: the characters at its end that were compared ("月光") and how
     // many syllables; empty and 0 when the input was taken whole.
@@ -80,7 +82,9 @@ inline constexpr std::size_t kMaxReadings = 16;
 // (its single-character entries) combined; pinyin input gives exactly one reading. Punctuation
 // and blanks in Han input are skipped; a line of more than four characters is answered by its
 // last ones, as many as query.syllables says, else two. Han input
-// the lexicon does not know as typed is read as simplified first (traditional.h).
+// the lexicon does not know as typed is read as simplified first (traditional.h). Full-width
+// ASCII (ｇｕａｎｇ１) and the ideographic space read as their ASCII forms. Linear in the input,
+// whatever it holds.
 // Under a classical scheme the answer has one reading per group of the input's last character
 // in the scheme's book, and its matches are the entries ending in a character of that group;
 // without the books (the first form) a classical scheme finds nothing.

@@ -60,7 +60,8 @@ stdout is not a terminal).
 
 Exit status: 0 done; 64 a bad option or value; 65 a malformed line in the
 lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon or
-a rhyme book cannot be read.
+a rhyme book cannot be read; 74 the answer could not be written (a full disk,
+a closed pipe).
 )";
 
 namespace {
@@ -70,6 +71,22 @@ bool parseNumber(std::string_view text, int lowest, int highest, int& value)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && value >= lowest && value <= highest;
+}
+
+// Nothing but spaces, tabs and ideographic spaces (U+3000, what a Chinese input method types).
+bool isBlank(std::string_view word)
+{
+    constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
+    std::size_t position = 0;
+    while (position < word.size()) {
+        if (word[position] == ' ' || word[position] == '\t')
+            ++position;
+        else if (word.substr(position, ideographicSpace.size()) == ideographicSpace)
+            position += ideographicSpace.size();
+        else
+            return false;
+    }
+    return true;
 }
 
 // The value of an option, given as --name=value or as the next argument.
@@ -202,7 +219,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         return result;
     }
     for (const std::string& word : options.words) {
-        if (word.find_first_not_of(" \t") == std::string::npos) {
+        if (isBlank(word)) {
             result.error = "an empty WORD";
             return result;
         }

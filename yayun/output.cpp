@@ -152,21 +152,23 @@ std::string leftOutNote(std::size_t hidden)
 
 }  // namespace
 
-std::string jsonDocument(const std::vector<rhymes::Answer>& answers, rhymes::Scheme scheme)
+std::string jsonBefore(std::size_t index, std::size_t count)
+{
+    if (count == 1)
+        return {};
+    return index == 0 ? "[\n" : ",\n";
+}
+
+std::string jsonAnswer(const rhymes::Answer& answer, rhymes::Scheme scheme)
 {
     std::string out;
-    if (answers.size() == 1) {
-        appendAnswer(out, answers.front(), scheme);
-    } else {
-        out += '[';
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            out += i > 0 ? ",\n" : "\n";
-            appendAnswer(out, answers[i], scheme);
-        }
-        out += "\n]";
-    }
-    out += '\n';
+    appendAnswer(out, answer, scheme);
     return out;
+}
+
+std::string jsonEnd(std::size_t count)
+{
+    return count == 1 ? "\n" : "\n]\n";
 }
 
 std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width)

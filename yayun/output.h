@@ -7,9 +7,12 @@
 
 namespace yayun {
 
-// The whole JSON document for the answers: one object, or an array of them for several WORDs.
-// Built in full before anything is printed, so a failure never leaves half a document.
-std::string jsonDocument(const std::vector<rhymes::Answer>& answers, rhymes::Scheme scheme);
+// The JSON document for the answers is one object, or an array of them for several WORDs. It is
+// written piece by piece as the answers are made, so its size never sits in memory: what comes
+// before the answer numbered index (from 0) of count, the answer's object, and the end.
+std::string jsonBefore(std::size_t index, std::size_t count);
+std::string jsonAnswer(const rhymes::Answer& answer, rhymes::Scheme scheme);
+std::string jsonEnd(std::size_t count);
 
 // The answer for a reader: each reading with its groups and count, then its matches by
 // length, wrapped to fit the width.

@@ -29,6 +29,8 @@ void complain(const std::string& message)
 // Why a WORD has no reading, or empty if it has one.
 std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, rhymes::Scheme scheme)
 {
+    if (answer.toneTwice)
+        return answer.input + ": the tone is given twice, by a mark and a digit (write guāng or guang1)";
     if (answer.needsCharacters)
         return answer.input + ": " + std::string(rhymes::schemeDisplayName(scheme))
             + " groups characters, not sounds: give the WORD in characters";
@@ -37,10 +39,17 @@ std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, 
             + rhymes::rhymeBookPath(lexicon, scheme) + " (add a line for it to the book)";
     if (answer.badPinyin)
         return answer.input + ": not pinyin (write it like \"guang1 ming2\", guāngmíng or guang)";
+    if (answer.mixedScript)
+        return answer.input + ": mixes pinyin and Han characters (give the WORD in one of them, e.g. 光明 or "
+            "\"guang1 ming2\")";
     if (!answer.unknown.empty()) {
+        // A pasted page would make a message as long as itself: the first few tell enough.
+        constexpr std::size_t named = 5;
         std::string characters;
-        for (const std::string& character : answer.unknown)
-            characters += character;
+        for (std::size_t i = 0; i < answer.unknown.size() && i < named; ++i)
+            characters += answer.unknown[i];
+        if (answer.unknown.size() > named)
+            characters += " and " + std::to_string(answer.unknown.size() - named) + " more";
         return answer.input + ": no reading for " + characters + " in " + lexicon
             + " (give the WORD in pinyin, or add a line for it to the lexicon)";
     }
@@ -120,39 +129,64 @@ int main(int argc, char* argv[])
                                 : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
 
     const int width = yayun::platform::outputWidth();
-    std::vector<rhymes::Answer> answers;
-    bool failed = false;
-    std::string text;
     // A WORD of several lines (a pasted verse) is answered line by line.
     std::vector<std::string> lines;
     for (const std::string& word : options.words)
         for (std::string& line : rhymes::splitLines(word))
             lines.push_back(std::move(line));
+    // A document that misses a WORD would pass for a whole answer, so every WORD is checked before
+    // the first byte of JSON; the check keeps one match a reading, not the answer.
+    bool failed = false;
+    rhymes::Query check = query;
+    check.limit = 1;
     for (const std::string& word : lines) {
         if (!rhymes::utf8::isValid(word)) {
             complain("a WORD is not valid UTF-8: give it in UTF-8, as the lexicon is");
             failed = true;
             continue;
         }
-        rhymes::Answer answer = rhymes::answer(lexicon, books, word, query);
-        const std::string problem = problemOf(answer, lexiconPath, query.scheme);
+        if (!options.json)
+            continue;
+        const std::string problem = problemOf(rhymes::answer(lexicon, books, word, check), lexiconPath, query.scheme);
         if (!problem.empty()) {
             complain(problem);
             failed = true;
-            continue;
         }
-        if (options.plain)
-            text += yayun::plainText(answer);
-        else if (!options.json)
-            text += (text.empty() ? "" : "\n") + yayun::humanText(answer, query.scheme, width);
-        answers.push_back(std::move(answer));
     }
-    // A document that misses a WORD would pass for a whole answer, so JSON comes only complete.
-    if (options.json)
-        text = failed ? std::string() : yayun::jsonDocument(answers, query.scheme);
-    if (!text.empty() && !writeAll(text)) {
+    if (options.json && failed)
+        return kestrun::kExitDataError;
+
+    // Each answer is written as it is made and then dropped: memory stays that of one answer.
+    const auto cannotWrite = [] {
         complain("cannot write the answer to standard output");
         return kestrun::kExitIoError;
+    };
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& word = lines[i];
+        if (!rhymes::utf8::isValid(word))
+            continue;
+        const rhymes::Answer answer = rhymes::answer(lexicon, books, word, query);
+        if (!options.json) {
+            const std::string problem = problemOf(answer, lexiconPath, query.scheme);
+            if (!problem.empty()) {
+                complain(problem);
+                failed = true;
+                continue;
+            }
+        }
+        std::string text;
+        if (options.json)
+            text = yayun::jsonBefore(i, lines.size()) + yayun::jsonAnswer(answer, query.scheme);
+        else if (options.plain)
+            text = yayun::plainText(answer);
+        else
+            text = (written > 0 ? "\n" : "") + yayun::humanText(answer, query.scheme, width);
+        if (!writeAll(text))
+            return cannotWrite();
+        ++written;
     }
+    if (options.json && !writeAll(yayun::jsonEnd(lines.size())))
+        return cannotWrite();
     return failed ? kestrun::kExitDataError : kestrun::kExitOk;
 }

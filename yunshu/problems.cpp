@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString Problems::lexicon(const rhymes::LexiconError &error)
+QString Problems::lexicon(const rhymes::LexiconError &error, bool shipped)
 {
     const QString file = QString::fromStdString(error.file);
     const QString reason = QString::fromStdString(error.reason);
@@ -10,7 +10,10 @@ QString Problems::lexicon(const rhymes::LexiconError &error)
         return tr("The lexicon %1 has a malformed line %2: %3. Correct that line (word, tab, numbered "
                   "syllables, tab, count), or start yunshu with --lexicon FILE.")
             .arg(file).arg(error.line).arg(reason);
-    return tr("Cannot read the lexicon %1: %2. Reinstall the package, or start yunshu with --lexicon FILE.")
+    if (shipped)
+        return tr("Cannot read the lexicon %1: %2. Reinstall the package, or start yunshu with --lexicon FILE.")
+            .arg(file, reason);
+    return tr("Cannot read the lexicon %1: %2. Check that file, or start yunshu with --lexicon and another one.")
         .arg(file, reason);
 }
 
@@ -34,7 +37,11 @@ QString Problems::pattern(const QString &typed)
 
 QString Problems::input(const rhymes::Answer &answer, const QString &lexiconPath)
 {
-    const QString typed = QString::fromStdString(answer.input);
+    const QString typed = quoted(QString::fromStdString(answer.input));
+    if (answer.toneTwice)
+        return tr("“%1” gives a tone twice, by a mark and a digit: type guāng or guang1.").arg(typed);
+    if (answer.mixedScript)
+        return tr("“%1” mixes pinyin and Han characters: type 光明 or guang1 ming2.").arg(typed);
     if (answer.needsCharacters)
         return tr("平水韵 and 词林正韵 group characters, not sounds: type “%1” in characters.").arg(typed);
     if (!answer.notInBook.empty())
@@ -44,13 +51,18 @@ QString Problems::input(const rhymes::Answer &answer, const QString &lexiconPath
     if (answer.badPinyin)
         return tr("“%1” is not pinyin: type syllables such as guang1 ming2, guāng míng or guang ming.").arg(typed);
     if (!answer.unknown.empty()) {
+        // The first few tell enough; a pasted page of them would only slow the window down.
+        constexpr std::size_t named = 5;
         QStringList characters;
-        for (const std::string &character : answer.unknown)
-            characters << QString::fromStdString(character);
+        for (std::size_t i = 0; i < answer.unknown.size() && i < named; ++i)
+            characters << QString::fromStdString(answer.unknown[i]);
+        QString listed = characters.join(QStringLiteral("、"));
+        if (answer.unknown.size() > named)
+            listed = tr("%1 and %n more", nullptr, static_cast<int>(answer.unknown.size() - named)).arg(listed);
         return tr("No reading is known for %1: the lexicon %2 does not hold it. Type the pinyin instead "
                   "(e.g. guang1), or add a line for it to the lexicon.", nullptr,
-                  static_cast<int>(characters.size()))
-            .arg(characters.join(QStringLiteral("、")), lexiconPath);
+                  static_cast<int>(answer.unknown.size()))
+            .arg(listed, lexiconPath);
     }
     if (answer.toneMissing)
         return tr("“%1” has no tones to compare: type them (guang1, guāng), or choose another tone option.")
@@ -58,4 +70,15 @@ QString Problems::input(const rhymes::Answer &answer, const QString &lexiconPath
     if (answer.readings.empty())
         return tr("No reading is known for “%1”.").arg(typed);
     return {};
+}
+
+QString Problems::quoted(const QString &input)
+{
+    constexpr int shown = 24;
+    if (input.size() <= shown)
+        return input;
+    int cut = shown;
+    if (input.at(cut - 1).isHighSurrogate())
+        --cut;
+    return input.left(cut) + QStringLiteral("…");
 }

@@ -13,10 +13,13 @@ class Problems
     Q_DECLARE_TR_FUNCTIONS(Problems)
 
 public:
-    static QString lexicon(const rhymes::LexiconError &error);
+    // shipped: the lexicon that comes with the program, which only a reinstall brings back.
+    static QString lexicon(const rhymes::LexiconError &error, bool shipped);
     static QString rhymeBooks(const rhymes::LexiconError &error);
     // The pattern field holds something other than 平仄中 or pzx.
     static QString pattern(const QString &typed);
     // Empty when the answer can be shown.
     static QString input(const rhymes::Answer &answer, const QString &lexiconPath);
+    // The input as a message quotes it: a pasted page is cut short, so no message outgrows the window.
+    static QString quoted(const QString &input);
 };

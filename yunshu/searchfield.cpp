@@ -1,5 +1,6 @@
 #include "searchfield.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 SearchField::SearchField(QWidget *parent)
@@ -11,7 +12,13 @@ SearchField::SearchField(QWidget *parent)
     setCompleter(nullptr);
     setMaxVisibleItems(20);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its size never follows its text or its history: a long paste or entry would widen the
+    // window past the screen. Long entries are elided in the drop-down and whole in their tooltip.
+    setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(2);
+    view()->setTextElideMode(Qt::ElideMiddle);
     lineEdit()->setClearButtonEnabled(true);
+    lineEdit()->setMaxLength(MaxInputLength);
     connect(lineEdit(), &QLineEdit::textChanged, this, &SearchField::inputChanged);
     connect(lineEdit(), &QLineEdit::returnPressed, this, &SearchField::inputConfirmed);
 }
@@ -30,6 +37,8 @@ void SearchField::setHistory(const QStringList &inputs)
         const QSignalBlocker quietText(lineEdit());
         clear();
         addItems(inputs);
+        for (int i = 0; i < inputs.size(); ++i)
+            setItemData(i, inputs.at(i), Qt::ToolTipRole);
         setCurrentIndex(-1);
         lineEdit()->setText(typed);
         lineEdit()->setCursorPosition(cursor);

@@ -9,6 +9,10 @@ class SearchField : public QComboBox
     Q_OBJECT
 
 public:
+    // Far more than a line of verse; a longer paste is cut here, since the line edit lays out its
+    // whole text on every keystroke and a pasted page would make each one take a visible moment.
+    static constexpr int MaxInputLength = 500;
+
     explicit SearchField(QWidget *parent = nullptr);
 
     QString input() const;

@@ -49,7 +49,12 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/length", state.options.length);
     settings.setValue("options/allWords", state.options.includeTagged);
     settings.setValue("options/near", state.options.near);
-    settings.setValue("history/inputs", state.history);
+    writeHistory(settings, state.history);
     settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
     settings.setValue("view/toneMarks", state.toneMarks);
+}
+
+void writeHistory(QSettings &settings, const QStringList &history)
+{
+    settings.setValue("history/inputs", history);
 }

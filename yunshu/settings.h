@@ -19,3 +19,4 @@ struct RememberedState
 
 RememberedState readRemembered(QSettings &settings);
 void writeRemembered(QSettings &settings, const RememberedState &state);
+void writeHistory(QSettings &settings, const QStringList &history);

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,8 @@ namespace {
 // A query takes about a millisecond; the pause only gathers keys that arrive together
 // (an input method commits a whole word at once), so the answer never lags the typing.
 constexpr int TypingPauseMilliseconds = 0;
+// An answer looked at this long was a search, not a step of typing, and goes into the history.
+constexpr int ShownLongEnoughMilliseconds = 1000;
 
 // A pasted poem is answered line by line while the user types; a pasted book would stall the
 // window, so only its first lines are.
@@ -123,6 +127,9 @@ void YunshuWindow::buildWidgets()
     typingPause = new QTimer(this);
     typingPause->setSingleShot(true);
     typingPause->setInterval(TypingPauseMilliseconds);
+    shownLongEnough = new QTimer(this);
+    shownLongEnough->setSingleShot(true);
+    shownLongEnough->setInterval(ShownLongEnoughMilliseconds);
 }
 
 void YunshuWindow::createActions()
@@ -156,6 +163,8 @@ void YunshuWindow::createActions()
 void YunshuWindow::connectSignals()
 {
     connect(searchField, &SearchField::inputChanged, typingPause, qOverload<>(&QTimer::start));
+    connect(searchField, &SearchField::inputChanged, shownLongEnough, &QTimer::stop);
+    connect(shownLongEnough, &QTimer::timeout, this, &YunshuWindow::remember);
     connect(searchField, &SearchField::inputConfirmed, this, &YunshuWindow::remember);
     connect(options, &OptionsBar::changed, this, &YunshuWindow::search);
     connect(typingPause, &QTimer::timeout, this, &YunshuWindow::search);
@@ -197,7 +206,10 @@ void YunshuWindow::takeLexicon()
     loader = nullptr;
     statusBar()->clearMessage();
     if (auto *error = std::get_if<rhymes::LexiconError>(&*loaded))
-        lexiconProblem = Problems::lexicon(*error);
+        lexiconProblem = Problems::lexicon(
+            *error, lexiconPath == QFileInfo(QString::fromStdString(rhymes::defaultLexiconPath(
+                                       QCoreApplication::applicationDirPath().toStdString())))
+                                       .absoluteFilePath());
     else
         lexicon = std::move(std::get<rhymes::Lexicon>(*loaded));
     loaded.reset();
@@ -213,8 +225,7 @@ void YunshuWindow::takeLexicon()
 void YunshuWindow::restore()
 {
     const RememberedState state = readRemembered(*settings);
-    if (state.geometry.isEmpty() || !restoreGeometry(state.geometry))
-        resize(820, 600);
+    keepGeometryOnScreen(!state.geometry.isEmpty() && restoreGeometry(state.geometry));
     options->setQuery(state.options);
     options->toneMarks->setChecked(state.toneMarks);
     history = History(state.history);
@@ -255,6 +266,7 @@ void YunshuWindow::setInput(const QString &input)
 void YunshuWindow::search()
 {
     typingPause->stop();
+    shownLongEnough->stop();
     if (loader)
         return;  // the lexicon's arrival searches again
     const QString input = searchField->input().trimmed();
@@ -294,7 +306,7 @@ void YunshuWindow::search()
         // The answer for the last input must not stand under this one.
         answerModel->clear();
         showProblem(troubles.join(u'\n'));
-        statusBar()->showMessage(troubles.join(u' '));
+        say(troubles.join(u' '));
         emit answerShown();
         return;
     }
@@ -309,13 +321,24 @@ void YunshuWindow::search()
     answerModel->setToneClassSource(query.scheme, &books);
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
-    const QString shownInput = compared.isEmpty() ? input : compared.join(QStringLiteral("、"));
+    const QString shownInput = Problems::quoted(compared.isEmpty() ? input : compared.join(QStringLiteral("、")));
     QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
         said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
                                           nullptr, static_cast<int>(hidden));
-    statusBar()->showMessage(said);
+    say(said);
+    shownLongEnough->start();
     emit answerShown();
+}
+
+// The status bar's word on a search; a paste cut short by the field is said with it.
+void YunshuWindow::say(const QString &message)
+{
+    if (searchField->input().size() < SearchField::MaxInputLength)
+        statusBar()->showMessage(message);
+    else
+        statusBar()->showMessage(tr("%1  (the field keeps the first %2 characters of a paste)")
+                                     .arg(message).arg(SearchField::MaxInputLength));
 }
 
 void YunshuWindow::showProblem(const QString &text)
@@ -367,8 +390,74 @@ void YunshuWindow::copyChosenWords()
 
 void YunshuWindow::remember()
 {
-    if (history.add(searchField->input()))
-        searchField->setHistory(history.inputs());
+    shownLongEnough->stop();
+    if (!history.add(searchField->input()))
+        return;
+    searchedHere << searchField->input().trimmed();
+    saveHistory();
+}
+
+// Another window may have saved its searches since this one read the file: they are read again
+// and this window's searches go on top of them, rather than this window's list over them.
+void YunshuWindow::saveHistory()
+{
+    settings->sync();
+    History merged(readRemembered(*settings).history);
+    for (const QString &input : std::as_const(searchedHere))
+        merged.add(input);
+    searchedHere.clear();
+    history = merged;
+    searchField->setHistory(history.inputs());
+    writeHistory(*settings, history.inputs());
+    settings->sync();
+    reportUnsaved();
+}
+
+void YunshuWindow::reportUnsaved()
+{
+    if (settings->status() != QSettings::AccessError || toldUnsaved)
+        return;
+    toldUnsaved = true;
+    statusBar()->showMessage(tr("Cannot save the settings to %1: the file or its folder cannot be written. Your "
+                                "history and options will be lost when yunshu closes.")
+                                 .arg(settings->fileName()));
+}
+
+// A saved place is trusted only as far as the screens reach now: a screen may have gone, and a
+// hand-edited or damaged file may hold any size. No part on a screen: the default place.
+void YunshuWindow::keepGeometryOnScreen(bool restored)
+{
+    const QRect saved = geometry();
+    QScreen *best = nullptr;
+    int bestArea = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(saved);
+        const int area = common.isEmpty() ? 0 : common.width() * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!restored) {
+        resize(820, 600);
+        return;
+    }
+    if (!best) {
+        if (isMaximized() || isFullScreen())
+            showNormal();
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 820, 600);
+        const QSize size = QSize(820, 600).boundedTo(available.size());
+        setGeometry(QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2,
+                                                       (available.height() - size.height()) / 2),
+                          size));
+        return;
+    }
+    const QRect available = best->availableGeometry();
+    QRect kept(saved.topLeft(), saved.size().boundedTo(available.size()));
+    kept.moveLeft(std::clamp(kept.left(), available.left(), available.right() - kept.width() + 1));
+    kept.moveTop(std::clamp(kept.top(), available.top(), available.bottom() - kept.height() + 1));
+    setGeometry(kept);
 }
 
 void YunshuWindow::focusSearchField()
@@ -380,6 +469,7 @@ void YunshuWindow::focusSearchField()
 void YunshuWindow::closeEvent(QCloseEvent *event)
 {
     remember();
+    saveHistory();
     writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarks->isChecked()});
     settings->sync();
     QMainWindow::closeEvent(event);

@@ -55,10 +55,14 @@ private:
     void restore();
     void retranslate();
     void showProblem(const QString &text);
+    void say(const QString &message);
     void copyChosenWords();
     QStringList chosenWords() const;
     void chooseWords();
     void remember();
+    void saveHistory();
+    void reportUnsaved();
+    void keepGeometryOnScreen(bool restored);
     void focusSearchField();
 
     QString lexiconPath;
@@ -80,4 +84,7 @@ private:
     QCheckBox *pinyinShown = nullptr;
     ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
+    QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done
+    QStringList searchedHere;           // this window's searches since the last save, oldest first
+    bool toldUnsaved = false;
 };

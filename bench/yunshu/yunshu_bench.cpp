@@ -6,6 +6,8 @@
 // - from the start of a process to a painted, usable window, and to the painted answer for an
 //   input given at start (once the lexicon is loaded), over a few runs of this program started
 //   again with --start-up.
+// - a keystroke after 28,000 distinct characters the lexicon does not hold (a pasted page): the
+//   window must refuse it as fast as any answer; the peer is the engine's query alone again.
 // Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
 
 #include "statistics.h"
@@ -34,6 +36,8 @@ namespace {
 
 constexpr int InputsPerLength = 40;
 constexpr int StartUpRuns = 11;
+constexpr int UnknownCharacters = 28000;
+constexpr int UnknownRuns = 21;
 
 // Inputs spread evenly over the lexicon's entries of each length, the same on every run.
 QStringList chooseInputs(const rhymes::Lexicon &lexicon)
@@ -138,6 +142,47 @@ int keystrokes(const QString &lexiconPath)
         printRow(QStringLiteral("%1 character%2").arg(length).arg(length == 1 ? "" : "s").toUtf8().constData(), timings);
     printRow("all", all);
     std::printf("targets: median <= 16 ms, p95 <= 33 ms; ratio = window median / query median\n\n");
+
+    // Characters the lexicon does not read, each once, from the BMP (a line edit holds 32,767
+    // UTF-16 units): CJK extension A and the unified block, then Yi and Hangul.
+    QString unknown;
+    char32_t character = 0x3400;
+    const auto nextUnknown = [&] {
+        while (lexicon.entriesOf(QString::fromUcs4(&character, 1).toStdString()).size() > 0)
+            ++character;
+        return character++;
+    };
+    for (int i = 0; i < UnknownCharacters; ++i) {
+        const char32_t next = nextUnknown();
+        unknown += QString::fromUcs4(&next, 1);
+    }
+    const char32_t extra = nextUnknown();
+    scheme->setCurrentIndex(0);
+    field->setText(unknown);
+    Timings pasted;
+    for (int run = 0; run < UnknownRuns; ++run) {
+        QApplication::processEvents();
+        window.repaint();
+        answered = false;
+        QElapsedTimer timer;
+        timer.start();
+        // The last character taken back, then another typed (the field may be full).
+        if (run % 2 == 0)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            typeText(field, QString::fromUcs4(&extra, 1));
+        while (!answered)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window.repaint();
+        pasted.window.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const rhymes::Answer answer = rhymes::answer(lexicon, field->text().toStdString(), rhymes::Query());
+        pasted.query.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("keystroke after a paste of %d distinct unknown characters, %lld kept by the field (ms)\n",
+                UnknownCharacters, static_cast<long long>(field->text().size()));
+    printRow("unknown input", pasted);
+    std::printf("target: max <= 50 ms\n\n");
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,18 @@ const YayunCase kCases[] = {
     {"tone_filter_without_tone", {"--lexicon", kFixture, "--tone", "last", "guang"}, 65, "",
      {"yayun: guang: --tone last and all need the WORD's tones"}},
     {"no_partial_json", {"--lexicon", kFixture, "--json", "光", "鸟"}, 65, "", {"no reading for 鸟"}},
+    {"tone_given_twice", {"--lexicon", kFixture, "guāng1"}, 65, "",
+     {"yayun: guāng1: the tone is given twice, by a mark and a digit (write guāng or guang1)\n"}},
+    {"pinyin_mixed_with_han", {"--lexicon", kFixture, "guang1明"}, 65, "",
+     {"yayun: guang1明: mixes pinyin and Han characters (give the WORD in one of them, e.g. 光明 or "
+      "\"guang1 ming2\")\n"}},
+    {"ideographic_space_alone", {"--lexicon", kFixture, "\u3000"}, 64, "", {"yayun: an empty WORD\n"}},
+    {"unknown_line_names_only_its_end", {"--lexicon", kFixture, "龘𠀀甲乙丙丁戊己庚辛壬癸"}, 65, "",
+     {"yayun: 龘𠀀甲乙丙丁戊己庚辛壬癸: no reading for 壬癸 in "}},
+    {"full_width_pinyin_reads_as_pinyin", {"--lexicon", kFixture, "--length", "2", "ｇｕａｎｇ１"}, 0,
+     "ｇｕａｎｇ１  guāng  十三辙: 江阳  6 matches\n"
+     "   2 阳光 辉煌 天堂 向往 行长\n",
+     {}},
     {"version", {"--version"}, 0, "yayun " YAYUN_VERSION "\n", {}},
     {"grouped_by_length", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
      "光  guāng  十三辙: 江阳  6 matches\n"
@@ -384,6 +397,17 @@ const YayunCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Yayun, Yayun, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(YayunRun, HelpNamesEveryExitStatus)
+{
+    const RunResult run = runYayun("help-statuses", {"--help"});
+    EXPECT_EQ(run.status, 0);
+    const std::size_t statuses = run.out.find("Exit status:");
+    ASSERT_NE(statuses, std::string::npos);
+    for (const char* status : {"0", "64", "65", "66", "74"})
+        EXPECT_TRUE(std::regex_search(run.out.substr(statuses), std::regex(std::string("\\b") + status + " ")))
+            << status;
+}
+
 // Traditional input, read as simplified through OpenCC where the build has it.
 TEST(YayunRun, TraditionalInputShowsWhatItWasReadAs)
 {
@@ -437,6 +461,22 @@ TEST(YayunRun, DefaultLexiconIsBesideTheProgram)
         EXPECT_NE(err.find(shipped.string()), std::string::npos) << err;
     }
     fs::remove_all(folder);
+}
+
+// Answers are written as they are made: a write that fails part-way ends the run with 74 and
+// says so, in either output.
+TEST(YayunRun, FailedWriteIs74)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to write to";
+    for (const char* json : {"", "--json"}) {
+        const fs::path folder = freshFolder("yayun-full-disk");
+        const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+            + " --lexicon " + shellQuoted(kFixture) + " " + json + " 光 明 > /dev/full 2> err.txt";
+        const int result = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(result), 74) << json;
+        EXPECT_EQ(readFile(folder / "err.txt"), "yayun: cannot write the answer to standard output\n") << json;
+    }
 }
 
 // The JSON parsed by Python's own reader, and its shape checked, for answers long enough to

@@ -5,6 +5,7 @@
 #include "answerview.h"
 #include "choicelist.h"
 #include "history.h"
+#include "problems.h"
 #include "rhymes/traditional.h"
 #include "searchfield.h"
 #include "translations.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QLabel>
+#include <QListView>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -82,6 +85,18 @@ private slots:
     void screenReadersSeeTheWords();
     void optionsHistoryAndGeometryAreRemembered();
     void historyKeepsTheLastTwentyInputs();
+    void savedGeometryIsKeptOnTheScreen_data();
+    void savedGeometryIsKeptOnTheScreen();
+    void longInputNeverWidensTheWindow_data();
+    void longInputNeverWidensTheWindow();
+    void manyUnknownCharactersAreNamedBriefly();
+    void aPastedPageIsCutAndSaid();
+    void inputProblemsHaveTheirReason_data();
+    void inputProblemsHaveTheirReason();
+    void twoWindowsKeepEachOthersHistory();
+    void answerShownForASecondIsKept();
+    void unwritableSettingsAreSaidOnce();
+    void onlyTheShippedLexiconAsksForAReinstall();
     void chineseTextsComeFromTheTranslation();
     void localeChoosesTheTranslation_data();
     void localeChoosesTheTranslation();
@@ -597,7 +612,7 @@ void YunshuWindowTest::unreadableLexiconIsShownInTheWindow_data()
     QTest::addColumn<QString>("problem");     // %1: the file's path
     QTest::newRow("missing") << QByteArray()
         << "Cannot read the lexicon %1: No such file or directory. "
-           "Reinstall the package, or start yunshu with --lexicon FILE.";
+           "Check that file, or start yunshu with --lexicon and another one.";
     QTest::newRow("malformed line") << QByteArray("光\tguang1\t900\n明\tming2\n")
         << "The lexicon %1 has a malformed line 2: %2. Correct that line (word, tab, numbered syllables, tab, "
            "count), or start yunshu with --lexicon FILE.";
@@ -889,6 +904,202 @@ void YunshuWindowTest::localeChoosesTheTranslation()
     std::unique_ptr<QTranslator> translator(windowTranslator(locale, nullptr));
     QVERIFY(translator);
     QCOMPARE(translator->language(), language);
+}
+
+
+void YunshuWindowTest::savedGeometryIsKeptOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<bool>("dropped");  // no part of it would be on a screen
+    QTest::newRow("huge and far off the screen") << QRect(100000, 100000, 100000, 100000) << true;
+    QTest::newRow("left of the screen") << QRect(-5000, 10, 600, 400) << true;
+    QTest::newRow("larger than the screen") << QRect(0, 0, 5000, 4000) << false;
+    QTest::newRow("hanging over the right edge") << QRect(500, 100, 700, 500) << false;
+}
+
+void YunshuWindowTest::savedGeometryIsKeptOnTheScreen()
+{
+    QFETCH(QRect, saved);
+    QFETCH(bool, dropped);
+    {
+        QWidget stranger;
+        stranger.setGeometry(saved);
+        settings->setValue("window/geometry", stranger.saveGeometry());
+        settings->sync();
+    }
+    window.reset();
+    makeWindow(fixtureLexicon);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect geometry = window->geometry();
+    QVERIFY2(screen.contains(geometry), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                     .arg(geometry.x()).arg(geometry.y()).arg(geometry.width())
+                                                     .arg(geometry.height()).arg(screen.width()).arg(screen.height())));
+    if (!dropped)
+        QCOMPARE(geometry.intersected(saved), geometry.intersected(saved.intersected(screen)));
+    // What is saved back is what was shown.
+    window->close();
+    window.reset();
+    makeWindow(fixtureLexicon);
+    QCOMPARE(window->geometry(), geometry);
+}
+
+void YunshuWindowTest::longInputNeverWidensTheWindow_data()
+{
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("paste");
+    const QString longWord = QString(100, QChar(u'光'));
+    QTest::newRow("a long entry in the history") << QStringList{longWord, "光"} << QString();
+    QTest::newRow("300 characters pasted, not pinyin") << QStringList() << QString(300, u'x');
+    QTest::newRow("300 characters pasted, Han") << QStringList() << QString(300, QChar(u'明'));
+    QTest::newRow("300 characters pasted, unknown") << QStringList() << QString(300, QChar(u'龘'));
+}
+
+void YunshuWindowTest::longInputNeverWidensTheWindow()
+{
+    QFETCH(QStringList, history);
+    QFETCH(QString, paste);
+    settings->setValue("history/inputs", history);
+    window.reset();
+    makeWindow(fixtureLexicon);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const int width = window->width();
+    QVERIFY(window->minimumSizeHint().width() <= width);
+    if (!paste.isEmpty()) {
+        QGuiApplication::clipboard()->setText(paste);
+        QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+        field->lineEdit()->paste();
+        QVERIFY(answered.count() > 0 || answered.wait(2000));
+        QCoreApplication::processEvents();
+        QCOMPARE(field->input(), paste);
+    }
+    QCOMPARE(window->width(), width);
+    QVERIFY2(window->minimumSizeHint().width() <= width, qPrintable(QString::number(window->minimumSizeHint().width())));
+    QVERIFY(field->sizeHint().width() <= width);
+    // The whole of a long entry is still there to read, in its tooltip.
+    for (int i = 0; i < field->count(); ++i)
+        QCOMPARE(field->itemData(i, Qt::ToolTipRole).toString(), field->itemText(i));
+}
+
+void YunshuWindowTest::manyUnknownCharactersAreNamedBriefly()
+{
+    window->show();
+    QString many;
+    for (char32_t character = 0x20000; character < 0x20000 + 200; ++character)
+        many += QString::fromUcs4(&character, 1);
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    field->setEditText(many);
+    QVERIFY(answered.count() > 0 || answered.wait(2000));
+    const QString text = child<QLabel>("problem")->text();
+    // A line is answered by its end, so only the end's characters are named.
+    QVERIFY2(text.startsWith(QString::fromUcs4(U"No reading is known for 𠃆、𠃇: the lexicon ")), qPrintable(text));
+    QVERIFY(text.size() < 400);
+    QVERIFY(window->statusBar()->currentMessage().size() < 400);
+}
+
+void YunshuWindowTest::aPastedPageIsCutAndSaid()
+{
+    window->show();
+    QGuiApplication::clipboard()->setText(QString(5000, QChar(u'光')));
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    field->lineEdit()->paste();
+    QVERIFY(answered.count() > 0 || answered.wait(2000));
+    QCOMPARE(field->input(), QString(SearchField::MaxInputLength, QChar(u'光')));
+    const QString said = window->statusBar()->currentMessage();
+    QVERIFY2(said.endsWith(QStringLiteral("(the field keeps the first %1 characters of a paste)")
+                               .arg(SearchField::MaxInputLength)),
+             qPrintable(said));
+}
+
+void YunshuWindowTest::inputProblemsHaveTheirReason_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("problem");  // empty: answered
+    QTest::newRow("tone given twice") << "guāng1"
+        << "“guāng1” gives a tone twice, by a mark and a digit: type guāng or guang1.";
+    QTest::newRow("pinyin mixed with Han") << "guang1明"
+        << "“guang1明” mixes pinyin and Han characters: type 光明 or guang1 ming2.";
+    QTest::newRow("full-width pinyin") << "ｇｕａｎｇ１" << QString();
+    QTest::newRow("ideographic space alone") << "\u3000" << QString();
+}
+
+void YunshuWindowTest::inputProblemsHaveTheirReason()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, problem);
+    window->show();
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    field->setEditText(input);
+    QVERIFY(answered.count() > 0 || answered.wait(2000));
+    auto *shown = child<QLabel>("problem");
+    QCOMPARE(shown->isVisible() ? shown->text() : QString(), problem);
+    if (input == "ｇｕａｎｇ１")
+        QVERIFY(model->wordCount() > 0);
+}
+
+// Two windows, each with its own settings object on the same file, as two processes have.
+void YunshuWindowTest::twoWindowsKeepEachOthersHistory()
+{
+    QSettings otherSettings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    YunshuWindow other(fixtureLexicon, &otherSettings);
+    QSignalSpy otherLoaded(&other, &YunshuWindow::lexiconReady);
+    QVERIFY(otherLoaded.count() > 0 || otherLoaded.wait(5000));
+    type("guang1");
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    auto *otherField = other.findChild<SearchField *>("searchField");
+    typeText(otherField->lineEdit(), "ming2");
+    QTest::keyClick(otherField->lineEdit(), Qt::Key_Return);
+    window->close();
+    other.close();
+    otherSettings.sync();
+    QSettings reread(folder.filePath("settings.ini"), QSettings::IniFormat);
+    QCOMPARE(reread.value("history/inputs").toStringList(), (QStringList{"ming2", "guang1"}));
+}
+
+void YunshuWindowTest::answerShownForASecondIsKept()
+{
+    window->show();
+    // Replaced at once: a step of typing, not a search.
+    type("光");
+    replaceInput("明");
+    QTRY_COMPARE_WITH_TIMEOUT(field->count(), 1, 3000);
+    QCOMPARE(field->itemText(0), "明");
+    QTest::qWait(1500);
+    QCOMPARE(field->count(), 1);
+    // Acted on: copied.
+    replaceInput("光");
+    view->setCurrentIndex(wordIndex("阳光"));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(field->itemText(0), "光");
+}
+
+void YunshuWindowTest::unwritableSettingsAreSaidOnce()
+{
+    // A file where the settings' folder should be: no one, not even root, can write there.
+    QFile blocker(folder.filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    window.reset();
+    settings = std::make_unique<QSettings>(folder.filePath("blocked/settings.ini"), QSettings::IniFormat);
+    makeWindow(fixtureLexicon);
+    window->show();
+    QStringList messages;
+    connect(window->statusBar(), &QStatusBar::messageChanged, this, [&](const QString &text) { messages << text; });
+    for (const QString input : {"光", "中"}) {
+        replaceInput(input);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    }
+    const QStringList saying = messages.filter("Cannot save the settings");
+    QCOMPARE(saying.size(), 1);
+    QVERIFY2(saying.first().contains(folder.filePath("blocked/settings.ini")), qPrintable(saying.first()));
+}
+
+void YunshuWindowTest::onlyTheShippedLexiconAsksForAReinstall()
+{
+    const rhymes::LexiconError missing{rhymes::LexiconError::Kind::CannotRead, "/x/words.txt", 0,
+                                       "No such file or directory"};
+    QVERIFY(Problems::lexicon(missing, true).contains("Reinstall the package"));
+    QVERIFY(!Problems::lexicon(missing, false).contains("Reinstall"));
 }
 
 void YunshuWindowTest::nearRhymesFollowTheExactOnes()

@@ -306,6 +306,25 @@
         <translation>No reading is known for “%1”.</translation>
     </message>
     <message>
+        <source>Cannot read the lexicon %1: %2. Check that file, or start yunshu with --lexicon and another one.</source>
+        <translation>Cannot read the lexicon %1: %2. Check that file, or start yunshu with --lexicon and another one.</translation>
+    </message>
+    <message>
+        <source>“%1” gives a tone twice, by a mark and a digit: type guāng or guang1.</source>
+        <translation>“%1” gives a tone twice, by a mark and a digit: type guāng or guang1.</translation>
+    </message>
+    <message>
+        <source>“%1” mixes pinyin and Han characters: type 光明 or guang1 ming2.</source>
+        <translation>“%1” mixes pinyin and Han characters: type 光明 or guang1 ming2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 and %n more</numerusform>
+            <numerusform>%1 and %n more</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>The rhyme book %1 has a malformed line %2: %3. Correct that line (a character, tab, its group), or choose a modern scheme.</source>
         <translation>The rhyme book %1 has a malformed line %2: %3. Correct that line (a character, tab, its group), or choose a modern scheme.</translation>
     </message>
@@ -382,12 +401,20 @@
         <source>Loading the lexicon %1…</source>
         <translation>Loading the lexicon %1…</translation>
     </message>
+    <message>
+        <source>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</source>
+        <translation>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</translation>
+    </message>
     <message numerus="yes">
         <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
         <translation>
             <numerusform>(%n technical or species word left out: tick “All words” to show it)</numerusform>
             <numerusform>(%n technical or species words left out: tick “All words” to show them)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1  (the field keeps the first %2 characters of a paste)</source>
+        <translation>%1  (the field keeps the first %2 characters of a paste)</translation>
     </message>
     <message>
         <source>%1 → %2</source>

@@ -300,6 +300,24 @@
         <translation>不知道“%1”的读音。</translation>
     </message>
     <message>
+        <source>Cannot read the lexicon %1: %2. Check that file, or start yunshu with --lexicon and another one.</source>
+        <translation>无法读取词库 %1：%2。请检查这个文件，或用 --lexicon 指定另一个词库启动 yunshu。</translation>
+    </message>
+    <message>
+        <source>“%1” gives a tone twice, by a mark and a digit: type guāng or guang1.</source>
+        <translation>“%1”的声调标了两次（调号和数字）：请输入 guāng 或 guang1。</translation>
+    </message>
+    <message>
+        <source>“%1” mixes pinyin and Han characters: type 光明 or guang1 ming2.</source>
+        <translation>“%1”混用了拼音和汉字：请输入 光明 或 guang1 ming2。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 等（另有 %n 个）</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>The rhyme book %1 has a malformed line %2: %3. Correct that line (a character, tab, its group), or choose a modern scheme.</source>
         <translation>韵书 %1 第 %2 行格式有误：%3。请改正该行（一个字、制表符、韵部），或改用现代韵。</translation>
     </message>
@@ -374,11 +392,19 @@
         <source>Loading the lexicon %1…</source>
         <translation>正在读取词库 %1…</translation>
     </message>
+    <message>
+        <source>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</source>
+        <translation>无法把设置保存到 %1：该文件或其所在文件夹不可写。关闭 yunshu 后，搜索记录和选项都不会保留。</translation>
+    </message>
     <message numerus="yes">
         <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
         <translation>
             <numerusform>（另有 %n 个专业词或物种名未列出：勾选“全部词语”即可显示）</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1  (the field keeps the first %2 characters of a paste)</source>
+        <translation>%1（粘贴的内容只保留前 %2 个字符）</translation>
     </message>
     <message>
         <source>%1 → %2</source>
