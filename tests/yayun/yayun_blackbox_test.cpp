@@ -471,11 +471,12 @@ TEST(YayunRun, FailedWriteIs74)
         GTEST_SKIP() << "no /dev/full to write to";
     for (const char* json : {"", "--json"}) {
         const fs::path folder = freshFolder("yayun-full-disk");
-        const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+        const std::string command = "cd " + shellQuoted(folder.string()) + " && " + yayunCommand()
             + " --lexicon " + shellQuoted(kFixture) + " " + json + " 光 明 > /dev/full 2> err.txt";
         const int result = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(result), 74) << json;
-        EXPECT_EQ(readFile(folder / "err.txt"), "yayun: cannot write the answer to standard output\n") << json;
+        EXPECT_EQ(readFile(folder / "err.txt"), streamText("yayun: cannot write the answer to standard output\n")) << json;
+        fs::remove_all(folder);
     }
 }
 
