@@ -466,6 +466,14 @@ void Lexicon::entriesAt(const std::vector<std::uint32_t>& indexes, std::vector<c
         out.push_back(cache_->built.get(index, size(), [this](std::uint32_t i) { return build(i); }));
 }
 
+std::uint32_t Lexicon::firstOfWord(std::uint32_t entry) const
+{
+    // The chain leads to ever earlier entries of the word; most words have one entry.
+    while (sameText_[entry] != 0)
+        entry = sameText_[entry] - 1;
+    return entry;
+}
+
 std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
 {
     std::vector<std::uint32_t> result;

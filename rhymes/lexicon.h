@@ -62,6 +62,10 @@ public:
     // unknown.
     std::vector<std::vector<Syllable>> readingsOf(std::string_view word) const;
 
+    // The first entry in file order with the same word as this one: one index a word, for
+    // counting a word with several readings once.
+    std::uint32_t firstOfWord(std::uint32_t entry) const;
+
     // The indexes of the entries whose text is the word, most frequent first.
     std::vector<std::uint32_t> entriesOf(std::string_view word) const;
 

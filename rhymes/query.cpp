@@ -320,6 +320,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     endGroups.insert(endGroups.begin(), groups[last]);
     std::vector<std::uint32_t> kept;
     std::vector<std::uint32_t> loose;
+    // What is known of each word met so far, by its first entry.
+    enum WordState : std::uint8_t { Unseen, Kept, BeyondLimit, Hidden, Loose };
+    std::vector<WordState> words(lexicon.size(), Unseen);
+    std::size_t keptWords = 0;
     for (const int endGroup : endGroups)
     for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, endGroup)) {
         const Lexicon::Codes codes = lexicon.codes(entry);
@@ -357,14 +361,28 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         }
         if (!rhymes)
             continue;
+        WordState& word = words[lexicon.firstOfWord(entry)];
         if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
-            ++reading.hiddenTagged;
+            if (word == Unseen) {
+                ++reading.hiddenTagged;
+                word = Hidden;
+            }
             continue;
         }
-        ++reading.total;
-        if (isNear)
+        if (word == Unseen || word == Hidden) {
+            // A word left out in one reading but not in another is shown, and counted so.
+            if (word == Hidden)
+                --reading.hiddenTagged;
+            ++reading.total;
+            if (isNear)
+                word = Loose;
+            else
+                word = query.limit == 0 || keptWords < query.limit ? Kept : BeyondLimit;
+            keptWords += word == Kept;
+        }
+        if (word == Loose && isNear)
             loose.push_back(entry);
-        else if (query.limit == 0 || kept.size() < query.limit)
+        else if (word == Kept && !isNear)
             kept.push_back(entry);
     }
     lexicon.entriesAt(kept, reading.matches);
@@ -374,9 +392,19 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         lexicon.entriesAt(loose, nearMatches);
         std::stable_sort(nearMatches.begin(), nearMatches.end(),
                          [](const Entry* left, const Entry* right) { return left->count > right->count; });
-        reading.nearTotal = nearMatches.size();
-        if (query.limit > 0 && nearMatches.size() > query.limit)
-            nearMatches.resize(query.limit);
+        // Counted and limited by word, as the exact ones.
+        std::vector<const Entry*> shownNear;
+        std::unordered_set<std::string_view> nearWords;
+        std::unordered_set<std::string_view> shownWords;
+        for (const Entry* entry : nearMatches) {
+            nearWords.insert(entry->text);
+            if (query.limit == 0 || shownWords.count(entry->text) > 0 || shownWords.size() < query.limit) {
+                shownWords.insert(entry->text);
+                shownNear.push_back(entry);
+            }
+        }
+        reading.nearTotal = nearWords.size();
+        nearMatches = std::move(shownNear);
         reading.nearShown = nearMatches.size();
         reading.matches.insert(reading.matches.end(), nearMatches.begin(), nearMatches.end());
     }

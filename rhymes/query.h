@@ -53,12 +53,14 @@ struct Reading {
 
     bool isNear(std::size_t match) const { return match + nearShown >= matches.size(); }
     std::size_t hiddenTagged = 0;       // rhymes left out for their tags (see Query::includeTagged)
+    // total, hiddenTagged and the limit count words: a word that rhymes in two readings (长 as
+    // cháng and as zhǎng) is one, and matches holds each of its matching readings.
 };
 
 struct Answer {
     std::string input;
     std::string simplified;            // what traditional input was read as (廣 -> 广); empty if unchanged
-    std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2)
+    std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2, heng2)
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
     bool badPinyin = false;            // input looked like pinyin but did not parse
     bool toneTwice = false;            // pinyin with a tone mark and a tone digit on one syllable (guāng1)

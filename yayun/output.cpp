@@ -186,15 +186,19 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             groups += (groups.empty() ? "" : " ") + group;
         out += shownInput + "  " + markedPinyin(reading.pinyin) + "  " + std::string(rhymes::schemeDisplayName(scheme))
             + ": " + groups + "  ";
+        // A word with two readings in the group is listed once, at its more frequent one, and
+        // counted once by the engine; the near rhymes follow the exact ones under a heading of
+        // their own.
+        std::set<std::string_view> words;
+        for (const rhymes::Entry* entry : reading.matches)
+            words.insert(entry->text);
         out += std::to_string(reading.total) + (reading.total == 1 ? " match" : " matches");
         if (answer.nearAsked)
             out += " (" + std::to_string(reading.nearTotal) + " near)";
-        if (reading.matches.size() < reading.total)
-            out += ", the " + std::to_string(reading.matches.size()) + " most frequent shown";
+        if (words.size() < reading.total)
+            out += ", the " + std::to_string(words.size()) + " most frequent shown";
         out += '\n';
 
-        // A word with two readings in the group is listed once, at its more frequent one; the
-        // near rhymes follow the exact ones under a heading of their own.
         std::map<int, std::vector<const rhymes::Entry*>> byLength;
         std::set<std::string_view> listed;
         for (std::size_t m = 0; m < reading.matches.size(); ++m) {

@@ -12,3 +12,7 @@ struct StartOptions
 
 // Reads the application's arguments; answers --help and --version and ends the program there.
 StartOptions startOptions(const QCoreApplication &application);
+
+// True when the program's arguments ask for --help or --version, which need no display:
+// main answers those from a console application, before a window's would look for one.
+bool asksForHelpOrVersion(int argc, char *argv[]);

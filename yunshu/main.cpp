@@ -9,12 +9,28 @@
 #include <QLocale>
 #include <QSettings>
 
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Lirandel"));
+    QCoreApplication::setApplicationName(QStringLiteral("yunshu"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LIRANDEL_VERSION));
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        nameApplication();
+        installTranslations(application, QLocale());
+        startOptions(application);  // answers and ends the program
+    }
+
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Lirandel"));
-    QApplication::setApplicationName(QStringLiteral("yunshu"));
-    QApplication::setApplicationVersion(QStringLiteral(LIRANDEL_VERSION));
+    nameApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/yunshu.png")));
     installTranslations(application, QLocale());
 

@@ -47,7 +47,7 @@ const LineCase kLines[] = {
     {"five_characters_compare_the_last_two", "床前明光明", 0, "guang1 ming2", {"江阳", "中东"}, "光明", 6},
     {"a_long_line_with_commas", "我爱，床前。天堂、长城光明！", 0, "guang1 ming2", {"江阳", "中东"}, "光明", 6},
     {"syllables_still_decide", "我爱床前地方性", 3, "di4 fang1 xing4", {"一七", "江阳", "中东"}, "地方性", 1},
-    {"one_syllable_of_a_line", "我爱床前光", 1, "guang1", {"江阳"}, "光", 10},
+    {"one_syllable_of_a_line", "我爱床前光", 1, "guang1", {"江阳"}, "光", 8},
     {"five_pinyin_syllables", "chuang2 qian2 ming2 yue4 guang1", 0, "chuang2 qian2 ming2 yue4 guang1",
      {"乜斜", "江阳"}, "", 0},
 };

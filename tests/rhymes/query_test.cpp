@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,7 +30,7 @@ struct ExpectedReading {
     std::string pinyin;
     std::vector<std::string> rhymes;
     std::vector<std::string> matches;  // "text pinyin", in order
-    std::size_t total = 0;             // 0: as many as listed
+    std::size_t total = 0;             // 0: as many words as listed
 };
 
 struct QueryCase {
@@ -42,6 +43,15 @@ struct QueryCase {
 void PrintTo(const QueryCase& row, std::ostream* out)
 {
     *out << row.name;
+}
+
+// A word that rhymes in two readings is one match: "长 chang2" and "长 zhang3" count once.
+std::size_t wordsIn(const std::vector<std::string>& matches)
+{
+    std::set<std::string> words;
+    for (const std::string& match : matches)
+        words.insert(match.substr(0, match.find(' ')));
+    return words.size();
 }
 
 rhymes::Query with(rhymes::Scheme scheme, int syllables = 0, rhymes::ToneFilter tone = rhymes::ToneFilter::Any,
@@ -71,8 +81,11 @@ const QueryCase kQueries[] = {
      {{"guang1", {"江阳"},
        {"阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2", "向往 xiang4 wang3", "行长 hang2 zhang3",
         "行长 xing2 zhang3"}}}},
+    // The limit counts words, and a word kept brings each of its rhyming readings.
     {"limit_keeps_the_total", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3),
-     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1"}, 10}}},
+     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1", "长 zhang3"}, 8}}},
+    {"limit_counts_a_word_once", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 4),
+     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1", "长 zhang3", "辉煌 hui1 huang2"}, 8}}},
     {"tone_last", "光", with(Scheme::Shisan, 0, ToneFilter::Last),
      {{"guang1", {"江阳"}, {"光 guang1", "阳光 yang2 guang1"}}}},
     {"tone_ping", "光", with(Scheme::Shisan, 0, ToneFilter::Ping),
@@ -131,7 +144,7 @@ TEST_P(Queries, GiveTheWholeAnswer)
         for (const rhymes::Entry* entry : reading.matches)
             matches.push_back(entry->text + " " + numberedText(entry->syllables));
         EXPECT_EQ(matches, expected.matches) << "reading " << expected.pinyin;
-        EXPECT_EQ(reading.total, expected.total ? expected.total : expected.matches.size());
+        EXPECT_EQ(reading.total, expected.total ? expected.total : wordsIn(expected.matches));
     }
 }
 
@@ -161,7 +174,7 @@ TEST(Query, ToneFilterOnTonelessInputIsFlagged)
     // Without a filter that needs it, toneless input is fine.
     const rhymes::Answer any = rhymes::answer(fixture(), "guang", with(Scheme::Shisan));
     EXPECT_FALSE(any.toneMissing);
-    EXPECT_EQ(any.readings[0].total, kJiangyang.size());
+    EXPECT_EQ(any.readings[0].total, wordsIn(kJiangyang));
 }
 
 TEST(Query, ToneFilterNames)
@@ -208,14 +221,14 @@ const TaggedCase kTagged[] = {
     {"tech_and_species_left_out_and_counted", "光", with(Scheme::Shisan),
      {"光", "阳光", "长", "长", "长江", "天堂", "正当", "正当", "人民大会堂", "天苍苍野茫茫", "长江后浪推前浪",
       "我爱北京天安门广场", "月光"},
-     13, 4},
+     11, 4},
     {"all_brings_them_back_in_count_order", "光", all(with(Scheme::Shisan)),
      {"光", "结肠", "阳光", "长", "长", "长江", "海棠", "天堂", "正当", "正当", "钛铁矿", "人民大会堂", "天苍苍野茫茫",
       "长江后浪推前浪", "我爱北京天安门广场", "月光", "蟑螂"},
-     17, 0},
-    {"limit_counts_what_it_left_out", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3), {"光", "阳光", "长"}, 13, 4},
+     15, 0},
+    {"limit_counts_what_it_left_out", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3), {"光", "阳光", "长", "长"}, 11, 4},
     {"only_rhymes_of_the_length_are_counted", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 2),
-     {"阳光", "长江", "天堂", "正当", "正当", "月光"}, 6, 3},
+     {"阳光", "长江", "天堂", "正当", "正当", "月光"}, 5, 3},
     {"tone_filter_before_counting", "光", with(Scheme::Shisan, 0, ToneFilter::Ze), {"长", "正当", "长江后浪推前浪", "我爱北京天安门广场"}, 4, 1},
     {"length_five", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 5), {"人民大会堂"}, 1, 0},
     {"length_six", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 6), {"天苍苍野茫茫"}, 1, 0},

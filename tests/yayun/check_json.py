@@ -47,8 +47,6 @@ def main():
             expect(reading["total"], int, "total")
             expect(reading["hidden"], int, "hidden")
             expect(reading["matches"], list, "matches")
-            if len(reading["rhymes"]) > len(reading["pinyin"]) or reading["total"] < len(reading["matches"]):
-                fail(f"reading {reading['pinyin']} has more rhymes than syllables or more matches than its total")
             for match in reading["matches"]:
                 matches += 1
                 # Only a tagged entry has tags.
@@ -60,6 +58,10 @@ def main():
                 expect(match["text"], str, "text")
                 strings(match["pinyin"], "a match's pinyin")
                 expect(match["count"], int, "count")
+            # total counts words; a word is listed once for each of its readings that rhymes.
+            words = {match["text"] for match in reading["matches"]}
+            if len(reading["rhymes"]) > len(reading["pinyin"]) or reading["total"] < len(words):
+                fail(f"reading {reading['pinyin']} has more rhymes than syllables or more words than its total")
     print(f"answers {len(answers)}, readings {readings}, matches {matches}")
 
 

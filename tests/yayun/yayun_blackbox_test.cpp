@@ -211,13 +211,19 @@ const YayunCase kCases[] = {
      {}},
     {"version", {"--version"}, 0, "yayun " YAYUN_VERSION "\n", {}},
     {"grouped_by_length", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
-     "光  guāng  十三辙: 江阳  6 matches\n"
+     "光  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}},
     {"limit_names_the_total", {"--lexicon", kFixture, "--limit", "3", "光"}, 0,
-     "光  guāng  十三辙: 江阳  10 matches, the 3 most frequent shown\n"
+     "光  guāng  十三辙: 江阳  8 matches, the 3 most frequent shown\n"
      "   1 光 长\n"
      "   2 阳光\n",
+     {}},
+    // 长 rhymes as chang2 and as zhang3: one word, counted and shown once.
+    {"limit_counts_what_it_shows", {"--lexicon", kFixture, "--limit", "4", "光"}, 0,
+     "光  guāng  十三辙: 江阳  8 matches, the 4 most frequent shown\n"
+     "   1 光 长\n"
+     "   2 阳光 辉煌\n",
      {}},
     {"two_words_human", {"--lexicon", kFixture, "--scheme=xinyun", "字", "yue4"}, 0,
      "字  zì  中华新韵: 支  2 matches\n"
@@ -271,7 +277,7 @@ const YayunCase kCases[] = {
      "]}\n",
      {}},
     {"tagged_left_out_and_said", {"--lexicon", kTagged, "光"}, 0,
-     "光  guāng  十三辙: 江阳  13 matches\n"
+     "光  guāng  十三辙: 江阳  11 matches\n"
      "   1 光 长\n"
      "   2 阳光 长江 天堂 正当 月光\n"
      "   5 人民大会堂\n"
@@ -281,7 +287,7 @@ const YayunCase kCases[] = {
      "     (4 technical and species words left out: --all shows them)\n",
      {}},
     {"all_brings_tagged_back", {"--lexicon", kTagged, "--all", "光"}, 0,
-     "光  guāng  十三辙: 江阳  17 matches\n"
+     "光  guāng  十三辙: 江阳  15 matches\n"
      "   1 光 长\n"
      "   2 结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂\n"
      "   3 钛铁矿\n"
@@ -308,7 +314,7 @@ const YayunCase kCases[] = {
      {}},
     {"json_left_out_count", {"--lexicon", kTagged, "--json", "--limit", "2", "光"}, 0,
      "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 13, \"hidden\": 4, \"matches\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 11, \"hidden\": 4, \"matches\": [\n"
      "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
      "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700}\n"
      " ]}\n"
@@ -316,7 +322,7 @@ const YayunCase kCases[] = {
      {}},
     {"json_all_with_tags", {"--lexicon", kTagged, "--json", "--all", "--length", "2", "--limit", "3", "光"}, 0,
      "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 9, \"hidden\": 0, \"matches\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 8, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"结肠\", \"pinyin\": [\"jie2\", \"chang2\"], \"count\": 800, \"tags\": [\"tech\"]},\n"
      "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700},\n"
      "  {\"text\": \"长江\", \"pinyin\": [\"chang2\", \"jiang1\"], \"count\": 650, \"tags\": [\"name\"]}\n"
@@ -369,7 +375,7 @@ const YayunCase kCases[] = {
     {"line_json_says_what_was_compared", {"--lexicon", kFixture, "--json", "--syllables", "1", "--length", "1", "我爱床前光"},
      0,
      "{\"input\": \"我爱床前光\", \"compared\": \"光\", \"syllables\": 1, \"scheme\": \"shisan\", \"readings\": [\n"
-     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 4, \"hidden\": 0, \"matches\": [\n"
+     " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 3, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
      "  {\"text\": \"长\", \"pinyin\": [\"chang2\"], \"count\": 700},\n"
      "  {\"text\": \"长\", \"pinyin\": [\"zhang3\"], \"count\": 650},\n"
@@ -380,16 +386,16 @@ const YayunCase kCases[] = {
     {"several_lines_in_one_word", {"--lexicon", kFixture, "--plain", "--length", "1", "字，\r\n\n欸。\n"}, 0,
      "字\n知\n鸡\n句\n儿\n月\n欸\n", {}},
     {"wraps_to_columns", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
-     "光  guāng  十三辙: 江阳  6 matches\n"
+     "光  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂\n"
      "     向往 行长\n",
      {}, "20"},
     {"wide_columns_keep_one_line", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
-     "光  guāng  十三辙: 江阳  6 matches\n"
+     "光  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}, "200"},
     {"columns_not_a_number_is_80", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
-     "光  guāng  十三辙: 江阳  6 matches\n"
+     "光  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}, "wide"},
 };
