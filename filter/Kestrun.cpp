@@ -10,12 +10,6 @@
 #include <cstring>
 #include <string>
 
-#ifdef __MINGW32__
-// MinGW's start-up expands * and ? in arguments into file names by default; a
-// rhyme must reach the program exactly as typed.
-extern "C" int _dowildcard = 0;
-#endif
-
 namespace {
 
 using kestrun::kAnswerFile;

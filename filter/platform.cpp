@@ -37,6 +37,18 @@ std::string sameFileReason(const char* protectedName)
 
 #ifdef _WIN32
 
+}  // namespace kestrun
+
+#ifdef __MINGW32__
+// MinGW's start-up would expand * and ? in the arguments into file names; a rhyme must
+// reach the program exactly as typed.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
+namespace kestrun {
+
 namespace {
 
 std::string windowsReason(DWORD error)
@@ -50,6 +62,20 @@ std::string windowsReason(DWORD error)
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
         reason.pop_back();
     return reason;
+}
+
+// Why `name` could not be opened, in the words the POSIX build uses where the two systems
+// mean the same, so that the window and the user read one message on both.
+std::string openFailureReason(const char* name, DWORD error)
+{
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return std::strerror(ENOENT);
+    // A folder cannot be opened as a file at all: the open is refused as access denied.
+    const DWORD attributes = GetFileAttributesA(name);
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES
+        && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::strerror(EISDIR);
+    return windowsReason(error);
 }
 
 // A handle's identity; false, with the reason, when it is not a plain file on a disk,
@@ -92,7 +118,7 @@ OpenedFile openForReading(const char* name)
     HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        opened.reason = windowsReason(GetLastError());
+        opened.reason = openFailureReason(name, GetLastError());
         return opened;
     }
     // Reading through a link is harmless.
@@ -113,7 +139,7 @@ OpenedFile openForWriting(const char* name, const FileIdentity& protectedFile, c
     HANDLE handle = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        opened.reason = windowsReason(GetLastError());
+        opened.reason = openFailureReason(name, GetLastError());
         return opened;
     }
     if (!describe(handle, true, opened)) {

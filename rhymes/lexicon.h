@@ -152,7 +152,8 @@ private:
 };
 
 // Where the shipped words.txt lies for a program in programDirectory: share/lirandel/ beside
-// the bin/ folder, which is the installed layout and the one the build tree copies.
+// the bin/ folder, which is the installed layout and the one the build tree copies; on
+// Windows beside the program itself, as the zip holds it.
 std::string defaultLexiconPath(const std::string& programDirectory);
 
 }  // namespace rhymes

@@ -18,6 +18,8 @@ packages=(
   lintian appstream man-db groff-base # checks of the package, its AppStream metadata and its manual pages
   ripgrep time                        # peers and peak-memory figures for the benchmarks
   qt6-tools-dev qt6-l10n-tools        # lupdate and lrelease for the rhyme book's translations
+  g++-mingw-w64-x86-64-posix          # Kestrun.exe and yayun.exe, cross-built (tools/build-windows.sh)
+  wine64 locales                      # runs their tests (tests/windows); zh_CN's sources for localedef
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,15 +17,64 @@
 #include <unistd.h>
 #endif
 
+#ifdef __MINGW32__
+// MinGW's start-up would expand * and ? in argv into file names; the WORDs come from the wide
+// command line, which it leaves alone, yet argv stays the fallback.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
 namespace yayun::platform {
 
 namespace fs = std::filesystem;
 
-void prepareConsole()
+#ifdef _WIN32
+namespace {
+
+// A console takes this many UTF-16 units at a time in every Windows version.
+constexpr std::size_t kConsoleChunk = 8192;
+
+std::wstring widened(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 0, L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+bool writeConsole(HANDLE console, std::wstring_view text)
+{
+    while (!text.empty()) {
+        std::size_t chunk = std::min(text.size(), kConsoleChunk);
+        // A surrogate pair stays whole.
+        if (chunk < text.size() && text[chunk - 1] >= 0xD800 && text[chunk - 1] <= 0xDBFF)
+            --chunk;
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(chunk), &written, nullptr) || written == 0)
+            return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+#endif
+
+bool writeText(std::FILE* stream, std::string_view text)
 {
 #ifdef _WIN32
-    SetConsoleOutputCP(CP_UTF8);
+    // Bytes written to a console are read in its code page, which is rarely UTF-8; changing
+    // it would change it for the user's whole console after yayun ends.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
+        return std::fflush(stream) == 0 && writeConsole(handle, widened(text));
 #endif
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
 bool stdoutIsTerminal()
@@ -116,7 +166,9 @@ std::string programDirectory(const char* argv0)
         std::error_code error;
         program = fs::canonical(argv0, error);
     }
-    return program.empty() ? std::string() : program.parent_path().string();
+    // u8string, not string: on Windows that would be the ANSI code page, which may lack
+    // characters of the folder's name.
+    return program.empty() ? std::string() : program.parent_path().u8string();
 }
 
 }  // namespace yayun::platform

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What yayun needs from the operating system, and nothing else: the rest of the program is
 // standard C++.
 namespace yayun::platform {
 
-// Lets the console show UTF-8 (Windows); nothing elsewhere.
-void prepareConsole();
+// Writes UTF-8 `text` to `stream` (stdout or stderr) and flushes it; false if that failed. A
+// Windows console is given the text as UTF-16, which it shows whatever its code page, and is
+// left as it was found; a file or a pipe gets the UTF-8 bytes everywhere.
+bool writeText(std::FILE* stream, std::string_view text);
 
 bool stdoutIsTerminal();
 
@@ -20,8 +24,8 @@ int outputWidth();
 // holds the ANSI code page there; elsewhere argv as it is.
 std::vector<std::string> arguments(int argc, char* argv[]);
 
-// The folder that holds the running program, found from the system rather than the current
-// folder; argv0 is the fallback. Empty if it cannot be told.
+// The folder that holds the running program, in UTF-8, found from the system rather than the
+// current folder; argv0 is the fallback. Empty if it cannot be told.
 std::string programDirectory(const char* argv0);
 
 }  // namespace yayun::platform

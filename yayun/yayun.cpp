@@ -16,11 +16,6 @@
 #include <variant>
 #include <vector>
 
-#ifdef __MINGW32__
-// MinGW's start-up expands * and ? in arguments into file names by default.
-extern "C" int _dowildcard = 0;
-#endif
-
 namespace {
 
 // Shown on a terminal unless --limit says otherwise: a screenful or two of the best matches.
@@ -28,7 +23,7 @@ constexpr std::size_t kTerminalLimit = 60;
 
 void complain(const std::string& message)
 {
-    std::fprintf(stderr, "yayun: %s\n", message.c_str());
+    yayun::platform::writeText(stderr, "yayun: " + message + "\n");
 }
 
 // Why a WORD has no reading, or empty if it has one.
@@ -67,14 +62,13 @@ std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, 
 
 bool writeAll(const std::string& text)
 {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    return yayun::platform::writeText(stdout, text);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    yayun::platform::prepareConsole();
     const std::vector<std::string> arguments = yayun::platform::arguments(argc, argv);
     std::vector<const char*> words;
     for (const std::string& argument : arguments)

@@ -1,5 +1,7 @@
 // Runs the built Kestrun in a fresh folder per case and compares the whole result:
-// SearchAnswer.txt's bytes, the exit status, stdout and stderr.
+// SearchAnswer.txt's bytes, the exit status, stdout and stderr. Built a second time with
+// KESTRUN_WINE, it runs Kestrun.exe under wine as a Chinese Windows would: the rows that
+// only a POSIX system can set up are skipped there, saying why.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ namespace {
 
 enum class Layout {
     DataFile,               // data.txt holds the case's table
+    DataBesideOtherFiles,   // and another.txt and ang.txt lie beside it, for a wildcard to match
     NoDataFile,
     DataIsDirectory,
     DataIsFifo,
@@ -103,8 +106,13 @@ struct RunResult {
     std::string err;
 };
 
-// A run that has not ended after this long is killed and counts as hung.
+// A run that has not ended after this long is killed and counts as hung; wine's start takes
+// a second of its own, more when its prefix was just made.
+#ifdef KESTRUN_WINE
+constexpr auto kDeadline = std::chrono::seconds(30);
+#else
 constexpr auto kDeadline = std::chrono::seconds(5);
+#endif
 constexpr int kHung = -2;
 
 // In the child, between fork and exec. The test runs no other thread while it starts a
@@ -163,7 +171,11 @@ RunResult runKestrun(const fs::path& folder, const std::optional<std::vector<std
 {
     const fs::path outPath = folder.parent_path() / (folder.filename().string() + ".out");
     const fs::path errPath = folder.parent_path() / (folder.filename().string() + ".err");
+#ifdef KESTRUN_WINE
+    std::vector<std::string> words = {KESTRUN_WINE, KESTRUN_PATH};
+#else
     std::vector<std::string> words = {KESTRUN_PATH};
+#endif
     if (args)
         words.insert(words.end(), args->begin(), args->end());
     std::vector<char*> argv;
@@ -229,6 +241,15 @@ class KestrunRun : public testing::TestWithParam<FilterCase> {
 protected:
     void SetUp() override
     {
+#ifdef KESTRUN_WINE
+        // Set before any child starts, for all of them: wine's prefix in the build folder, its
+        // debug chatter off, and a Chinese GBK locale, from which wine takes the ANSI code page
+        // 936 that the term arrives in. The locale is one the build folder made (localedef).
+        setenv("WINEPREFIX", KESTRUN_WINEPREFIX, 1);
+        setenv("WINEDEBUG", "-all", 1);
+        setenv("LOCPATH", KESTRUN_LOCALES, 1);
+        setenv("LC_ALL", "zh_CN.GBK", 1);
+#endif
         std::string pattern = (fs::temp_directory_path() / "kestrun-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
@@ -251,20 +272,64 @@ bool tableIsRegularFile(Layout layout)
 }
 
 // Skips a case that this system or build cannot set up, saying why.
-std::optional<std::string> unavailable(Condition condition)
+std::optional<std::string> unavailable(const FilterCase& c)
 {
+#ifdef KESTRUN_WINE
+    switch (c.layout) {
+    case Layout::DataIsFifo:
+    case Layout::AnswerIsFifo:
+    case Layout::AnswerIsFifoWithReader:
+    case Layout::AnswerIsSocket:
+        return "POSIX only: Windows has no FIFOs or sockets under a file's name";
+    case Layout::DataLinksToDevice:
+    case Layout::AnswerLinksToFullDevice:
+    case Layout::AnswerIsDevice:
+        return "POSIX only: Windows has no device files in a folder";
+    case Layout::AnswerLinksToTable:
+    case Layout::AnswerIsDanglingLink:
+        return "POSIX only: wine shows a Unix symbolic link as its target, not as a Windows link";
+    default: break;
+    }
+    switch (c.condition) {
+    case Condition::FileSizeLimit:
+    case Condition::MemoryLimit:
+        return "POSIX only: the limit is a resource limit (setrlimit), which wine's own start would break";
+    case Condition::ReadFails:
+    case Condition::CloseFails:
+        return "POSIX only: the faults come from a library preloaded under the C library (LD_PRELOAD)";
+    default: break;
+    }
+    if (c.args && !c.args->empty() && c.args->front().size() > 32767)
+        return "POSIX only: a Windows command line holds at most 32767 characters";
+    if (std::string(c.name) == "Utf8Term")
+        return "POSIX only: a Windows program gets its term in the ANSI code page (936), which has no UTF-8";
+#endif
 #ifndef KESTRUN_FAULT_SHIM
-    if (condition == Condition::ReadFails || condition == Condition::CloseFails)
+    if (c.condition == Condition::ReadFails || c.condition == Condition::CloseFails)
         return "no LD_PRELOAD on this system: the fault shim cannot be loaded";
 #endif
-    (void)condition;
+    (void)c;
     return std::nullopt;
+}
+
+// What the program writes to its console streams: on Windows they are in text mode, where
+// every LF goes out as CR LF.
+std::string consoleText(const std::string& text)
+{
+#ifdef KESTRUN_WINE
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+#else
+    return text;
+#endif
 }
 
 TEST_P(KestrunRun, GivesExpectedResult)
 {
     const FilterCase& c = GetParam();
-    if (const auto reason = unavailable(c.condition))
+    if (const auto reason = unavailable(c))
         GTEST_SKIP() << *reason;
     const fs::path data = folder_ / "data.txt";
     const fs::path answer = folder_ / "SearchAnswer.txt";
@@ -276,6 +341,10 @@ TEST_P(KestrunRun, GivesExpectedResult)
     switch (c.layout) {
     case Layout::DataFile:
     case Layout::NoDataFile: break;
+    case Layout::DataBesideOtherFiles:
+        writeFile(folder_ / "another.txt", "");
+        writeFile(folder_ / "ang.txt", "");
+        break;
     case Layout::DataIsDirectory: fs::create_directory(data); break;
     case Layout::DataIsFifo: ASSERT_EQ(mkfifo(data.c_str(), 0644), 0); break;
     case Layout::DataLinksToDevice: fs::create_symlink("/dev/zero", data); break;
@@ -304,8 +373,8 @@ TEST_P(KestrunRun, GivesExpectedResult)
         close(fifoReader);
 
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, consoleText(c.out));
+    EXPECT_EQ(run.err, consoleText(c.err));
     if (c.answer == kNoFile) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(answer)));
     } else if (c.answer != kNotAFile) {
@@ -375,6 +444,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "xiong2 \xe9\x9b\x84\r\n", "myfind: \xe9\x9b\x84\n", ""},
         FilterCase{"WildcardsAreLiteral", term("*ng"), "*ng1\nbang1\n", Layout::DataFile, false, 0, "*ng1\r\n",
                    "myfind: *ng\n", ""},
+        // Two names in the folder match a*: the term must not become them.
+        FilterCase{"WildcardMatchingFilesIsLiteral", term("a*"), "ka*1\nang1\nanother2\n",
+                   Layout::DataBesideOtherFiles, false, 0, "ka*1\r\n", "myfind: a*\n", ""},
+        // GBK bytes, as a Chinese Windows' ANSI code page hands a typed term over: 黄 and 光.
+        FilterCase{"GbkTermInGbkTable", term("\xbb\xc6"), "guang1 \xb9\xe2\r\nhuang2 \xbb\xc6\r\nqiang2 \xc7\xbf\r\n",
+                   Layout::DataFile, false, 0, "huang2 \xbb\xc6\r\n", "myfind: \xbb\xc6\n", ""},
         FilterCase{"RepeatedOccurrenceWrittenOnce", term("ang"), "angang1angang\n", Layout::DataFile, false, 0,
                    "angang1angang\r\n", "myfind: ang\n", ""},
         FilterCase{"ExtraArgumentsIgnored", std::vector<std::string>{"ang", "ong"}, kTable, Layout::DataFile,
@@ -450,6 +525,9 @@ class KestrunSwaps : public KestrunRun {};
 
 TEST_F(KestrunSwaps, FifoSwappedInNeverHangs)
 {
+#ifdef KESTRUN_WINE
+    GTEST_SKIP() << "POSIX only: Windows has no FIFOs under a file's name";
+#endif
     const fs::path data = folder_ / "data.txt";
     const fs::path answer = folder_ / "SearchAnswer.txt";
     const fs::path next = folder_ / "next";

@@ -1,10 +1,12 @@
 // Runs the built yayun in a fresh folder per case and compares its exit status, its whole
-// stdout and what its stderr says.
+// stdout and what its stderr says. Built a second time with YAYUN_WINE, it runs yayun.exe
+// under wine, with the rows that only a POSIX system can set up skipped, saying why.
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,19 +41,56 @@ std::string shellQuoted(const std::string& word)
     return quoted + "'";
 }
 
-// An empty folder of the test's own, for one run.
+// An empty folder of the test's own, for one run: a new name each time, since the native and
+// the wine build of this test, and other users' runs, share the temporary folder.
 fs::path freshFolder(const std::string& name)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    std::string pattern = (fs::path(testing::TempDir()) / (name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        ADD_FAILURE() << "cannot make a folder like " << pattern;
+    return pattern;
 }
 
-// Where yayun looks for the shipped lexicon: share/lirandel/ beside its bin/ folder.
+// Where yayun looks for the shipped lexicon: share/lirandel/ beside its bin/ folder; on
+// Windows beside the program.
 fs::path shippedLexicon()
 {
+#ifdef YAYUN_WINE
+    return fs::path(YAYUN_PATH).parent_path() / "words.txt";
+#else
     return (fs::path(YAYUN_PATH).parent_path() / ".." / "share" / "lirandel" / "words.txt").lexically_normal();
+#endif
+}
+
+// The start of a shell command that runs yayun.
+std::string yayunCommand()
+{
+#ifdef YAYUN_WINE
+    // Wine's prefix in the build folder, its debug chatter off, and a Chinese UTF-8 locale: the
+    // arguments reach wine in UTF-8 while the ANSI code page is 936, so a WORD that comes
+    // through the ANSI argv instead of the wide command line loses what 936 lacks.
+    setenv("WINEPREFIX", YAYUN_WINEPREFIX, 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("LOCPATH", YAYUN_LOCALES, 1);
+    setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    return shellQuoted(YAYUN_WINE) + " " + shellQuoted(YAYUN_PATH);
+#else
+    return shellQuoted(YAYUN_PATH);
+#endif
+}
+
+// What yayun writes to a file through its standard streams: on Windows they are in text
+// mode, where every LF goes out as CR LF.
+std::string streamText(const std::string& text)
+{
+#ifdef YAYUN_WINE
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+#else
+    return text;
+#endif
 }
 
 struct RunResult {
@@ -66,7 +105,7 @@ RunResult runYayun(const std::string& caseName, const std::vector<std::string>& 
 {
     const fs::path folder = freshFolder("yayun-" + caseName);
     std::string command = "cd " + shellQuoted(folder.string()) + " && exec env "
-        + (columns ? "COLUMNS=" + shellQuoted(columns) : std::string("-u COLUMNS")) + " " + shellQuoted(YAYUN_PATH);
+        + (columns ? "COLUMNS=" + shellQuoted(columns) : std::string("-u COLUMNS")) + " " + yayunCommand();
     for (const std::string& arg : args)
         command += " " + shellQuoted(arg);
     command += " < /dev/null > out.txt 2> err.txt";
@@ -75,6 +114,11 @@ RunResult runYayun(const std::string& caseName, const std::vector<std::string>& 
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = readFile(folder / "out.txt");
     run.err = readFile(folder / "err.txt");
+    fs::remove_all(folder);
+#ifdef YAYUN_WINE
+    // Windows joins a folder and a file name with a backslash; the rows are written with slashes.
+    std::replace(run.err.begin(), run.err.end(), '\\', '/');
+#endif
     return run;
 }
 
@@ -97,11 +141,15 @@ class Yayun : public testing::TestWithParam<YayunCase> {};
 TEST_P(Yayun, StatusAndOutput)
 {
     const YayunCase& row = GetParam();
+#ifdef YAYUN_WINE
+    if (std::string(row.name) == "not_utf8")
+        GTEST_SKIP() << "POSIX only: Windows hands yayun its arguments in UTF-16, which always makes valid UTF-8";
+#endif
     const RunResult run = runYayun(row.name, row.args, row.columns);
     EXPECT_EQ(run.status, row.status) << run.err;
-    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.out, streamText(row.out));
     for (const std::string& part : row.err)
-        EXPECT_NE(run.err.find(part), std::string::npos) << "stderr lacks \"" << part << "\":\n" << run.err;
+        EXPECT_NE(run.err.find(streamText(part)), std::string::npos) << "stderr lacks \"" << part << "\":\n" << run.err;
     if (row.status == 0) {
         EXPECT_EQ(run.err, "");
     }
@@ -143,6 +191,9 @@ const YayunCase kCases[] = {
     {"character_not_in_lexicon", {"--lexicon", kFixture, "鸟"}, 65, "", {"yayun: 鸟: no reading for 鸟 in "}},
     {"not_pinyin", {"--lexicon", kFixture, "guangg1"}, 65, "", {"yayun: guangg1: not pinyin"}},
     {"not_utf8", {"--lexicon", kFixture, "\xB9\xE2"}, 65, "", {"yayun: a WORD is not valid UTF-8"}},
+    // U+20000, beyond the code page 936 that a Chinese Windows hands ANSI arguments in.
+    {"word_beyond_the_ansi_code_page", {"--lexicon", kFixture, "\xF0\xA0\x80\x80"}, 65, "",
+     {"yayun: \xF0\xA0\x80\x80: no reading for \xF0\xA0\x80\x80 in "}},
     {"tone_filter_without_tone", {"--lexicon", kFixture, "--tone", "last", "guang"}, 65, "",
      {"yayun: guang: --tone last and all need the WORD's tones"}},
     {"no_partial_json", {"--lexicon", kFixture, "--json", "光", "鸟"}, 65, "", {"no reading for 鸟"}},
@@ -390,7 +441,7 @@ TEST(YayunRun, HelpListsEveryOption)
 {
     const RunResult run = runYayun("help", {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: yayun [OPTIONS] WORD...\n", 0), 0u);
+    EXPECT_EQ(run.out.rfind(streamText("usage: yayun [OPTIONS] WORD...\n"), 0), 0u);
     for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--all", "--lexicon", "--json",
                                "--plain", "--near", "--merge", "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
@@ -403,7 +454,7 @@ TEST(YayunRun, DefaultLexiconIsBesideTheProgram)
     const fs::path folder = freshFolder("yayun-default-lexicon");
     std::ofstream(folder / "words.txt") << "this is no lexicon\n";
     const fs::path shipped = shippedLexicon();
-    const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && " + yayunCommand()
         + " --json 光 > out.txt 2> err.txt";
     const int result = std::system(command.c_str());
     const std::string err = readFile(folder / "err.txt");
@@ -415,6 +466,7 @@ TEST(YayunRun, DefaultLexiconIsBesideTheProgram)
         EXPECT_EQ(WEXITSTATUS(result), 66);
         EXPECT_NE(err.find(shipped.string()), std::string::npos) << err;
     }
+    fs::remove_all(folder);
 }
 
 // Answers are written as they are made: a write that fails part-way ends the run with 74 and
@@ -425,11 +477,12 @@ TEST(YayunRun, FailedWriteIs74)
         GTEST_SKIP() << "no /dev/full to write to";
     for (const char* json : {"", "--json"}) {
         const fs::path folder = freshFolder("yayun-full-disk");
-        const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+        const std::string command = "cd " + shellQuoted(folder.string()) + " && " + yayunCommand()
             + " --lexicon " + shellQuoted(kFixture) + " " + json + " 光 明 > /dev/full 2> err.txt";
         const int result = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(result), 74) << json;
-        EXPECT_EQ(readFile(folder / "err.txt"), "yayun: cannot write the answer to standard output\n") << json;
+        EXPECT_EQ(readFile(folder / "err.txt"), streamText("yayun: cannot write the answer to standard output\n")) << json;
+        fs::remove_all(folder);
     }
 }
 
@@ -442,14 +495,17 @@ TEST(YayunRun, JsonIsOneDocument)
     const fs::path folder = freshFolder("yayun-json");
     const fs::path shipped = shippedLexicon();
     const std::string lexicon = fs::exists(shipped) ? shipped.string() : kFixture;
-    const std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(YAYUN_PATH)
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && " + yayunCommand()
         + " --lexicon " + shellQuoted(lexicon) + " --json 光明 行 guang1 \"zhong1 guo2\" > out.json && "
         + shellQuoted(YAYUN_PYTHON) + " " + shellQuoted(YAYUN_CHECK_JSON) + " out.json > check.txt 2>&1";
     const int result = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(result), 0) << readFile(folder / "check.txt");
     EXPECT_EQ(readFile(folder / "check.txt").rfind("answers 4, readings ", 0), 0u) << readFile(folder / "check.txt");
+    fs::remove_all(folder);
 }
 
+#ifndef YAYUN_WINE
+// The cache folder and the shell are the Linux build's; the Windows build finds its own.
 // Runs a shell command in the folder, with the cache folder given; its exit status.
 int runIn(const fs::path& folder, const std::string& cacheHome, const std::string& command)
 {
@@ -516,5 +572,24 @@ TEST(YayunRun, EditedLexiconAndDamagedCacheAreCompiledAgain)
     EXPECT_EQ(readFile(folder / "err.txt"), "");
     EXPECT_EQ(readFile(compiled), sound);
 }
+#endif
+
+#ifdef YAYUN_WINE
+// On a console the characters must show whatever its code page: script(1) gives wine a
+// terminal, and wine's console writes there, in UTF-8, what it was given to show.
+TEST(YayunRun, ConsoleShowsUtf8)
+{
+    const fs::path folder = freshFolder("yayun-console");
+    const std::string run = yayunCommand() + " --lexicon " + shellQuoted(kFixture) + " --length 2 光";
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && script -qec " + shellQuoted(run)
+        + " typescript < /dev/null > /dev/null";
+    const int result = std::system(command.c_str());
+    const std::string shown = readFile(folder / "typescript");
+    EXPECT_EQ(WEXITSTATUS(result), 0) << shown;
+    for (const char* text : {"guāng", "十三辙", "江阳", "阳光", "辉煌", "天堂", "向往", "行长"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << " is not shown:\n" << shown;
+    fs::remove_all(folder);
+}
+#endif
 
 }  // namespace
