@@ -15,6 +15,12 @@ namespace rhymes {
 
 namespace {
 
+// "1 syllable", "2 syllables": the reason is read by a person.
+std::string counted(std::size_t number, const char* noun)
+{
+    return std::to_string(number) + " " + noun + (number == 1 ? "" : "s");
+}
+
 // A syllable as the tables store it.
 struct SyllableCodes {
     std::uint8_t initial, final, tone, erhua;
@@ -128,7 +134,7 @@ private:
             if (syllables == 0)
                 reason = "no syllables for the word";
             else if (characters != syllables + erhua)
-                reason = std::to_string(characters) + " characters but " + std::to_string(syllables) + " syllables";
+                reason = counted(characters, "character") + " but " + counted(syllables, "syllable");
             else if (!parseCount(count, number))
                 reason = "the count '" + std::string(count) + "' is not a whole number from 0 to 10^18";
             else if (tables.texts.size() + word.size() > UINT32_MAX || tables.size() >= (1u << 30))
