@@ -14,6 +14,30 @@ namespace rhymes {
 
 namespace {
 
+// Whether a candidate's tones pass the filter, against the input's tones of the compared
+// syllables; toneAt(k) is the candidate's tone of compared syllable k, the last at compared - 1.
+template <typename ToneAt>
+bool tonesFit(ToneFilter filter, const std::array<int, kMaxComparedSyllables>& tones, int compared, ToneAt toneAt)
+{
+    const int lastTone = toneAt(compared - 1);
+    switch (filter) {
+    case ToneFilter::Any:
+        return true;
+    case ToneFilter::Last:
+        return lastTone == tones[compared - 1];
+    case ToneFilter::All:
+        for (int k = 0; k < compared; ++k)
+            if (toneAt(k) != tones[k])
+                return false;
+        return true;
+    case ToneFilter::Ping:
+        return lastTone == 1 || lastTone == 2;
+    case ToneFilter::Ze:
+        return lastTone == 3 || lastTone == 4;
+    }
+    return true;
+}
+
 struct ToneFilterName {
     ToneFilter filter;
     std::string_view name;
@@ -338,25 +362,8 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
                 for (int k = 0; k + 2 < compared; ++k)
                     if (rhymeGroupIdOfFinal(query.scheme, tail.finals[compared - 1 - k]) != groups[k])
                         return false;
-                const int lastTone = tail.tones[0];
-                bool rhymes = true;
-                switch (query.tone) {
-                case ToneFilter::Any:
-                    break;
-                case ToneFilter::Last:
-                    rhymes = lastTone == tones[last];
-                    break;
-                case ToneFilter::All:
-                    for (int k = 0; k < compared && rhymes; ++k)
-                        rhymes = tail.tones[compared - 1 - k] == tones[k];
-                    break;
-                case ToneFilter::Ping:
-                    rhymes = lastTone == 1 || lastTone == 2;
-                    break;
-                case ToneFilter::Ze:
-                    rhymes = lastTone == 3 || lastTone == 4;
-                    break;
-                }
+                const bool rhymes = tonesFit(query.tone, tones, compared,
+                                             [&tail, compared](int k) { return tail.tones[compared - 1 - k]; });
                 return rhymes
                     && (query.pattern.empty()
                         || fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query));
@@ -394,25 +401,7 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         }
         if (!rhymes)
             continue;
-        const int lastTone = codes.tones[codes.size - 1];
-        switch (query.tone) {
-        case ToneFilter::Any:
-            break;
-        case ToneFilter::Last:
-            rhymes = lastTone == tones[last];
-            break;
-        case ToneFilter::All:
-            for (int k = 0; k < compared && rhymes; ++k)
-                rhymes = codes.tones[start + k] == tones[k];
-            break;
-        case ToneFilter::Ping:
-            rhymes = lastTone == 1 || lastTone == 2;
-            break;
-        case ToneFilter::Ze:
-            rhymes = lastTone == 3 || lastTone == 4;
-            break;
-        }
-        if (!rhymes)
+        if (!tonesFit(query.tone, tones, compared, [&codes, start](int k) { return codes.tones[start + k]; }))
             continue;
         WordState& word = words[lexicon.firstOfWord(entry)];
         if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
