@@ -3,6 +3,7 @@
 
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
+#include "fixture_lexicon.h"
 #include "pinyin_text.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-const rhymes::Lexicon& fixture()
-{
-    static const rhymes::Lexicon lexicon = [] {
-        auto loaded = rhymes::Lexicon::load(std::string(RHYMES_TEST_DATA) + "/words.txt");
-        if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded))
-            ADD_FAILURE() << error->file << ":" << error->line << ": " << error->reason;
-        return std::get<rhymes::Lexicon>(std::move(loaded));
-    }();
-    return lexicon;
-}
 
 struct ExpectedReading {
     std::string pinyin;
