@@ -144,42 +144,45 @@ unsigned lowestBit(std::uint64_t mask)
 #endif
 }
 
-// Takes the places of `mask`, from `p` on, in order, until one is accepted: then
-// true with `p` there.
-bool acceptFirst(const unsigned char* text, std::size_t& p, std::uint64_t mask, const Search& search)
+// Takes the places of `mask`, counted from `base`, in order, until one is accepted:
+// then that place, else npos.
+std::size_t acceptFirst(const unsigned char* text, std::size_t base, std::uint64_t mask, const Search& search)
 {
     for (; mask; mask &= mask - 1) {
-        const std::size_t at = p + lowestBit(mask);
-        if (search.accepts(text, at)) {
-            p = at;
-            return true;
-        }
+        const std::size_t at = base + lowestBit(mask);
+        if (search.accepts(text, at))
+            return at;
     }
-    return false;
+    return std::string_view::npos;
 }
 
-// The vector searches test a whole vector of starting places at once, from `p`
+// The vector searches test a whole vector of starting places at once, from `place`
 // while a whole vector of them lies before `end`, the first place where the term no
 // longer fits. With a stop byte, they test the bytes at those places for it in the
-// same round, so that one pass over the text does both. Each returns true with `p`
-// at the first accepted candidate or stop byte, or false with `p` at the first place
-// it did not test, for the byte search to finish.
+// same round, so that one pass over the text does both. Each returns true with
+// `place` at the first accepted candidate or stop byte, or false with `place` at the
+// first place it did not test, for the byte search to finish.
+// The loops keep the place and the pair's offsets in locals: through the references
+// the compiler would store and reload them every round, which cost the search about
+// a tenth of its time.
 template <bool withStop>
-bool nextBySse2(const unsigned char* text, std::size_t& p, std::size_t end, const Search& search)
+bool nextBySse2(const unsigned char* text, std::size_t& place, std::size_t end, const Search& search)
 {
-    const Pair& pair = search.pair;
-    const __m128i first = _mm_set1_epi8(static_cast<char>(pair.firstByte));
-    const __m128i second = _mm_set1_epi8(static_cast<char>(pair.secondByte));
+    const __m128i first = _mm_set1_epi8(static_cast<char>(search.pair.firstByte));
+    const __m128i second = _mm_set1_epi8(static_cast<char>(search.pair.secondByte));
     const __m128i stopByte = _mm_set1_epi8(static_cast<char>(search.stop));
+    const unsigned char* const firstBytes = text + search.pair.firstOffset;
+    const unsigned char* const secondBytes = text + search.pair.secondOffset;
     const auto matches = [&](std::size_t at) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + pair.firstOffset));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + pair.secondOffset));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstBytes + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(secondBytes + at));
         const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second));
         if (!withStop)
             return both;
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
         return _mm_or_si128(both, _mm_cmpeq_epi8(here, stopByte));
     };
+    std::size_t p = place;
     // Two vectors a round, with one test for both: the loop then keeps up with memory.
     while (end - p >= 32) {
         const __m128i low = matches(p);
@@ -187,34 +190,43 @@ bool nextBySse2(const unsigned char* text, std::size_t& p, std::size_t end, cons
         if (_mm_movemask_epi8(_mm_or_si128(low, high))) {
             const std::uint64_t mask = static_cast<unsigned>(_mm_movemask_epi8(low))
                                        | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
-            if (acceptFirst(text, p, mask, search))
+            const std::size_t accepted = acceptFirst(text, p, mask, search);
+            if (accepted != std::string_view::npos) {
+                place = accepted;
                 return true;
+            }
         }
         p += 32;
     }
     if (end - p >= 16) {
         const std::uint64_t mask = static_cast<unsigned>(_mm_movemask_epi8(matches(p)));
-        if (acceptFirst(text, p, mask, search))
+        const std::size_t accepted = acceptFirst(text, p, mask, search);
+        if (accepted != std::string_view::npos) {
+            place = accepted;
             return true;
+        }
         p += 16;
     }
+    place = p;
     return false;
 }
 
 #ifdef KESTRUN_AVX2_AT_RUN_TIME
 // A lambda would not inherit the target attribute: the rounds are written out.
 template <bool withStop>
-__attribute__((target("avx2"))) bool nextByAvx2(const unsigned char* text, std::size_t& p, std::size_t end,
+__attribute__((target("avx2"))) bool nextByAvx2(const unsigned char* text, std::size_t& place, std::size_t end,
                                                 const Search& search)
 {
-    const Pair& pair = search.pair;
-    const __m256i first = _mm256_set1_epi8(static_cast<char>(pair.firstByte));
-    const __m256i second = _mm256_set1_epi8(static_cast<char>(pair.secondByte));
+    const __m256i first = _mm256_set1_epi8(static_cast<char>(search.pair.firstByte));
+    const __m256i second = _mm256_set1_epi8(static_cast<char>(search.pair.secondByte));
     const __m256i stopByte = _mm256_set1_epi8(static_cast<char>(search.stop));
+    const unsigned char* const firstBytes = text + search.pair.firstOffset;
+    const unsigned char* const secondBytes = text + search.pair.secondOffset;
+    std::size_t p = place;
     while (end - p >= 64) {
         const unsigned char* const here = text + p;
-        const unsigned char* const a = here + pair.firstOffset;
-        const unsigned char* const b = here + pair.secondOffset;
+        const unsigned char* const a = firstBytes + p;
+        const unsigned char* const b = secondBytes + p;
         __m256i low = _mm256_and_si256(
             _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)), first),
             _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)), second));
@@ -230,12 +242,16 @@ __attribute__((target("avx2"))) bool nextByAvx2(const unsigned char* text, std::
         if (_mm256_movemask_epi8(_mm256_or_si256(low, high))) {
             const std::uint64_t mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(low))
                                        | std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
-            if (acceptFirst(text, p, mask, search))
+            const std::size_t accepted = acceptFirst(text, p, mask, search);
+            if (accepted != std::string_view::npos) {
+                place = accepted;
                 return true;
+            }
         }
         p += 64;
     }
-    return nextBySse2<withStop>(text, p, end, search);
+    place = p;
+    return nextBySse2<withStop>(text, place, end, search);
 }
 #endif
 
