@@ -475,12 +475,14 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         return word->second == Seen::Kept;
     };
 
-    // The ranges merged best first (lowest rank first) until `limit` words are kept.
+    // The ranges merged best first (lowest rank first) until `limit` words are kept. Without a
+    // limit every match is kept: the ranges are taken one after the other and the matches
+    // put in order at the end, which costs less than merging every candidate.
     using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
     std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-    for (std::size_t i = 0; i < ranges.size(); ++i)
+    for (std::size_t i = 0; i < ranges.size() && limit > 0; ++i)
         heads.push({compiled.record(ranges[i].at).rank, i});
-    while (!heads.empty() && (limit == 0 || keptWords < limit)) {
+    while (!heads.empty() && keptWords < limit) {
         const std::size_t i = heads.top().second;
         heads.pop();
         Range& range = ranges[i];
@@ -494,7 +496,8 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     // default and of those that share their word give the count; only the latter are looked at.
     const std::size_t keptBefore = kept.size();
     for (Range& range : ranges) {
-        if (!matches && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
+        // Under a limit, once it is reached: without one, every match is still to be kept.
+        if (limit > 0 && !matches && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
             const std::optional<std::uint32_t> tagged =
                 leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.leftOutBetween(range.at, range.end);
             const auto sharing = byWord ? compiled.sharedBetween(range.at, range.end)
@@ -520,10 +523,15 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             if (take(compiled.record(range.at), range))
                 kept.push_back(range.at);
     }
-    if (kept.size() > keptBefore)
-        std::sort(kept.begin(), kept.end(), [&compiled](std::uint32_t a, std::uint32_t b) {
-            return compiled.record(a).rank < compiled.record(b).rank;
-        });
+    if (kept.size() > keptBefore) {
+        // By rank, read once for each.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            ranked[i] = {compiled.record(kept[i]).rank, kept[i]};
+        std::sort(ranked.begin(), ranked.end());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            kept[i] = ranked[i].second;
+    }
     if (leftOut)
         *leftOut += left;
     return total;
@@ -532,6 +540,11 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
 std::uint32_t Lexicon::Tail::entry() const
 {
     return lexicon->compiled().entryAt(position);
+}
+
+std::string_view Lexicon::Tail::text() const
+{
+    return lexicon->compiled().text(position);
 }
 
 const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int groupId) const
