@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 namespace rhymes {
 
@@ -67,9 +68,11 @@ std::uint64_t codesFingerprint()
     return hash.value();
 }
 
-constexpr std::size_t kSectionCount = 16;
+constexpr std::size_t kSectionCount = 18;
 constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
 constexpr std::size_t kRecordBytes = 12;
+constexpr std::uint8_t kSharesWordBit = 0x80;
+static_assert(kTagCount < 8, "the record's tags byte keeps its high bit for kSharesWordBit");
 
 // At least twice the entries, so that probes stay short; kMaxEntries keeps it in 32 bits.
 constexpr std::uint32_t kMaxEntries = 1u << 30;
@@ -111,14 +114,23 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     compiled.textSlots_ = textSlotsFor(static_cast<std::uint32_t>(n));
     const std::uint64_t expected[kSectionCount] = {
         8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
-        4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n};
+        4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n,
+        4 * (n + 1), 0};
+    std::uint64_t sharedBytes = 0;
     for (std::size_t i = 0; i < kSectionCount; ++i) {
         const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
         const std::uint64_t bytes = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
-        if (offset % 8 != 0 || offset < kHeaderBytes || offset > size || bytes != expected[i] || bytes > size - offset)
+        // The shared list's length is the last of sharedBefore, checked below.
+        const bool sizeFits = i == kShared ? bytes % 4 == 0 && bytes <= 4 * n : bytes == expected[i];
+        if (offset % 8 != 0 || offset < kHeaderBytes || offset > size || !sizeFits || bytes > size - offset)
             return std::nullopt;
         compiled.offsets_[i] = offset;
+        if (i == kShared)
+            sharedBytes = bytes;
     }
+    compiled.shared_ = static_cast<std::uint32_t>(sharedBytes / 4);
+    if (compiled.u32At(kSharedBefore, 0) != 0 || compiled.u32At(kSharedBefore, n) != compiled.shared_)
+        return std::nullopt;
     // The small tables every query relies on, checked whole.
     if (compiled.u32At(kTextStart, 0) != 0 || compiled.u32At(kTextStart, n) != compiled.textBytes_
         || compiled.u32At(kFirstSyllable, 0) != 0 || compiled.u32At(kFirstSyllable, n) != s)
@@ -207,6 +219,23 @@ std::optional<std::uint32_t> CompiledLexicon::leftOutBetween(std::uint32_t begin
     return upTo - before;
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::sharedBetween(std::uint32_t begin,
+                                                                                       std::uint32_t end) const
+{
+    if (begin > end || end > entries_)
+        return std::nullopt;
+    const std::uint32_t first = u32At(kSharedBefore, begin), last = u32At(kSharedBefore, end);
+    if (first > last || last > shared_ || last - first > end - begin)
+        return std::nullopt;
+    return std::make_pair(first, last);
+}
+
+std::uint32_t CompiledLexicon::sharedAt(std::uint32_t index) const
+{
+    const std::uint32_t position = index < shared_ ? u32At(kShared, index) : entries_;
+    return position < entries_ ? position : entries_;
+}
+
 std::uint32_t CompiledLexicon::bucketStart(int bucket) const
 {
     return u32At(kBucketStart, static_cast<std::uint64_t>(std::clamp(bucket, 0, kBucketCount)));
@@ -215,10 +244,10 @@ std::uint32_t CompiledLexicon::bucketStart(int bucket) const
 CompiledLexicon::Record CompiledLexicon::record(std::uint32_t position) const
 {
     if (position >= entries_)
-        return Record{entries_, {0xFF, 0xFF}, 0, 0xFFFF, 0, 0};
+        return Record{entries_, {0xFF, 0xFF}, 0, 0xFFFF, 0, 0, false};
     const std::uint8_t* at = section(kRecords) + kRecordBytes * position;
     return Record{load<std::uint32_t>(at), {at[4], at[5]}, load<std::uint16_t>(at + 6), load<std::uint16_t>(at + 8),
-                  at[10], at[11]};
+                  at[10], static_cast<std::uint8_t>(at[11] & ~kSharesWordBit), (at[11] & kSharesWordBit) != 0};
 }
 
 std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const SourceStamp& stamp,
@@ -266,6 +295,14 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     if (stopped(cancelled))
         return {};
 
+    // Which words more than one entry has: they are the ones a query must tell apart.
+    std::unordered_map<std::string_view, std::uint32_t> entriesOfWord;
+    entriesOfWord.reserve(n);
+    for (std::uint32_t entry = 0; entry < n; ++entry)
+        ++entriesOfWord[textOf(entry)];
+    if (stopped(cancelled))
+        return {};
+
     // The entries' own sections, in position order.
     std::vector<long long> counts(n);
     std::vector<std::uint32_t> textStart{0}, firstSyllable{0};
@@ -277,8 +314,9 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     for (auto* codes : {&initials, &finals, &tones, &erhua})
         codes->reserve(tables.finals.size());
     std::vector<std::uint16_t> characters(n);
-    std::vector<std::uint32_t> leftOutBefore{0};
+    std::vector<std::uint32_t> leftOutBefore{0}, sharedBefore{0}, shared;
     leftOutBefore.reserve(n + 1);
+    sharedBefore.reserve(n + 1);
     std::vector<std::uint8_t> records(std::size_t{kRecordBytes} * n);
     for (std::uint32_t position = 0; position < n; ++position) {
         const std::uint32_t entry = entryAt[position];
@@ -312,7 +350,11 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         store(records, at + 8, lastTones);
         records[at + 10] = static_cast<std::uint8_t>(std::min<std::uint32_t>(
             tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255));
-        records[at + 11] = tables.tags[entry];
+        const bool sharesWord = entriesOfWord[textOf(entry)] > 1;
+        records[at + 11] = static_cast<std::uint8_t>(tables.tags[entry] | (sharesWord ? kSharesWordBit : 0));
+        if (sharesWord)
+            shared.push_back(position);
+        sharedBefore.push_back(static_cast<std::uint32_t>(shared.size()));
         if (position % 65536 == 0 && stopped(cancelled))
             return {};
     }
@@ -384,6 +426,8 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     numbers(bucketStart);
     numbers(leftOutBefore);
     bytes(records.data(), records.size());
+    numbers(sharedBefore);
+    numbers(shared);
     out.resize((out.size() + 7) / 8 * 8, 0);
     store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));
     store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rhymes {
@@ -36,13 +37,18 @@ namespace rhymes {
 //            leave out by default (kHiddenByDefault), so that those are counted without a look.
 //   records, by position, 12 bytes: rank (place best first in the whole lexicon), the third
 //            and fourth last finals, characters, the last four tones, the number of syllables
-//            (at most 255), tags: what a query compares.
+//            (at most 255), tags with 0x80 set where another entry has the same word (another
+//            reading of it): what a query compares.
+//   sharedBefore u32 (+1): by position, how many entries before it share their word;
+//   shared u32: the positions of those entries, in order. A query counts words: every other
+//            entry is a word of its own, so a list's words are counted from its size, and only
+//            these few are looked at one by one.
 // The file is never trusted: open() checks the header, the sizes and the bucket table; every
 // other value is checked where it is read, so a damaged file gives at worst a wrong word,
 // never a crash. A file that fails open() is rebuilt.
 class CompiledLexicon {
 public:
-    static constexpr std::uint32_t kVersion = 1;
+    static constexpr std::uint32_t kVersion = 2;
     static constexpr int kNoFinal = kFinalCount;  // in a bucket's key: a word of one syllable
     static constexpr int kFinalsWithNone = kFinalCount + 1;
     static constexpr int kBucketCount = kFinalCount * kFinalsWithNone;
@@ -54,6 +60,7 @@ public:
         std::uint16_t tones;            // the last four syllables' tones, 4 bits each, the last lowest; 0xF for none
         std::uint8_t syllables;         // at most 255
         std::uint8_t tags;
+        bool sharesWord;                // another entry has the same word
     };
 
     // Checks the header and the sizes; nothing when the bytes are not a sound compiled form.
@@ -85,6 +92,12 @@ public:
     // How many of the entries at [begin, end) have a tag of kHiddenByDefault; nothing if damaged.
     std::optional<std::uint32_t> leftOutBetween(std::uint32_t begin, std::uint32_t end) const;
 
+    // The entries at [begin, end) that share their word, as places [first, last) in sharedAt;
+    // nothing if damaged.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> sharedBetween(std::uint32_t begin, std::uint32_t end) const;
+    // The position of the index-th entry that shares its word; size() where damaged.
+    std::uint32_t sharedAt(std::uint32_t index) const;
+
     static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
     std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
     Record record(std::uint32_t position) const;
@@ -92,7 +105,8 @@ public:
 private:
     enum Section {
         kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
-        kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSectionCount
+        kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
+        kSectionCount
     };
     const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
     std::uint32_t u32At(Section which, std::uint64_t index) const;
@@ -100,7 +114,7 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::array<std::uint64_t, kSectionCount> offsets_{};
     SourceStamp stamp_;
-    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0;
+    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0;
 };
 
 // The compiled form of parsed tables, stamped with their source; empty if cancelled.

@@ -30,8 +30,15 @@ struct Lexicon::Image {
 };
 
 struct Lexicon::Cache {
+    // The entries built so far, by position, in blocks made when first needed: a query's
+    // matches lie together, and a block never moves, so references to its entries stay valid.
+    static constexpr std::uint32_t kBlock = 256;
+    struct Block {
+        Entry entries[kBlock];
+        bool built[kBlock] = {};
+    };
     std::mutex mutex;
-    std::unordered_map<std::uint32_t, Entry> built;  // nodes never move: references stay valid
+    std::vector<std::unique_ptr<Block>> blocks;
     std::once_flag allBuilt;
     std::vector<Entry> all;  // for entries()
     std::map<std::pair<int, int>, std::vector<std::uint32_t>> endingIn;  // (scheme, group) -> entries
@@ -292,11 +299,19 @@ Entry Lexicon::buildAt(std::uint32_t position) const
 const Entry& Lexicon::builtAt(std::uint32_t position) const
 {
     // The caller holds cache_->mutex.
-    const std::uint32_t entry = compiled().entryAt(position);
-    auto found = cache_->built.find(entry);
-    if (found == cache_->built.end())
-        found = cache_->built.emplace(entry, buildAt(position)).first;
-    return found->second;
+    if (cache_->blocks.empty())
+        cache_->blocks.resize(size() / Cache::kBlock + 1);
+    // Past the end only in a damaged file: the last block's spare place holds its empty entry.
+    position = std::min<std::uint32_t>(position, static_cast<std::uint32_t>(size()));
+    std::unique_ptr<Cache::Block>& block = cache_->blocks[position / Cache::kBlock];
+    if (!block)
+        block = std::make_unique<Cache::Block>();
+    const std::uint32_t at = position % Cache::kBlock;
+    if (!block->built[at]) {
+        block->entries[at] = buildAt(position);
+        block->built[at] = true;
+    }
+    return block->entries[at];
 }
 
 const std::vector<Entry>& Lexicon::entries() const
@@ -381,7 +396,6 @@ std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::
     const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions, leaveOut, leftOut, true);
     std::lock_guard<std::mutex> lock(cache_->mutex);
     kept.reserve(kept.size() + positions.size());
-    cache_->built.reserve(cache_->built.size() + positions.size());
     for (const std::uint32_t position : positions)
         kept.push_back(&builtAt(position));
     return total;
@@ -430,20 +444,23 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
 
     // A candidate that matches is kept, or left out for its tags; each is asked once. By word,
     // a word with several matching readings counts once, is shown with all of them, and is left
-    // out only when every matching reading is.
+    // out only when every matching reading is. Only the few entries that share their word
+    // (compiledlexicon.h) need telling apart: every other entry is a word of its own.
     enum class Seen : std::uint8_t { Kept, Counted, Hidden };
-    std::unordered_map<std::string_view, Seen> words;
+    std::unordered_map<std::string_view, Seen> shared;
     std::size_t total = 0, left = 0, keptWords = 0;
     const auto take = [&](const CompiledLexicon::Record& record, const Range& range) {
         if (matches && !matches(tailOf(record, range)))
             return false;
         const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut);
-        if (!byWord) {
+        if (!byWord || !record.sharesWord) {
             left += hidden;
             total += !hidden;
-            return !hidden && (limit == 0 || kept.size() < limit);
+            const bool keep = !hidden && (limit == 0 || keptWords < limit);
+            keptWords += keep;
+            return keep;
         }
-        const auto [word, isNew] = words.try_emplace(compiled.text(range.at), hidden ? Seen::Hidden : Seen::Counted);
+        const auto [word, isNew] = shared.try_emplace(compiled.text(range.at), hidden ? Seen::Hidden : Seen::Counted);
         if (hidden) {
             left += isNew;
             return false;
@@ -458,12 +475,14 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         return word->second == Seen::Kept;
     };
 
-    // The ranges merged best first (lowest rank first) until `limit` words are kept.
+    // The ranges merged best first (lowest rank first) until `limit` words are kept. Without a
+    // limit every match is kept: the ranges are taken one after the other and the matches
+    // put in order at the end, which costs less than merging every candidate.
     using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
     std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-    for (std::size_t i = 0; i < ranges.size(); ++i)
+    for (std::size_t i = 0; i < ranges.size() && limit > 0; ++i)
         heads.push({compiled.record(ranges[i].at).rank, i});
-    while (!heads.empty() && (limit == 0 || keptWords < limit)) {
+    while (!heads.empty() && keptWords < limit) {
         const std::size_t i = heads.top().second;
         heads.pop();
         Range& range = ranges[i];
@@ -472,19 +491,31 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
         if (++range.at < range.end)
             heads.push({compiled.record(range.at).rank, i});
     }
-    // The rest counted, and searched for further readings of the words kept. Without words to
-    // tell apart and nothing to ask of a candidate, the lists' sizes and the compiled count of
-    // the words left out by default give the count at once.
+    // The rest counted, and searched for further readings of the words kept. With nothing to
+    // ask of a candidate, the lists' sizes and the compiled counts of the entries left out by
+    // default and of those that share their word give the count; only the latter are looked at.
     const std::size_t keptBefore = kept.size();
     for (Range& range : ranges) {
-        if (!byWord && !matches && leaveOut.empty()) {
-            total += range.end - range.at;
-            continue;
-        }
-        if (!byWord && !matches && leaveOut == kHiddenByDefault) {
-            if (const std::optional<std::uint32_t> tagged = compiled.leftOutBetween(range.at, range.end)) {
-                total += range.end - range.at - *tagged;
-                left += *tagged;
+        // Under a limit, once it is reached: without one, every match is still to be kept.
+        if (limit > 0 && !matches && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
+            const std::optional<std::uint32_t> tagged =
+                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.leftOutBetween(range.at, range.end);
+            const auto sharing = byWord ? compiled.sharedBetween(range.at, range.end)
+                                        : std::optional<std::pair<std::uint32_t, std::uint32_t>>(std::pair(0u, 0u));
+            if (tagged && sharing) {
+                std::uint32_t taggedSharing = 0;
+                for (std::uint32_t index = sharing->first; index < sharing->second; ++index) {
+                    Range one = range;
+                    one.at = compiled.sharedAt(index);
+                    const CompiledLexicon::Record record = compiled.record(one.at);
+                    taggedSharing += Tags::fromBits(record.tags).hasAny(leaveOut);
+                    if (take(record, one))
+                        kept.push_back(one.at);
+                }
+                const std::uint32_t alone = range.end - range.at - (sharing->second - sharing->first);
+                const std::uint32_t taggedAlone = *tagged - std::min(*tagged, taggedSharing);
+                total += alone - std::min(alone, taggedAlone);
+                left += taggedAlone;
                 continue;
             }
         }
@@ -492,10 +523,15 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             if (take(compiled.record(range.at), range))
                 kept.push_back(range.at);
     }
-    if (kept.size() > keptBefore)
-        std::sort(kept.begin(), kept.end(), [&compiled](std::uint32_t a, std::uint32_t b) {
-            return compiled.record(a).rank < compiled.record(b).rank;
-        });
+    if (kept.size() > keptBefore) {
+        // By rank, read once for each.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            ranked[i] = {compiled.record(kept[i]).rank, kept[i]};
+        std::sort(ranked.begin(), ranked.end());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            kept[i] = ranked[i].second;
+    }
     if (leftOut)
         *leftOut += left;
     return total;
@@ -504,6 +540,11 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
 std::uint32_t Lexicon::Tail::entry() const
 {
     return lexicon->compiled().entryAt(position);
+}
+
+std::string_view Lexicon::Tail::text() const
+{
+    return lexicon->compiled().text(position);
 }
 
 const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int groupId) const

@@ -102,6 +102,7 @@ public:
         int tones[4];    // their tones, likewise
         Tags tags;
         std::uint32_t entry() const;  // its index, looked up only when asked for
+        std::string_view text() const;  // its word, read in place
 
         const Lexicon* lexicon;
         std::uint32_t position;  // in the compiled form

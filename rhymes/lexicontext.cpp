@@ -145,6 +145,19 @@ private:
                 codes->resize(codesBefore);
             return false;
         }
+        // A line that repeats a word and its reading (two word lists joined) is the same fact
+        // again: it raises the count if higher, and the first line's tags stand.
+        std::string key(word);
+        for (std::size_t at = codesBefore; at < tables.finals.size(); ++at)
+            key += {'\t', static_cast<char>(tables.initials[at]), static_cast<char>(tables.finals[at]),
+                    static_cast<char>(tables.tones[at]), static_cast<char>(tables.erhua[at])};
+        const auto [seen, isNew] = entryOf_.try_emplace(std::move(key), static_cast<std::uint32_t>(tables.size()));
+        if (!isNew) {
+            tables.counts[seen->second] = std::max(tables.counts[seen->second], number);
+            for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
+                codes->resize(codesBefore);
+            return true;
+        }
         tables.texts += word;
         tables.textStart.push_back(static_cast<std::uint32_t>(tables.texts.size()));
         tables.firstSyllable.push_back(static_cast<std::uint32_t>(tables.finals.size()));
@@ -170,6 +183,7 @@ private:
     const std::string& name_;
     LexiconTables tables_;
     std::unordered_map<std::string, std::optional<SyllableCodes>> syllables_;
+    std::unordered_map<std::string, std::uint32_t> entryOf_;  // a word and its syllables -> its entry
     int number_ = 0;
     bool pending_ = false;  // a line is being gathered: an error is on the next line's number
 };

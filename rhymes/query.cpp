@@ -237,48 +237,40 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
 
     const std::vector<std::string>& members = book.charactersOf(group);
     const std::unordered_set<std::string_view> inGroup(members.begin(), members.end());
-    std::vector<int> finals;
+    std::vector<bool> readAs(kFinalCount, false);  // the finals the group's characters are read with
     for (const std::string& character : members)
         for (const std::vector<Syllable>& own : lexicon.readingsOf(character)) {
-            const int final = rhymeGroupId(Scheme::Final, own.back());
-            if (final >= 0 && std::find(finals.begin(), finals.end(), final) == finals.end())
-                finals.push_back(final);
+            const int final = finalId(own.back().final);
+            if (final >= 0 && final < kFinalCount)
+                readAs[static_cast<std::size_t>(final)] = true;
         }
-    std::vector<std::pair<long long, std::uint32_t>> kept;  // count and index: the order of a query
-    for (const int final : finals) {
-        for (const std::uint32_t index : lexicon.entriesEndingIn(Scheme::Final, final)) {
-            const Lexicon::Codes codes = lexicon.codes(index);
-            if (codes.characters < compared || (length > 0 && codes.characters != length))
-                continue;
-            const Entry& entry = lexicon.entry(index);
-            const std::vector<std::string_view> own = utf8::characters(entry.text);
-            if (own.size() < static_cast<std::size_t>(compared) || !inGroup.count(own.back()))
-                continue;
-            bool rhymes = true;
-            for (std::size_t k = 0; k < earlier.size() && rhymes; ++k)
-                rhymes = sharesGroup(*earlier[k], book.groupsOf(own[own.size() - 1 - earlier.size() + k]));
-            if (rhymes && !query.pattern.empty())
-                rhymes = fitsPattern(toneClasses(entry, query.scheme, books), query.pattern);
-            if (rhymes && !query.includeTagged && lexicon.tags(index).hasAny(kHiddenByDefault)) {
-                ++reading.hiddenTagged;
-                continue;
-            }
-            if (rhymes)
-                kept.emplace_back(-entry.count, index);
-        }
-    }
+    std::vector<int> finals;
+    for (int final = 0; final < kFinalCount; ++final)
+        if (readAs[static_cast<std::size_t>(final)])
+            finals.push_back(final);
+    // The candidates' words are read in place; only the matches kept are built.
+    const auto matches = [&](const Lexicon::Tail& tail) {
+        if (tail.characters < compared || (length > 0 && tail.characters != length))
+            return false;
+        std::array<std::string_view, kMaxComparedSyllables> own;
+        const auto wanted = static_cast<std::size_t>(compared);
+        if (utf8::lastCharacters(tail.text(), own.data(), wanted) < wanted || !inGroup.count(own[wanted - 1]))
+            return false;
+        for (std::size_t k = 0; k < earlier.size(); ++k)
+            if (!sharesGroup(*earlier[k], book.groupsOf(own[k])))
+                return false;
+        return query.pattern.empty()
+            || fitsPattern(toneClasses(lexicon.entry(tail.entry()), query.scheme, books), query.pattern);
+    };
+    std::vector<const Entry*> kept;
+    reading.total = lexicon.findEndings(finals, {}, matches, query.limit, kept,
+                                        query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
     // A word with two readings is one match here, at its more frequent entry: the book
     // groups the character, whatever it is read as.
-    std::sort(kept.begin(), kept.end());
     std::unordered_set<std::string_view> listed;
-    for (const auto& [count, index] : kept) {
-        const Entry& entry = lexicon.entry(index);
-        if (!listed.insert(entry.text).second)
-            continue;
-        ++reading.total;
-        if (query.limit == 0 || reading.matches.size() < query.limit)
-            reading.matches.push_back(&entry);
-    }
+    for (const Entry* entry : kept)
+        if (listed.insert(entry->text).second)
+            reading.matches.push_back(entry);
     return reading;
 }
 

@@ -72,6 +72,23 @@ std::vector<std::string_view> characters(std::string_view text)
     return result;
 }
 
+std::size_t lastCharacters(std::string_view text, std::string_view* out, std::size_t count)
+{
+    std::size_t found = 0;
+    std::size_t end = text.size();
+    while (found < count && end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4)
+            --start;
+        out[count - 1 - found++] = text.substr(start, end - start);
+        end = start;
+    }
+    // Moved to the front when there were fewer than asked for.
+    for (std::size_t i = 0; i < found && found < count; ++i)
+        out[i] = out[count - found + i];
+    return found;
+}
+
 void append(std::string& out, char32_t codePoint)
 {
     if (codePoint < 0x80) {

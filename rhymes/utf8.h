@@ -21,6 +21,10 @@ std::size_t length(std::string_view text);  // in code points; invalid bytes cou
 // The characters of the text, each a view into it.
 std::vector<std::string_view> characters(std::string_view text);
 
+// The last characters of valid UTF-8 text, as characters() gives them, without a copy: up to
+// count of them into out, first to last; returns how many there were.
+std::size_t lastCharacters(std::string_view text, std::string_view* out, std::size_t count);
+
 void append(std::string& out, char32_t codePoint);
 
 // Columns the text takes in a terminal: East Asian wide and fullwidth characters two, combining

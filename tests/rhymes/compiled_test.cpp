@@ -2,6 +2,7 @@
 // text, a stale or damaged compiled form rebuilt, an unwritable cache still answering, and
 // damaged files of every kind refused or read without a crash.
 
+#include "rhymes/compiledlexicon.h"
 #include "rhymes/contenthash.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/lexiconcache.h"
@@ -204,9 +205,9 @@ TEST(CompiledLexicon, CompiledFormBesideTheSourceIsUsed)
     EXPECT_EQ(everything(edited), everythingParsed(readFile(work.words)));
 }
 
-// The header's layout (compiledlexicon.h): fields by offset, 16 sections, then its hash.
+// The header's layout (compiledlexicon.h): fields by offset, 18 sections, then its hash.
 constexpr std::size_t kVersionAt = 8, kFileSizeAt = 16, kEntriesAt = 56, kSectionsAt = 72;
-constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 16;
+constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 18;
 
 void put64(std::string& bytes, std::size_t at, std::uint64_t value)
 {
@@ -255,7 +256,7 @@ const DamageCase kDamages[] = {
     {"byte_added", [](const std::string& sound) { return sound + '\0'; }},
     {"foreign_file", [](const std::string& sound) { return std::string(sound.size(), 'x'); }},
     {"wrong_magic", [](const std::string& sound) { std::string b = sound; b[0] = 'X'; return b; }},
-    {"newer_version", [](const std::string& sound) { return withHeader(sound, kVersionAt, 2, 4); }},
+    {"newer_version", [](const std::string& sound) { return withHeader(sound, kVersionAt, rhymes::CompiledLexicon::kVersion + 1, 4); }},
     {"byte_order_swapped", [](const std::string& sound) { return withHeader(sound, 12, 0x04030201, 4); }},
     {"header_byte_flipped", [](const std::string& sound) { std::string b = sound; b[kEntriesAt] ^= 1; return b; }},
     {"huge_entry_count", [](const std::string& sound) { return withHeader(sound, kEntriesAt, 0xFFFFFFF0, 4); }},
@@ -297,7 +298,7 @@ TEST(CompiledLexicon, FuzzedFilesNeverCrash)
         }
         // Half with the header's hash made right again, so that what lies behind it is tried.
         if (i % 2)
-            damaged.push_back({withHeader(bytes, kVersionAt, 1, 4), false});
+            damaged.push_back({withHeader(bytes, kVersionAt, rhymes::CompiledLexicon::kVersion, 4), false});
         else
             damaged.push_back({bytes, inHeader});
     }

@@ -1,6 +1,7 @@
 // Loading words files: what a sound file gives, and where an unsound one is reported.
 
 #include "rhymes/lexicon.h"
+#include "rhymes/utf8.h"
 #include "pinyin_text.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,18 @@ TEST(Lexicon, ReadingsOfAWordMostFrequentFirst)
     EXPECT_TRUE(lexicon.readingsOf("").empty());
 }
 
-TEST(Lexicon, SameLineTwiceIsOneReading)
+// Two word lists joined repeat lines: a word and reading given twice is one entry, with the
+// higher count and the first line's tags, so that no answer lists it twice.
+TEST(Lexicon, SameLineTwiceIsOneEntry)
 {
-    auto loaded = rhymes::Lexicon::parse("好\thao3\t5\n好\thao3\t3\n好\thao4\t9\n", "twice.txt");
+    auto loaded = rhymes::Lexicon::parse("好\thao3\t5\n好\thao3\t3\tname\n好\thao4\t9\n好\thao3\t7\n", "twice.txt");
     ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
-    EXPECT_EQ(numbered(std::get<rhymes::Lexicon>(loaded).readingsOf("好")),
-              (std::vector<std::string>{"hao4", "hao3"}));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    EXPECT_EQ(numbered(lexicon.readingsOf("好")), (std::vector<std::string>{"hao4", "hao3"}));
+    ASSERT_EQ(lexicon.size(), 2u);
+    EXPECT_EQ(lexicon.entry(0).count, 7);
+    EXPECT_TRUE(lexicon.entry(0).tags.empty());
+    EXPECT_EQ(lexicon.entry(1).count, 9);
 }
 
 TEST(Lexicon, ByteOrderMarkCrLfCommentsAndBlankLines)
@@ -181,8 +188,15 @@ INSTANTIATE_TEST_SUITE_P(Lexicon, Malformed, testing::ValuesIn(kMalformed),
 TEST(Lexicon, LongFileReadInBlocks)
 {
     std::string content;
+    // 20,000 different words: a character of its own on each line.
+    const auto own = [](int i) {
+        std::string character;
+        rhymes::utf8::append(character, static_cast<char32_t>(0x4E00 + i));
+        return character;
+    };
     for (int i = 0; i < 20000; ++i)
-        content += i % 2 ? "光明\tguang1 ming2\t" + std::to_string(i) + "\r\n" : "中\tzhong1\t" + std::to_string(i) + "\n";
+        content += i % 2 ? own(i) + "明\tguang1 ming2\t" + std::to_string(i) + "\r\n"
+                         : own(i) + "\tzhong1\t" + std::to_string(i) + "\n";
     const std::string path = testing::TempDir() + "/long-words.txt";
     std::ofstream(path, std::ios::binary) << content;
     auto loaded = rhymes::Lexicon::load(path);
@@ -191,7 +205,7 @@ TEST(Lexicon, LongFileReadInBlocks)
     ASSERT_EQ(lexicon.size(), 20000u);
     for (std::uint32_t i = 0; i < 20000; ++i) {
         const rhymes::Entry& entry = lexicon.entry(i);
-        ASSERT_EQ(entry.text, i % 2 ? "光明" : "中") << "entry " << i;
+        ASSERT_EQ(entry.text, i % 2 ? own(static_cast<int>(i)) + "明" : own(static_cast<int>(i))) << "entry " << i;
         ASSERT_EQ(entry.count, i) << "entry " << i;
     }
 
