@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -233,6 +234,8 @@ QModelIndex AnswerView::wordNear(QPoint contentPoint) const
     if (!block)
         return {};
     const AnswerModel::Block &rows = answer()->blocks()[static_cast<std::size_t>(block->block)];
+    if (rows.kind == AnswerModel::RowKind::ShowAll)
+        return model()->index(rows.firstRow, 0);
     if (rows.kind != AnswerModel::RowKind::Word)
         return {};
     const int column = std::clamp((contentPoint.x() - margin) / block->cellWidth, 0, block->columns - 1);
@@ -252,12 +255,24 @@ QString AnswerView::fittedText(int row, const QRect &cell, const QFontMetrics &m
     return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideLeft, room);
 }
 
+// The next row the cursor rests on: a word, or a show-all row.
 QModelIndex AnswerView::stepWord(int row, int step) const
 {
     for (int next = row + step; next >= 0 && next < model()->rowCount(); next += step)
-        if (answer()->kind(next) == AnswerModel::RowKind::Word)
+        if (answer()->kind(next) == AnswerModel::RowKind::Word || answer()->kind(next) == AnswerModel::RowKind::ShowAll)
             return model()->index(next, 0);
     return model()->index(row, 0);
+}
+
+bool AnswerView::isShowAll(const QModelIndex &index) const
+{
+    return index.isValid() && answer() && answer()->kind(index.row()) == AnswerModel::RowKind::ShowAll;
+}
+
+void AnswerView::pressShowAll(int row)
+{
+    if (isShowAll(model()->index(row, 0)))
+        emit showAllRequested(row);
 }
 
 QModelIndex AnswerView::firstWord() const
@@ -275,7 +290,7 @@ QModelIndex AnswerView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
     if (!answer() || answer()->wordCount() == 0)
         return {};
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || answer()->kind(current.row()) != AnswerModel::RowKind::Word)
+    if (!current.isValid() || (answer()->kind(current.row()) != AnswerModel::RowKind::Word && !isShowAll(current)))
         return firstWord();
     const QRect here = contentRect(current.row());
     // Up and down keep the column, passing over headings to the nearest line of words.
@@ -400,6 +415,10 @@ void AnswerView::paintEvent(QPaintEvent *event)
     for (auto block = firstVisible == placed.begin() ? firstVisible : std::prev(firstVisible);
          block != placed.end() && block->top <= bottom; ++block) {
         const AnswerModel::Block &rows = blocks[static_cast<std::size_t>(block->block)];
+        if (rows.kind == AnswerModel::RowKind::ShowAll) {
+            paintShowAll(painter, contentRect(rows.firstRow).translated(0, -verticalOffset()), rows.firstRow);
+            continue;
+        }
         if (rows.kind != AnswerModel::RowKind::Word) {
             const QRect rect = contentRect(rows.firstRow).translated(0, -verticalOffset());
             const bool reading = rows.kind == AnswerModel::RowKind::ReadingHeading;
@@ -452,6 +471,23 @@ void AnswerView::paintEvent(QPaintEvent *event)
                                        rect.height() - wordHeight * 5 / 6),
                         row, selection && selection->isSelected(shown->index(row, 0)));
         }
+    }
+}
+
+// A show-all row reads as a link, and shows the keyboard's focus as a word does.
+void AnswerView::paintShowAll(QPainter &painter, const QRect &rect, int row)
+{
+    QFont link = font();
+    link.setUnderline(true);
+    painter.setFont(link);
+    painter.setPen(palette().color(QPalette::Link));
+    const QString text = answer()->text(row);
+    QRect bounds;
+    painter.drawText(rect.adjusted(0, 0, 0, -headingHeight / 6), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     text, &bounds);
+    if (currentIndex().row() == row && hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(bounds.adjusted(-2, -1, 2, 1));
     }
 }
 
@@ -523,6 +559,7 @@ void AnswerView::setPinyinShown(bool shown)
 
 void AnswerView::mousePressEvent(QMouseEvent *event)
 {
+    showAllJustPressed = false;
     // A middle click puts the word under the pointer on the 选词 list, as Space does the chosen ones.
     if (event->button() == Qt::MiddleButton) {
         const QModelIndex word = indexAt(event->position().toPoint());
@@ -533,7 +570,27 @@ void AnswerView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // A show-all row is pressed like a button; the current word stays where it was.
+    if (event->button() == Qt::LeftButton && isShowAll(indexAt(event->position().toPoint()))) {
+        pressedShowAll = indexAt(event->position().toPoint()).row();
+        event->accept();
+        return;
+    }
     QAbstractItemView::mousePressEvent(event);
+}
+
+void AnswerView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (pressedShowAll >= 0) {
+        const int pressed = std::exchange(pressedShowAll, -1);
+        if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).row() == pressed) {
+            showAllJustPressed = true;
+            pressShowAll(pressed);
+        }
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mouseReleaseEvent(event);
 }
 
 void AnswerView::contextMenuEvent(QContextMenuEvent *event)
@@ -574,6 +631,7 @@ void AnswerView::resizeEvent(QResizeEvent *event)
 
 void AnswerView::reset()
 {
+    pressedShowAll = -1;
     forgetAnswerItems(this);
     QAbstractItemView::reset();
     verticalScrollBar()->setValue(0);
@@ -593,6 +651,13 @@ void AnswerView::changeEvent(QEvent *event)
 
 void AnswerView::keyPressEvent(QKeyEvent *event)
 {
+    // Enter or Space on a show-all row presses it, as on a button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        && isShowAll(currentIndex())) {
+        pressShowAll(currentIndex().row());
+        event->accept();
+        return;
+    }
     // The base class would copy only the current word, and hand Enter on to the window.
     if (event->matches(QKeySequence::Copy) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit copyRequested();
@@ -609,6 +674,11 @@ void AnswerView::keyPressEvent(QKeyEvent *event)
 
 void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The words now under the pointer came with the show-all row's press: none is copied.
+    if (std::exchange(showAllJustPressed, false)) {
+        event->accept();
+        return;
+    }
     QAbstractItemView::mouseDoubleClickEvent(event);
     // A double-click copies the word under the pointer, whatever was chosen before.
     const QModelIndex word = indexAt(event->position().toPoint());
@@ -620,6 +690,14 @@ void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool AnswerView::viewportEvent(QEvent *event)
 {
+    // The pointer over a show-all row says it can be pressed.
+    if (event->type() == QEvent::MouseMove && answer()) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (isShowAll(indexAt(move->position().toPoint())))
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            viewport()->unsetCursor();
+    }
     // A word cut in its cell is named whole above its readings.
     if (event->type() == QEvent::ToolTip && answer()) {
         const auto *help = static_cast<QHelpEvent *>(event);
