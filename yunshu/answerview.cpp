@@ -66,6 +66,16 @@ quint32 pieceKey(const rhymes::Syllable &syllable, Before before)
         + static_cast<quint32>(before);
 }
 
+// A piece's width in the pinyin font, measured once: measuring is shaping text.
+int pieceWidth(QHash<quint32, int> &known, const QFont &wordFont, const rhymes::Syllable &syllable, Before before)
+{
+    const quint32 key = pieceKey(syllable, before);
+    auto found = known.constFind(key);
+    if (found == known.constEnd())
+        found = known.insert(key, QFontMetrics(pinyinFont(wordFont)).horizontalAdvance(pinyinPiece(syllable, before)));
+    return *found;
+}
+
 QFont markFont(const QFont &wordFont)
 {
     QFont small = wordFont;
@@ -496,23 +506,15 @@ int AnswerView::pinyinWidth(int row) const
     const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
     if (!syllables)
         return 0;
-    const QFontMetrics metrics(pinyinFont(font()));
     int width = 0;
-    for (std::size_t i = 0; i < syllables->size(); ++i) {
-        const rhymes::Syllable &syllable = (*syllables)[i];
-        const Before before = beforeSyllable(*syllables, i);
-        const quint32 key = pieceKey(syllable, before);
-        auto known = pieceWidths.constFind(key);
-        if (known == pieceWidths.constEnd())
-            known = pieceWidths.insert(key, metrics.horizontalAdvance(pinyinPiece(syllable, before)));
-        width += *known;
-    }
+    for (std::size_t i = 0; i < syllables->size(); ++i)
+        width += pieceWidth(pieceWidths, font(), (*syllables)[i], beforeSyllable(*syllables, i));
     return width;
 }
 
+
 void AnswerView::measurePinyin()
 {
-    pieceWidths.clear();
     blockPinyinWidths.clear();
     if (!answer() || !showPinyin)
         return;
@@ -530,21 +532,28 @@ void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool
     const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
     if (!syllables)
         return;
-    const QFontMetrics metrics = painter.fontMetrics();
     const QPalette &colours = palette();
-    // The syllables that rhyme with the input stand out; the ones before them step back.
-    const int rhyming = answer()->rhymingSyllables(row);
-    const int first = static_cast<int>(syllables->size()) - rhyming;
-    int x = rect.center().x() - pinyinWidth(row) / 2;
-    const int baseline = rect.top() + metrics.ascent();
+    // The syllables that rhyme with the input stand out; the ones before them step back. Each
+    // part is drawn at once, placed by the pieces' measured widths.
+    const std::size_t rhyming = std::min(syllables->size(), static_cast<std::size_t>(answer()->rhymingSyllables(row)));
+    const std::size_t first = syllables->size() - rhyming;
+    QString before;
+    QString rhymingPart;
+    int beforeWidth = 0;
     for (std::size_t i = 0; i < syllables->size(); ++i) {
-        const QString piece = pinyinPiece((*syllables)[i], beforeSyllable(*syllables, i));
-        painter.setPen(colours.color(selected ? QPalette::HighlightedText
-                                              : (static_cast<int>(i) >= first ? QPalette::Link
-                                                                              : QPalette::PlaceholderText)));
-        painter.drawText(QPoint(x, baseline), piece);
-        x += metrics.horizontalAdvance(piece);
+        const Before place = beforeSyllable(*syllables, i);
+        (i < first ? before : rhymingPart) += pinyinPiece((*syllables)[i], place);
+        if (i < first)
+            beforeWidth += pieceWidth(pieceWidths, font(), (*syllables)[i], place);
     }
+    const int x = rect.center().x() - pinyinWidth(row) / 2;
+    const int baseline = rect.top() + painter.fontMetrics().ascent();
+    if (!before.isEmpty()) {
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter.drawText(QPoint(x, baseline), before);
+    }
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Link));
+    painter.drawText(QPoint(x + beforeWidth, baseline), rhymingPart);
 }
 
 void AnswerView::setPinyinShown(bool shown)
@@ -642,6 +651,8 @@ void AnswerView::reset()
 void AnswerView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
+        // The pieces' widths are kept from answer to answer: measuring is shaping text.
+        pieceWidths.clear();
         measureCells();
         measurePinyin();
         layOut();

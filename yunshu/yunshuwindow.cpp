@@ -361,16 +361,16 @@ void YunshuWindow::showAll(int row)
     linesShownWhole.insert(answerModel->inputOf(row));
     search();
 
-    QScrollBar *bar = answerView->verticalScrollBar();
-    const int anchorRow = answerModel->rowOf(anchor);
-    if (anchorRow >= 0)
-        bar->setValue(bar->value() + answerView->visualRect(answerModel->index(anchorRow, 0)).top() - anchorTop);
-    else
-        bar->setValue(scrolled);
+    // The current word first: making it current scrolls to it.
     const int currentAgain = answerModel->rowOf(currentWord);
     if (currentAgain >= 0)
         answerView->selectionModel()->setCurrentIndex(answerModel->index(currentAgain, 0),
                                                       QItemSelectionModel::NoUpdate);
+    QScrollBar *bar = answerView->verticalScrollBar();
+    bar->setValue(scrolled);
+    const int anchorRow = answerModel->rowOf(anchor);
+    if (anchorRow >= 0)
+        bar->setValue(bar->value() + answerView->visualRect(answerModel->index(anchorRow, 0)).top() - anchorTop);
 }
 
 // The status bar's word on a search; a paste cut short by the field is said with it.
