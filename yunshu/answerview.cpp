@@ -3,7 +3,6 @@
 #include "answeraccessible.h"
 #include "answermodel.h"
 
-#include "rhymes/finals.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -57,19 +56,29 @@ QString pinyinPiece(const rhymes::Syllable &syllable, Before before)
     return marked;
 }
 
-// The same piece has the same key: measuring thousands of words then costs a lookup each.
-quint32 pieceKey(const rhymes::Syllable &syllable, Before before)
+// The same piece has the same key: measuring thousands of words then costs a lookup each. The
+// initial's and the final's letters are packed as they are (at most 2 and 5 bytes, ü being two),
+// which is cheaper than finding their ids among the finals' names. 0: too long to pack.
+quint64 pieceKey(const rhymes::Syllable &syllable, Before before)
 {
-    const auto initial = static_cast<quint32>(rhymes::initialId(syllable.initial) + 1);
-    const auto final = static_cast<quint32>(rhymes::finalId(syllable.final) + 1);
-    return ((((initial * 64 + final) * 8 + static_cast<quint32>(syllable.tone)) * 2 + (syllable.erhua ? 1 : 0)) * 4)
-        + static_cast<quint32>(before);
+    quint64 key = 0;
+    int shift = 0;
+    for (const std::string *part : {&syllable.initial, &syllable.final}) {
+        const std::size_t room = part == &syllable.initial ? 2 : 5;
+        if (part->size() > room)
+            return 0;
+        for (std::size_t i = 0; i < room; ++i, shift += 8)
+            key |= static_cast<quint64>(i < part->size() ? static_cast<unsigned char>((*part)[i]) : 0) << shift;
+    }
+    return key | static_cast<quint64>(syllable.tone * 8 + (syllable.erhua ? 4 : 0) + static_cast<int>(before)) << 56;
 }
 
 // A piece's width in the pinyin font, measured once: measuring is shaping text.
-int pieceWidth(QHash<quint32, int> &known, const QFont &wordFont, const rhymes::Syllable &syllable, Before before)
+int pieceWidth(QHash<quint64, int> &known, const QFont &wordFont, const rhymes::Syllable &syllable, Before before)
 {
-    const quint32 key = pieceKey(syllable, before);
+    const quint64 key = pieceKey(syllable, before);
+    if (key == 0)
+        return QFontMetrics(pinyinFont(wordFont)).horizontalAdvance(pinyinPiece(syllable, before));
     auto found = known.constFind(key);
     if (found == known.constEnd())
         found = known.insert(key, QFontMetrics(pinyinFont(wordFont)).horizontalAdvance(pinyinPiece(syllable, before)));

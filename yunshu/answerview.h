@@ -100,7 +100,7 @@ private:
     bool showPinyin = true;
     int wordHeight = 0;                        // the characters' part of a cell
     std::vector<int> blockPinyinWidths;        // per model block: its widest pinyin
-    mutable QHash<quint32, int> pieceWidths;   // measured once per syllable and font
+    mutable QHash<quint64, int> pieceWidths;   // measured once per syllable and font
     bool marksShown = false;
     int markHeight = 0;  // the line of marks under a word, when shown
     int pressedShowAll = -1;  // the show-all row under a mouse button held down
