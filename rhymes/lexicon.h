@@ -118,6 +118,14 @@ public:
                             std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
                             std::size_t* leftOut = nullptr) const;
 
+    // The words whose last character is one of lastCharacters, each once, at its most frequent
+    // entry, best first: what a rhyme book, which groups characters, asks. matches, limit,
+    // kept, leaveOut and leftOut as findEndings; a word is left out for that entry's tags.
+    std::size_t findWordsEndingWith(const std::vector<std::string_view>& lastCharacters,
+                                    const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                    std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
+                                    std::size_t* leftOut = nullptr) const;
+
     // An entry's syllables as final ids and tones, and its length in characters: what a query
     // compares, without touching the strings.
     struct Codes {
@@ -144,6 +152,8 @@ private:
                                     const std::function<bool(const Tail&)>& matches, std::size_t limit,
                                     std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
                                     bool byWord) const;
+    Tail tailAt(std::uint32_t position) const;
+    void keep(const std::vector<std::uint32_t>& positions, std::vector<const Entry*>& kept) const;
     std::vector<Syllable> syllablesAt(std::uint32_t position) const;
     Entry buildAt(std::uint32_t position) const;
     const Entry& builtAt(std::uint32_t position) const;
