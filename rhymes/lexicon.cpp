@@ -272,29 +272,36 @@ Lexicon::Codes Lexicon::codes(std::uint32_t entry) const
 
 std::vector<Syllable> Lexicon::syllablesAt(std::uint32_t position) const
 {
-    const CompiledLexicon& compiled = this->compiled();
-    std::uint32_t first = 0, end = 0;
-    compiled.syllables(position, first, end);
     std::vector<Syllable> syllables;
-    syllables.reserve(end - first);
-    for (std::uint32_t at = first; at < end; ++at) {
-        // Codes out of range come only from a damaged file: read as nothing rather than trusted.
-        const std::uint8_t initial = compiled.initials()[at], final = compiled.finals()[at];
-        Syllable syllable;
-        syllable.initial = initial < std::size(kInitials) ? std::string(kInitials[initial]) : std::string();
-        syllable.final = final < kFinalCount ? std::string(kFinals[final].final) : std::string();
-        syllable.tone = compiled.tones()[at] <= 5 ? compiled.tones()[at] : 0;
-        syllable.erhua = compiled.erhua()[at] != 0;
-        syllables.push_back(std::move(syllable));
-    }
+    readSyllables(position, syllables);
     return syllables;
 }
 
-Entry Lexicon::buildAt(std::uint32_t position) const
+void Lexicon::readSyllables(std::uint32_t position, std::vector<Syllable>& syllables) const
 {
     const CompiledLexicon& compiled = this->compiled();
-    return Entry{std::string(compiled.text(position)), syllablesAt(position), compiled.count(position),
-                 Tags::fromBits(compiled.tags(position))};
+    std::uint32_t first = 0, end = 0;
+    compiled.syllables(position, first, end);
+    // Filled in place: a query without a limit builds tens of thousands of entries.
+    syllables.resize(end - first);
+    for (std::uint32_t at = first; at < end; ++at) {
+        // Codes out of range come only from a damaged file: read as nothing rather than trusted.
+        const std::uint8_t initial = compiled.initials()[at], final = compiled.finals()[at];
+        Syllable& syllable = syllables[at - first];
+        syllable.initial.assign(initial < std::size(kInitials) ? kInitials[initial] : std::string_view());
+        syllable.final.assign(final < kFinalCount ? kFinals[final].final : std::string_view());
+        syllable.tone = compiled.tones()[at] <= 5 ? compiled.tones()[at] : 0;
+        syllable.erhua = compiled.erhua()[at] != 0;
+    }
+}
+
+void Lexicon::buildAt(std::uint32_t position, Entry& entry) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    entry.text.assign(compiled.text(position));
+    readSyllables(position, entry.syllables);
+    entry.count = compiled.count(position);
+    entry.tags = Tags::fromBits(compiled.tags(position));
 }
 
 const Entry& Lexicon::builtAt(std::uint32_t position) const
@@ -309,7 +316,7 @@ const Entry& Lexicon::builtAt(std::uint32_t position) const
         block = std::make_unique<Cache::Block>();
     const std::uint32_t at = position % Cache::kBlock;
     if (!block->built[at]) {
-        block->entries[at] = buildAt(position);
+        buildAt(position, block->entries[at]);
         block->built[at] = true;
     }
     return block->entries[at];
@@ -318,9 +325,9 @@ const Entry& Lexicon::builtAt(std::uint32_t position) const
 const std::vector<Entry>& Lexicon::entries() const
 {
     std::call_once(cache_->allBuilt, [this] {
-        cache_->all.reserve(size());
+        cache_->all.resize(size());
         for (std::uint32_t i = 0; i < size(); ++i)
-            cache_->all.push_back(buildAt(compiled().positionOf(i)));
+            buildAt(compiled().positionOf(i), cache_->all[i]);
     });
     return cache_->all;
 }

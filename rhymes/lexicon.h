@@ -155,7 +155,8 @@ private:
     Tail tailAt(std::uint32_t position) const;
     void keep(const std::vector<std::uint32_t>& positions, std::vector<const Entry*>& kept) const;
     std::vector<Syllable> syllablesAt(std::uint32_t position) const;
-    Entry buildAt(std::uint32_t position) const;
+    void readSyllables(std::uint32_t position, std::vector<Syllable>& syllables) const;
+    void buildAt(std::uint32_t position, Entry& entry) const;
     const Entry& builtAt(std::uint32_t position) const;
 
     std::shared_ptr<const Image> image_;  // the compiled form, shared by copies: it never changes
