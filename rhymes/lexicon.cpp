@@ -377,6 +377,21 @@ std::uint32_t Lexicon::firstOfWord(std::uint32_t entry) const
     return first;
 }
 
+std::string_view Lexicon::word(std::uint32_t entry) const
+{
+    return compiled().text(compiled().positionOf(entry));
+}
+
+long long Lexicon::count(std::uint32_t entry) const
+{
+    return compiled().count(compiled().positionOf(entry));
+}
+
+bool Lexicon::sharesWord(std::uint32_t entry) const
+{
+    return compiled().record(compiled().positionOf(entry)).sharesWord;
+}
+
 std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
 {
     std::vector<std::uint32_t> entries = positionsOf(word);

@@ -87,6 +87,11 @@ public:
     // The first entry in file order with the same word as this one: one index a word, for
     // counting a word with several readings once.
     std::uint32_t firstOfWord(std::uint32_t entry) const;
+    // An entry's word and count, read in place without building it.
+    std::string_view word(std::uint32_t entry) const;
+    long long count(std::uint32_t entry) const;
+    // Whether another entry has the same word; most do not, and are their own first.
+    bool sharesWord(std::uint32_t entry) const;
 
     // The indexes of the entries whose text is the word, most frequent first.
     std::vector<std::uint32_t> entriesOf(std::string_view word) const;

@@ -382,7 +382,7 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
             continue;
         if (!tonesFit(query.tone, tones, compared, [&codes, start](int k) { return codes.tones[start + k]; }))
             continue;
-        WordState& word = words[lexicon.firstOfWord(entry)];
+        WordState& word = words[lexicon.sharesWord(entry) ? lexicon.firstOfWord(entry) : entry];
         if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
             if (word == Unseen) {
                 ++reading.hiddenTagged;
@@ -408,26 +408,27 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     }
     lexicon.entriesAt(kept, reading.matches);
     if (!loose.empty()) {
-        // The near matches come from several groups' lists: one order by count across them.
-        std::vector<const Entry*> nearMatches;
-        lexicon.entriesAt(loose, nearMatches);
-        std::stable_sort(nearMatches.begin(), nearMatches.end(),
-                         [](const Entry* left, const Entry* right) { return left->count > right->count; });
+        // The near matches come from several groups' lists: one order by count across them,
+        // read in place, so that only the ones shown are built.
+        std::stable_sort(loose.begin(), loose.end(), [&lexicon](std::uint32_t left, std::uint32_t right) {
+            return lexicon.count(left) > lexicon.count(right);
+        });
         // Counted and limited by word, as the exact ones.
-        std::vector<const Entry*> shownNear;
+        std::vector<std::uint32_t> shownNear;
         std::unordered_set<std::string_view> nearWords;
         std::unordered_set<std::string_view> shownWords;
-        for (const Entry* entry : nearMatches) {
-            nearWords.insert(entry->text);
-            if (query.limit == 0 || shownWords.count(entry->text) > 0 || shownWords.size() < query.limit) {
-                shownWords.insert(entry->text);
+        for (const std::uint32_t entry : loose) {
+            const std::string_view text = lexicon.word(entry);
+            nearWords.insert(text);
+            if (query.limit == 0 || shownWords.count(text) > 0 || shownWords.size() < query.limit) {
+                shownWords.insert(text);
                 shownNear.push_back(entry);
             }
         }
         reading.nearTotal = nearWords.size();
-        nearMatches = std::move(shownNear);
-        reading.nearShown = nearMatches.size();
-        reading.matches.insert(reading.matches.end(), nearMatches.begin(), nearMatches.end());
+        const std::size_t before = reading.matches.size();
+        lexicon.entriesAt(shownNear, reading.matches);
+        reading.nearShown = reading.matches.size() - before;
     }
     return reading;
 }
