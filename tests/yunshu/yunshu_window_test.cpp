@@ -41,6 +41,7 @@ const QString fixtureLexicon = QStringLiteral(FIXTURE_LEXICON);
 const QString taggedLexicon = QStringLiteral(TAGGED_LEXICON);
 // The words that rhyme with 光 in the large lexicon made by largeLexicon(): 345 more than shown.
 constexpr int LargeAnswerWords = static_cast<int>(YunshuWindow::WordsShownPerReading) + 346;
+constexpr int LargeNearWords = static_cast<int>(YunshuWindow::WordsShownPerReading) + 5;
 
 }  // namespace
 
@@ -115,6 +116,7 @@ private slots:
     void aNewSearchIsLimitedAgain_data();
     void aNewSearchIsLimitedAgain();
     void showAllAsksOnlyItsLineAgain();
+    void nearRhymesAreLimitedApart();
 
 private:
     void makeWindow(const QString &lexicon);
@@ -216,7 +218,7 @@ QModelIndex YunshuWindowTest::wordIndex(const QString &word) const
 }
 
 // 光 and 上 and, rhyming with them, more two-character words than the window shows at first:
-// 光 heads the answer, then the words ending in 光, most frequent first.
+// 光 heads the answer, then the words ending in 光, most frequent first; and words ending in 安.
 QString YunshuWindowTest::largeLexicon()
 {
     const QString path = folder.filePath("large-words.txt");
@@ -227,6 +229,11 @@ QString YunshuWindowTest::largeLexicon()
     for (int i = 0; i < LargeAnswerWords - 2; ++i) {
         const char32_t first = U'\u4e00' + static_cast<char32_t>(i);
         lines += (QString::fromUcs4(&first, 1) + "光\tyi1 guang1\t" + QString::number(100000 - i) + "\n").toUtf8();
+    }
+    // Near rhymes of 光 under 十三辙 (an with ang), more than shown too.
+    for (int i = 0; i < LargeNearWords; ++i) {
+        const char32_t first = U'\u4e00' + static_cast<char32_t>(i);
+        lines += (QString::fromUcs4(&first, 1) + "安\tyi1 an1\t" + QString::number(50000 - i) + "\n").toUtf8();
     }
     file.write(lines);
     return path;
@@ -1481,6 +1488,21 @@ void YunshuWindowTest::showAllAsksOnlyItsLineAgain()
     QCOMPARE(model->wordCount(), 1000 + LargeAnswerWords);
     QVERIFY2(window->statusBar()->currentMessage().startsWith("2,692 rhyming words for "),
              qPrintable(window->statusBar()->currentMessage()));
+}
+
+void YunshuWindowTest::nearRhymesAreLimitedApart()
+{
+    makeWindow(largeLexicon());
+    child<QCheckBox>("near")->setChecked(true);
+    type("光");
+    QCOMPARE(shownAnswer().at(0), "guāng    rhymes 江阳    2,000 of 2,351 matches (1,000 of 1,005 near)");
+    QCOMPARE(model->wordCount(), 2000);
+    QCOMPARE(model->text(showAllRow()), "Show all 2,351");
+    QVERIFY(!model->isNear(wordIndex("一光").row()));
+    QVERIFY(model->isNear(wordIndex("一安").row()));
+    view->pressShowAll(showAllRow());
+    QCOMPARE(shownAnswer().at(0), "guāng    rhymes 江阳    2,351 matches (1,005 near)");
+    QCOMPARE(window->statusBar()->currentMessage(), "2,351 rhyming words for 光");
 }
 
 QTEST_MAIN(YunshuWindowTest)
