@@ -44,9 +44,9 @@ public:
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
     QString text(int row) const;
     QString pinyin(int row) const;  // a word's readings with tone marks: "guāng míng", "zhèng dāng / zhèng dàng"
-    QString toneMarks(int row) const;
-    QString showAllNote(int row) const;  // what a show-all row does  // a word's 平/仄 per character: "仄平", 中 for either
-    int wordCount() const { return words; }
+    QString toneMarks(int row) const;  // a word's 平/仄 per character: "仄平", 中 for either
+    QString showAllNote(int row) const;  // what a show-all row does
+    int wordCount() const { return words; }  // the words shown
     // The words that rhyme, shown or not, over all readings.
     std::size_t totalCount() const { return total; }
     // The line of the input whose answer a row belongs to: what a show-all row asks for again.
@@ -85,8 +85,8 @@ private:
         std::size_t readingCount = 0;
         bool near = false;                         // for a word
         std::size_t nearCount = 0;                 // near words under a reading's heading
-        bool cut = false;                          // a heading of a reading the limit cut short
-        const rhymes::Answer *answer = nullptr;    // for a reading's heading and its show-all row
+        bool cut = false;                          // a row of a reading the limit cut short
+        const rhymes::Answer *answer = nullptr;    // the answer the row belongs to
     };
 
     void addReading(const rhymes::Answer &answer, const rhymes::Reading &reading);

@@ -329,7 +329,8 @@ void YunshuWindow::search()
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
     const QString shownInput = Problems::quoted(compared.isEmpty() ? input : compared.join(QStringLiteral("、")));
-    QString said = tr("%Ln rhyming word(s) for %1", nullptr, static_cast<int>(answerModel->totalCount())).arg(shownInput);
+    QString said =
+        tr("%Ln rhyming word(s) for %1", nullptr, static_cast<int>(answerModel->totalCount())).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
         said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
                                           nullptr, static_cast<int>(hidden));

@@ -62,8 +62,8 @@
         <translation>Show all %1</translation>
     </message>
     <message>
-        <source>Only the %1 most frequent of the %2 rhyming words are shown: click, or press Enter, to show them all.</source>
-        <translation>Only the %1 most frequent of the %2 rhyming words are shown: click, or press Enter, to show them all.</translation>
+        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
+        <translation>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</translation>
     </message>
 </context>
 <context>

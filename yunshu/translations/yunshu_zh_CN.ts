@@ -56,8 +56,8 @@
         <translation>显示全部 %1 个</translation>
     </message>
     <message>
-        <source>Only the %1 most frequent of the %2 rhyming words are shown: click, or press Enter, to show them all.</source>
-        <translation>%2 个押韵的字词只显示了最常用的 %1 个：单击或按回车键显示全部。</translation>
+        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
+        <translation>%2 个押韵的字词显示了 %1 个，最常用的在前：单击或按回车键显示全部。</translation>
     </message>
 </context>
 <context>
