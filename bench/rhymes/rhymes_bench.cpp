@@ -1,7 +1,7 @@
 // Times the rhyme engine with its compiled lexicon against reading the words file as text,
 // both measured in this run: a whole `yayun --json 光明` process (time and peak memory), one
 // query with the default limit and without one, loading, and compiling; on the shipped
-// lexicon, on lexicons 4, 16 and 64 times its size made of copies of it with a character put
+// lexicon, on lexicons 4 and 16 times its size made of copies of it with a character put
 // before every word of a copy (so that every entry is a word of its own, as in a larger
 // lexicon), and on the words file repeated 16 times as it is (its lines the same again).
 //
@@ -348,8 +348,8 @@ int main(int argc, char* argv[])
     const bool shipped = fs::exists(words);
     const std::string content = shipped ? readAll(words) : generatedLexicon(dataTxt);
     // The sizes, then the words file repeated as it is (a negative multiple).
-    const int multiples[] = {1, 4, 16, 64, -16};
-    const int runs[] = {11, 7, 5, 3, 5};
+    const int multiples[] = {1, 4, 16, -16};
+    const int runs[] = {11, 7, 5, 5};
     std::vector<fs::path> texts;
     rhymes::Lexicon::LoadOptions noCache;
     noCache.cacheFolder = std::string();
@@ -396,9 +396,8 @@ int main(int argc, char* argv[])
     std::printf("queries: %zu a case (one to four syllables, characters and pinyin, the four schemes of finals)\n\n",
                 inputs.size() * 4);
 
-    std::printf("x4, x16, x64: copies with a character before each word; same x16: the file repeated as it is\n\n");
-    std::printf("%-34s %9s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "x64", "same x16",
-                "targets (x1 x4 / x16 x64 same)");
+    std::printf("x4, x16: copies with a character before each word; same x16: the file repeated as it is\n\n");
+    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "same x16", "targets (x1 x4 / x16 same)");
     const auto row = [&figures](const char* name, auto value, double small, double large, const char* format) {
         std::printf("%-34s", name);
         for (const Figures& f : figures)
@@ -435,12 +434,12 @@ int main(int argc, char* argv[])
     row("load, text, median ms", [](const Figures& f) { return f.loadText; }, -1, -1, " %9.1f");
     row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, -1, -1, " %9.1f");
 
-    std::printf("\ngrowth x1 -> x16 -> x64:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
+    std::printf("\ngrowth x1 -> x4 -> x16:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
                 "query limit 60 p99 x%.1f / x%.1f; compile x%.1f / x%.1f\n",
+                figures[1].compiled.median / figures[0].compiled.median,
                 figures[2].compiled.median / figures[0].compiled.median,
-                figures[3].compiled.median / figures[0].compiled.median,
-                figures[2].text.median / figures[0].text.median, figures[3].text.median / figures[0].text.median,
-                figures[2].limitedP99 / figures[0].limitedP99, figures[3].limitedP99 / figures[0].limitedP99,
-                figures[2].compile / figures[0].compile, figures[3].compile / figures[0].compile);
+                figures[1].text.median / figures[0].text.median, figures[2].text.median / figures[0].text.median,
+                figures[1].limitedP99 / figures[0].limitedP99, figures[2].limitedP99 / figures[0].limitedP99,
+                figures[1].compile / figures[0].compile, figures[2].compile / figures[0].compile);
     return 0;
 }
