@@ -73,9 +73,11 @@ void YunshuWindow::buildWidgets()
     pinyinShown = new QCheckBox(central);
     pinyinShown->setObjectName("pinyinShown");
     pinyinShown->setChecked(settings->value("view/pinyin", true).toBool());
-    bar->addWidget(searchField, 1);
+    // The field has a row of its own: beside the options it was left a character or two wide.
+    layout->addWidget(searchField);
     bar->addWidget(options);
     bar->addWidget(pinyinShown);
+    bar->addStretch(1);
     layout->addLayout(bar);
 
     problem = new QLabel(central);
