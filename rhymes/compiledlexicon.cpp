@@ -1,6 +1,7 @@
 #include "rhymes/compiledlexicon.h"
 
 #include "rhymes/contenthash.h"
+#include "rhymes/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +69,7 @@ std::uint64_t codesFingerprint()
     return hash.value();
 }
 
-constexpr std::size_t kSectionCount = 18;
+constexpr std::size_t kSectionCount = 21;
 constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
 constexpr std::size_t kRecordBytes = 12;
 constexpr std::uint8_t kSharesWordBit = 0x80;
@@ -115,21 +116,29 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     const std::uint64_t expected[kSectionCount] = {
         8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
         4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n,
-        4 * (n + 1), 0};
-    std::uint64_t sharedBytes = 0;
+        4 * (n + 1), 0, 0, 0, 0};
+    std::array<std::uint64_t, kSectionCount> bytesOf{};
     for (std::size_t i = 0; i < kSectionCount; ++i) {
         const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
-        const std::uint64_t bytes = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
-        // The shared list's length is the last of sharedBefore, checked below.
-        const bool sizeFits = i == kShared ? bytes % 4 == 0 && bytes <= 4 * n : bytes == expected[i];
+        const std::uint64_t bytes = bytesOf[i] = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
+        // The lists of words and of shared entries have lengths of their own, checked below.
+        bool sizeFits = bytes == expected[i];
+        if (i == kShared || i == kEndings)
+            sizeFits = bytes % 4 == 0 && bytes <= 4 * n;
+        else if (i == kEndingsLeftOutBefore)
+            sizeFits = bytes == bytesOf[kEndings] + 4;
+        else if (i == kEndingKeys)
+            sizeFits = bytes % 8 == 0 && bytes >= 8 && bytes <= 8 * (n + 1);
         if (offset % 8 != 0 || offset < kHeaderBytes || offset > size || !sizeFits || bytes > size - offset)
             return std::nullopt;
         compiled.offsets_[i] = offset;
-        if (i == kShared)
-            sharedBytes = bytes;
     }
-    compiled.shared_ = static_cast<std::uint32_t>(sharedBytes / 4);
-    if (compiled.u32At(kSharedBefore, 0) != 0 || compiled.u32At(kSharedBefore, n) != compiled.shared_)
+    compiled.shared_ = static_cast<std::uint32_t>(bytesOf[kShared] / 4);
+    compiled.words_ = static_cast<std::uint32_t>(bytesOf[kEndings] / 4);
+    compiled.endingKeys_ = static_cast<std::uint32_t>(bytesOf[kEndingKeys] / 8);
+    if (compiled.u32At(kSharedBefore, 0) != 0 || compiled.u32At(kSharedBefore, n) != compiled.shared_
+        || compiled.u32At(kEndingKeys, 2ull * compiled.endingKeys_ - 1) != compiled.words_
+        || compiled.u32At(kEndingsLeftOutBefore, 0) != 0)
         return std::nullopt;
     // The small tables every query relies on, checked whole.
     if (compiled.u32At(kTextStart, 0) != 0 || compiled.u32At(kTextStart, n) != compiled.textBytes_
@@ -234,6 +243,42 @@ std::uint32_t CompiledLexicon::sharedAt(std::uint32_t index) const
 {
     const std::uint32_t position = index < shared_ ? u32At(kShared, index) : entries_;
     return position < entries_ ? position : entries_;
+}
+
+std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::wordsEndingWith(char32_t character) const
+{
+    // The keys are in order of code point; a damaged order finds nothing or the wrong words,
+    // and every place is checked against the number of words.
+    std::uint32_t low = 0, high = endingKeys_ - 1;  // the last key only closes the list
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (u32At(kEndingKeys, 2ull * middle) < static_cast<std::uint32_t>(character))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low + 1 >= endingKeys_ || u32At(kEndingKeys, 2ull * low) != static_cast<std::uint32_t>(character))
+        return {0, 0};
+    const std::uint32_t first = u32At(kEndingKeys, 2ull * low + 1), last = u32At(kEndingKeys, 2ull * low + 3);
+    if (first > last || last > words_)
+        return {0, 0};
+    return {first, last};
+}
+
+std::uint32_t CompiledLexicon::endingAt(std::uint32_t index) const
+{
+    const std::uint32_t position = index < words_ ? u32At(kEndings, index) : entries_;
+    return position < entries_ ? position : entries_;
+}
+
+std::optional<std::uint32_t> CompiledLexicon::endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const
+{
+    if (first > last || last > words_)
+        return std::nullopt;
+    const std::uint32_t before = u32At(kEndingsLeftOutBefore, first), upTo = u32At(kEndingsLeftOutBefore, last);
+    if (upTo < before || upTo - before > last - first)
+        return std::nullopt;
+    return upTo - before;
 }
 
 std::uint32_t CompiledLexicon::bucketStart(int bucket) const
@@ -359,6 +404,54 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
             return {};
     }
 
+    // One entry a word, by the word's last character and then best first: its best entry not
+    // left out by default, else its best, so that a word is left out only when all of it is.
+    // A reading whose 儿 is no syllable of its own (一点儿 dianr3) ends, as heard, in the
+    // syllable before it, so it is not listed under 儿.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
+    {
+        const auto leftOutByDefault = [&tables](std::uint32_t entry) {
+            return Tags::fromBits(tables.tags[entry]).hasAny(kHiddenByDefault);
+        };
+        std::unordered_map<std::string_view, std::size_t> listed;  // word -> its place in endings
+        listed.reserve(entriesOfWord.size());
+        for (std::uint32_t rank = 0; rank < n; ++rank) {
+            const std::uint32_t entry = byRank[rank];
+            if (tables.erhua[tables.firstSyllable[entry + 1] - 1])
+                continue;
+            const std::string_view word = textOf(entry);
+            const auto [at, isNew] = listed.emplace(word, endings.size());
+            if (!isNew) {
+                std::uint32_t& shown = endings[at->second].second;
+                if (leftOutByDefault(entryAt[shown]) && !leftOutByDefault(entry))
+                    shown = positionOf[entry];
+                continue;
+            }
+            std::string_view last;
+            std::size_t after = 0;
+            const char32_t character = utf8::lastCharacters(word, &last, 1) == 1 ? utf8::next(last, after) : utf8::kInvalid;
+            endings.emplace_back(static_cast<std::uint32_t>(character), positionOf[entry]);
+        }
+        std::sort(endings.begin(), endings.end(), [&rankAt](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : rankAt[a.second] < rankAt[b.second];
+        });
+    }
+    std::vector<std::uint32_t> endingPositions, endingKeys, endingsLeftOutBefore{0};
+    endingPositions.reserve(endings.size());
+    for (std::size_t i = 0; i < endings.size(); ++i) {
+        if (i == 0 || endings[i].first != endings[i - 1].first) {
+            endingKeys.push_back(endings[i].first);
+            endingKeys.push_back(static_cast<std::uint32_t>(i));
+        }
+        endingPositions.push_back(endings[i].second);
+        endingsLeftOutBefore.push_back(endingsLeftOutBefore.back()
+                                       + (Tags::fromBits(tags[endings[i].second]).hasAny(kHiddenByDefault) ? 1 : 0));
+    }
+    endingKeys.push_back(0xFFFFFFFF);
+    endingKeys.push_back(static_cast<std::uint32_t>(endings.size()));
+    if (stopped(cancelled))
+        return {};
+
     const std::uint32_t slots = textSlotsFor(n);
     std::vector<std::uint32_t> textSlots(slots, 0);
     for (std::uint32_t position = 0; position < n; ++position) {
@@ -428,6 +521,9 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     bytes(records.data(), records.size());
     numbers(sharedBefore);
     numbers(shared);
+    numbers(endingPositions);
+    numbers(endingKeys);
+    numbers(endingsLeftOutBefore);
     out.resize((out.size() + 7) / 8 * 8, 0);
     store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));
     store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));

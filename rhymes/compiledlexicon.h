@@ -43,6 +43,11 @@ namespace rhymes {
 //   shared u32: the positions of those entries, in order. A query counts words: every other
 //            entry is a word of its own, so a list's words are counted from its size, and only
 //            these few are looked at one by one.
+//   endings u32: one position a word, its most frequent entry's, ordered by the word's last
+//            character and then best first: what the rhyme books, which group characters, ask.
+//   endingKeys u32 pairs: each last character (its code point, ascending) and where its words
+//            start in endings; a last pair (0xFFFFFFFF, the number of words) closes them.
+//   endingsLeftOutBefore u32 (+1): as leftOutBefore, in the order of endings.
 // The file is never trusted: open() checks the header, the sizes and the bucket table; every
 // other value is checked where it is read, so a damaged file gives at worst a wrong word,
 // never a crash. A file that fails open() is rebuilt.
@@ -98,6 +103,13 @@ public:
     // The position of the index-th entry that shares its word; size() where damaged.
     std::uint32_t sharedAt(std::uint32_t index) const;
 
+    // The words ending in the character, as places [first, last) in endingAt; empty if none.
+    std::pair<std::uint32_t, std::uint32_t> wordsEndingWith(char32_t character) const;
+    // The position of a word's entry by its place in endings; size() where damaged.
+    std::uint32_t endingAt(std::uint32_t index) const;
+    // How many of the words at [first, last) in endings have a tag of kHiddenByDefault.
+    std::optional<std::uint32_t> endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const;
+
     static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
     std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
     Record record(std::uint32_t position) const;
@@ -106,7 +118,7 @@ private:
     enum Section {
         kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
         kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
-        kSectionCount
+        kEndings, kEndingKeys, kEndingsLeftOutBefore, kSectionCount
     };
     const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
     std::uint32_t u32At(Section which, std::uint64_t index) const;
@@ -114,7 +126,7 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::array<std::uint64_t, kSectionCount> offsets_{};
     SourceStamp stamp_;
-    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0;
+    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0, words_ = 0, endingKeys_ = 0;
 };
 
 // The compiled form of parsed tables, stamped with their source; empty if cancelled.

@@ -6,6 +6,7 @@
 #include "rhymes/lexiconcache.h"
 #include "rhymes/lexicontext.h"
 #include "rhymes/mappedfile.h"
+#include "rhymes/utf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -271,29 +272,36 @@ Lexicon::Codes Lexicon::codes(std::uint32_t entry) const
 
 std::vector<Syllable> Lexicon::syllablesAt(std::uint32_t position) const
 {
-    const CompiledLexicon& compiled = this->compiled();
-    std::uint32_t first = 0, end = 0;
-    compiled.syllables(position, first, end);
     std::vector<Syllable> syllables;
-    syllables.reserve(end - first);
-    for (std::uint32_t at = first; at < end; ++at) {
-        // Codes out of range come only from a damaged file: read as nothing rather than trusted.
-        const std::uint8_t initial = compiled.initials()[at], final = compiled.finals()[at];
-        Syllable syllable;
-        syllable.initial = initial < std::size(kInitials) ? std::string(kInitials[initial]) : std::string();
-        syllable.final = final < kFinalCount ? std::string(kFinals[final].final) : std::string();
-        syllable.tone = compiled.tones()[at] <= 5 ? compiled.tones()[at] : 0;
-        syllable.erhua = compiled.erhua()[at] != 0;
-        syllables.push_back(std::move(syllable));
-    }
+    readSyllables(position, syllables);
     return syllables;
 }
 
-Entry Lexicon::buildAt(std::uint32_t position) const
+void Lexicon::readSyllables(std::uint32_t position, std::vector<Syllable>& syllables) const
 {
     const CompiledLexicon& compiled = this->compiled();
-    return Entry{std::string(compiled.text(position)), syllablesAt(position), compiled.count(position),
-                 Tags::fromBits(compiled.tags(position))};
+    std::uint32_t first = 0, end = 0;
+    compiled.syllables(position, first, end);
+    // Filled in place: a query without a limit builds tens of thousands of entries.
+    syllables.resize(end - first);
+    for (std::uint32_t at = first; at < end; ++at) {
+        // Codes out of range come only from a damaged file: read as nothing rather than trusted.
+        const std::uint8_t initial = compiled.initials()[at], final = compiled.finals()[at];
+        Syllable& syllable = syllables[at - first];
+        syllable.initial.assign(initial < std::size(kInitials) ? kInitials[initial] : std::string_view());
+        syllable.final.assign(final < kFinalCount ? kFinals[final].final : std::string_view());
+        syllable.tone = compiled.tones()[at] <= 5 ? compiled.tones()[at] : 0;
+        syllable.erhua = compiled.erhua()[at] != 0;
+    }
+}
+
+void Lexicon::buildAt(std::uint32_t position, Entry& entry) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    entry.text.assign(compiled.text(position));
+    readSyllables(position, entry.syllables);
+    entry.count = compiled.count(position);
+    entry.tags = Tags::fromBits(compiled.tags(position));
 }
 
 const Entry& Lexicon::builtAt(std::uint32_t position) const
@@ -308,7 +316,7 @@ const Entry& Lexicon::builtAt(std::uint32_t position) const
         block = std::make_unique<Cache::Block>();
     const std::uint32_t at = position % Cache::kBlock;
     if (!block->built[at]) {
-        block->entries[at] = buildAt(position);
+        buildAt(position, block->entries[at]);
         block->built[at] = true;
     }
     return block->entries[at];
@@ -317,9 +325,9 @@ const Entry& Lexicon::builtAt(std::uint32_t position) const
 const std::vector<Entry>& Lexicon::entries() const
 {
     std::call_once(cache_->allBuilt, [this] {
-        cache_->all.reserve(size());
+        cache_->all.resize(size());
         for (std::uint32_t i = 0; i < size(); ++i)
-            cache_->all.push_back(buildAt(compiled().positionOf(i)));
+            buildAt(compiled().positionOf(i), cache_->all[i]);
     });
     return cache_->all;
 }
@@ -369,6 +377,21 @@ std::uint32_t Lexicon::firstOfWord(std::uint32_t entry) const
     return first;
 }
 
+std::string_view Lexicon::word(std::uint32_t entry) const
+{
+    return compiled().text(compiled().positionOf(entry));
+}
+
+long long Lexicon::count(std::uint32_t entry) const
+{
+    return compiled().count(compiled().positionOf(entry));
+}
+
+bool Lexicon::sharesWord(std::uint32_t entry) const
+{
+    return compiled().record(compiled().positionOf(entry)).sharesWord;
+}
+
 std::vector<std::uint32_t> Lexicon::entriesOf(std::string_view word) const
 {
     std::vector<std::uint32_t> entries = positionsOf(word);
@@ -394,10 +417,106 @@ std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::
 {
     std::vector<std::uint32_t> positions;
     const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions, leaveOut, leftOut, true);
+    keep(positions, kept);
+    return total;
+}
+
+void Lexicon::keep(const std::vector<std::uint32_t>& positions, std::vector<const Entry*>& kept) const
+{
     std::lock_guard<std::mutex> lock(cache_->mutex);
     kept.reserve(kept.size() + positions.size());
     for (const std::uint32_t position : positions)
         kept.push_back(&builtAt(position));
+}
+
+Lexicon::Tail Lexicon::tailAt(std::uint32_t position) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    const CompiledLexicon::Record record = compiled.record(position);
+    Tail tail{record.syllables, record.characters, {-1, -1, -1, -1}, {-1, -1, -1, -1},
+              Tags::fromBits(record.tags), this, position};
+    std::uint32_t first = 0, end = 0;
+    compiled.syllables(position, first, end);
+    for (std::uint32_t k = 0; k < 4 && end - first > k; ++k) {
+        const std::uint8_t final = compiled.finals()[end - 1 - k];
+        tail.finals[k] = final < kFinalCount ? final : -1;
+        const int tone = (record.tones >> (4 * k)) & 0xF;
+        tail.tones[k] = tone == 0xF ? -1 : tone;
+    }
+    return tail;
+}
+
+std::size_t Lexicon::findWordsEndingWith(const std::vector<std::string_view>& lastCharacters,
+                                         const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                         std::vector<const Entry*>& kept, Tags leaveOut, std::size_t* leftOut) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    struct List {
+        std::uint32_t at, end;  // places in the compiled endings
+    };
+    std::vector<List> lists;
+    for (const std::string_view character : lastCharacters) {
+        std::size_t at = 0;
+        const char32_t codePoint = utf8::next(character, at);
+        if (at != character.size())
+            continue;  // not one character
+        const auto [first, last] = compiled.wordsEndingWith(codePoint);
+        if (first < last)
+            lists.push_back({first, last});
+    }
+    std::size_t total = 0, left = 0;
+    std::vector<std::uint32_t> positions;
+    const auto take = [&](std::uint32_t index) {
+        const std::uint32_t position = compiled.endingAt(index);
+        if (matches && !matches(tailAt(position)))
+            return;
+        if (Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut)) {
+            ++left;
+            return;
+        }
+        ++total;
+        if (limit == 0 || positions.size() < limit)
+            positions.push_back(position);
+    };
+    if (limit > 0) {
+        // Merged best first until the limit, then the rest counted: from the lists' sizes when
+        // nothing is asked of a word.
+        using Head = std::pair<std::uint32_t, std::size_t>;  // rank, list
+        std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            heads.push({compiled.record(compiled.endingAt(lists[i].at)).rank, i});
+        while (!heads.empty() && positions.size() < limit) {
+            List& list = lists[heads.top().second];
+            heads.pop();
+            take(list.at);
+            if (++list.at < list.end)
+                heads.push({compiled.record(compiled.endingAt(list.at)).rank, static_cast<std::size_t>(&list - lists.data())});
+        }
+    }
+    for (List& list : lists) {
+        if (limit > 0 && !matches && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
+            const std::optional<std::uint32_t> tagged =
+                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.endingsLeftOutBetween(list.at, list.end);
+            if (tagged) {
+                total += list.end - list.at - *tagged;
+                left += *tagged;
+                continue;
+            }
+        }
+        for (; list.at < list.end; ++list.at)
+            take(list.at);
+    }
+    if (limit == 0) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            ranked[i] = {compiled.record(positions[i]).rank, positions[i]};
+        std::sort(ranked.begin(), ranked.end());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            positions[i] = ranked[i].second;
+    }
+    keep(positions, kept);
+    if (leftOut)
+        *leftOut += left;
     return total;
 }
 

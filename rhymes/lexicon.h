@@ -87,6 +87,11 @@ public:
     // The first entry in file order with the same word as this one: one index a word, for
     // counting a word with several readings once.
     std::uint32_t firstOfWord(std::uint32_t entry) const;
+    // An entry's word and count, read in place without building it.
+    std::string_view word(std::uint32_t entry) const;
+    long long count(std::uint32_t entry) const;
+    // Whether another entry has the same word; most do not, and are their own first.
+    bool sharesWord(std::uint32_t entry) const;
 
     // The indexes of the entries whose text is the word, most frequent first.
     std::vector<std::uint32_t> entriesOf(std::string_view word) const;
@@ -118,6 +123,14 @@ public:
                             std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
                             std::size_t* leftOut = nullptr) const;
 
+    // The words whose last character is one of lastCharacters, each once, at its most frequent
+    // entry, best first: what a rhyme book, which groups characters, asks. matches, limit,
+    // kept, leaveOut and leftOut as findEndings; a word is left out for that entry's tags.
+    std::size_t findWordsEndingWith(const std::vector<std::string_view>& lastCharacters,
+                                    const std::function<bool(const Tail&)>& matches, std::size_t limit,
+                                    std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
+                                    std::size_t* leftOut = nullptr) const;
+
     // An entry's syllables as final ids and tones, and its length in characters: what a query
     // compares, without touching the strings.
     struct Codes {
@@ -144,8 +157,11 @@ private:
                                     const std::function<bool(const Tail&)>& matches, std::size_t limit,
                                     std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
                                     bool byWord) const;
+    Tail tailAt(std::uint32_t position) const;
+    void keep(const std::vector<std::uint32_t>& positions, std::vector<const Entry*>& kept) const;
     std::vector<Syllable> syllablesAt(std::uint32_t position) const;
-    Entry buildAt(std::uint32_t position) const;
+    void readSyllables(std::uint32_t position, std::vector<Syllable>& syllables) const;
+    void buildAt(std::uint32_t position, Entry& entry) const;
     const Entry& builtAt(std::uint32_t position) const;
 
     std::shared_ptr<const Image> image_;  // the compiled form, shared by copies: it never changes

@@ -235,42 +235,29 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
     if (query.length > 0 && length != query.length)
         return reading;
 
+    // The book groups characters, whatever they are read as: a word is a match, once, when its
+    // last character is in the group and its earlier compared characters share a group with
+    // the input's; the lexicon lists its words by their last character.
     const std::vector<std::string>& members = book.charactersOf(group);
-    const std::unordered_set<std::string_view> inGroup(members.begin(), members.end());
-    std::vector<bool> readAs(kFinalCount, false);  // the finals the group's characters are read with
-    for (const std::string& character : members)
-        for (const std::vector<Syllable>& own : lexicon.readingsOf(character)) {
-            const int final = finalId(own.back().final);
-            if (final >= 0 && final < kFinalCount)
-                readAs[static_cast<std::size_t>(final)] = true;
-        }
-    std::vector<int> finals;
-    for (int final = 0; final < kFinalCount; ++final)
-        if (readAs[static_cast<std::size_t>(final)])
-            finals.push_back(final);
-    // The candidates' words are read in place; only the matches kept are built.
-    const auto matches = [&](const Lexicon::Tail& tail) {
-        if (tail.characters < compared || (length > 0 && tail.characters != length))
-            return false;
-        std::array<std::string_view, kMaxComparedSyllables> own;
-        const auto wanted = static_cast<std::size_t>(compared);
-        if (utf8::lastCharacters(tail.text(), own.data(), wanted) < wanted || !inGroup.count(own[wanted - 1]))
-            return false;
-        for (std::size_t k = 0; k < earlier.size(); ++k)
-            if (!sharesGroup(*earlier[k], book.groupsOf(own[k])))
+    const std::vector<std::string_view> lastCharacters(members.begin(), members.end());
+    std::function<bool(const Lexicon::Tail&)> matches;
+    if (compared > 1 || length > 0 || !query.pattern.empty()) {
+        matches = [&](const Lexicon::Tail& tail) {
+            if (tail.characters < compared || (length > 0 && tail.characters != length))
                 return false;
-        return query.pattern.empty()
-            || fitsPattern(toneClasses(lexicon.entry(tail.entry()), query.scheme, books), query.pattern);
-    };
-    std::vector<const Entry*> kept;
-    reading.total = lexicon.findEndings(finals, {}, matches, query.limit, kept,
-                                        query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
-    // A word with two readings is one match here, at its more frequent entry: the book
-    // groups the character, whatever it is read as.
-    std::unordered_set<std::string_view> listed;
-    for (const Entry* entry : kept)
-        if (listed.insert(entry->text).second)
-            reading.matches.push_back(entry);
+            std::array<std::string_view, kMaxComparedSyllables> own;
+            const auto wanted = static_cast<std::size_t>(compared);
+            if (utf8::lastCharacters(tail.text(), own.data(), wanted) < wanted)
+                return false;
+            for (std::size_t k = 0; k < earlier.size(); ++k)
+                if (!sharesGroup(*earlier[k], book.groupsOf(own[k])))
+                    return false;
+            return query.pattern.empty()
+                || fitsPattern(toneClasses(lexicon.entry(tail.entry()), query.scheme, books), query.pattern);
+        };
+    }
+    reading.total = lexicon.findWordsEndingWith(lastCharacters, matches, query.limit, reading.matches,
+                                                query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
     return reading;
 }
 
@@ -395,7 +382,7 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
             continue;
         if (!tonesFit(query.tone, tones, compared, [&codes, start](int k) { return codes.tones[start + k]; }))
             continue;
-        WordState& word = words[lexicon.firstOfWord(entry)];
+        WordState& word = words[lexicon.sharesWord(entry) ? lexicon.firstOfWord(entry) : entry];
         if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
             if (word == Unseen) {
                 ++reading.hiddenTagged;
@@ -421,26 +408,27 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     }
     lexicon.entriesAt(kept, reading.matches);
     if (!loose.empty()) {
-        // The near matches come from several groups' lists: one order by count across them.
-        std::vector<const Entry*> nearMatches;
-        lexicon.entriesAt(loose, nearMatches);
-        std::stable_sort(nearMatches.begin(), nearMatches.end(),
-                         [](const Entry* left, const Entry* right) { return left->count > right->count; });
+        // The near matches come from several groups' lists: one order by count across them,
+        // read in place, so that only the ones shown are built.
+        std::stable_sort(loose.begin(), loose.end(), [&lexicon](std::uint32_t left, std::uint32_t right) {
+            return lexicon.count(left) > lexicon.count(right);
+        });
         // Counted and limited by word, as the exact ones.
-        std::vector<const Entry*> shownNear;
+        std::vector<std::uint32_t> shownNear;
         std::unordered_set<std::string_view> nearWords;
         std::unordered_set<std::string_view> shownWords;
-        for (const Entry* entry : nearMatches) {
-            nearWords.insert(entry->text);
-            if (query.limit == 0 || shownWords.count(entry->text) > 0 || shownWords.size() < query.limit) {
-                shownWords.insert(entry->text);
+        for (const std::uint32_t entry : loose) {
+            const std::string_view text = lexicon.word(entry);
+            nearWords.insert(text);
+            if (query.limit == 0 || shownWords.count(text) > 0 || shownWords.size() < query.limit) {
+                shownWords.insert(text);
                 shownNear.push_back(entry);
             }
         }
         reading.nearTotal = nearWords.size();
-        nearMatches = std::move(shownNear);
-        reading.nearShown = nearMatches.size();
-        reading.matches.insert(reading.matches.end(), nearMatches.begin(), nearMatches.end());
+        const std::size_t before = reading.matches.size();
+        lexicon.entriesAt(shownNear, reading.matches);
+        reading.nearShown = reading.matches.size() - before;
     }
     return reading;
 }

@@ -9,10 +9,27 @@
 
 namespace {
 
-class AnswerItem : public QAccessibleInterface
+class AnswerItem : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
     AnswerItem(AnswerView *view, int row) : view(view), row(row) {}
+
+    // A show-all row is a button a screen reader can press.
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && isShowAll() ? static_cast<QAccessibleActionInterface *>(this)
+                                                                   : nullptr;
+    }
+    QStringList actionNames() const override { return isShowAll() ? QStringList{pressAction()} : QStringList(); }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && isShowAll())
+            view->pressShowAll(row);
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        return action == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList();
+    }
 
     bool isValid() const override { return view && row < view->model()->rowCount(); }
     QObject *object() const override { return nullptr; }
@@ -33,7 +50,7 @@ public:
         if (kind == QAccessible::Name)
             return answer->text(row);
         if (kind == QAccessible::Description)
-            return answer->pinyin(row);
+            return isShowAll() ? answer->showAllNote(row) : answer->pinyin(row);
         return {};
     }
 
@@ -47,6 +64,8 @@ public:
 
     QAccessible::Role role() const override
     {
+        if (isShowAll())
+            return QAccessible::Button;
         const bool word = isValid() && view->model()->index(row, 0).flags().testFlag(Qt::ItemIsSelectable);
         return word ? QAccessible::ListItem : QAccessible::Heading;
     }
@@ -59,13 +78,19 @@ public:
         const QModelIndex index = view->model()->index(row, 0);
         state.selectable = index.flags().testFlag(Qt::ItemIsSelectable);
         state.selected = view->selectionModel()->isSelected(index);
-        state.focusable = state.selectable;
+        state.focusable = state.selectable || isShowAll();
         state.focused = view->hasFocus() && view->currentIndex() == index;
         state.invisible = !view->viewport()->rect().intersects(view->visualRect(index));
         return state;
     }
 
 private:
+    bool isShowAll() const
+    {
+        return isValid()
+            && static_cast<const AnswerModel *>(view->model())->kind(row) == AnswerModel::RowKind::ShowAll;
+    }
+
     QPointer<AnswerView> view;
     int row;
 };

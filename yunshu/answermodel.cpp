@@ -3,8 +3,10 @@
 #include "rhymes/line.h"
 #include "rhymes/utf8.h"
 
+#include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +34,7 @@ void AnswerModel::setAnswers(std::vector<rhymes::Answer> answers)
     layoutBlocks.clear();
     wordReadings.clear();
     words = 0;
+    total = 0;
     hidden = 0;
     for (const rhymes::Answer &answer : shown)
         for (const rhymes::Reading &reading : answer.readings)
@@ -82,20 +85,33 @@ void AnswerModel::addReading(const rhymes::Answer &answer, const rhymes::Reading
     for (const std::size_t first : firsts)
         byLength[static_cast<int>(rhymes::utf8::length(matches[first]->text))].push_back(first);
 
+    // The engine counts every word that rhymes; under a limit it gives the best of them only.
+    const bool cut = reading.total > firsts.size();
+    rows[heading].cut = cut;
+    total += std::max(reading.total, firsts.size());
     for (const auto &[length, entries] : byLength) {
         layoutBlocks.push_back({RowKind::LengthHeading, static_cast<int>(rows.size()), 1, length});
         rows.push_back({RowKind::LengthHeading, &reading, nullptr, length, entries.size()});
+        rows.back().cut = cut;
+        rows.back().answer = &answer;
         layoutBlocks.push_back({RowKind::Word, static_cast<int>(rows.size()), static_cast<int>(entries.size()), length});
         for (const std::size_t first : entries) {
             rows.push_back({RowKind::Word, &reading, matches[first], length, 0, base + start[first],
                             start[first + 1] - start[first]});
             // Exact rhymes come first, so a word that rhymes exactly in some reading is exact.
             rows.back().near = reading.isNear(first);
+            rows.back().answer = &answer;
             rows[heading].nearCount += rows.back().near ? 1 : 0;
         }
         words += static_cast<int>(entries.size());
     }
     rows[heading].lengthCount = firsts.size();
+    if (cut) {
+        layoutBlocks.push_back({RowKind::ShowAll, static_cast<int>(rows.size()), 1, 0});
+        rows.push_back({RowKind::ShowAll, &reading, nullptr, 0, firsts.size()});
+        rows.back().cut = true;
+        rows.back().answer = &answer;
+    }
 }
 
 QString AnswerModel::text(int row) const
@@ -105,21 +121,74 @@ QString AnswerModel::text(int row) const
     case RowKind::Word:
         return QString::fromStdString(shownRow.entry->text);
     case RowKind::LengthHeading:
+        // Under a limit the words of each length are the best of their reading's: their own
+        // total is not counted.
         return tr("%n character(s): %1", nullptr, shownRow.length)
-            .arg(tr("%n match(es)", nullptr, static_cast<int>(shownRow.lengthCount)));
+            .arg(shownRow.cut ? tr("%Ln shown", nullptr, static_cast<int>(shownRow.lengthCount))
+                              : tr("%Ln match(es)", nullptr, static_cast<int>(shownRow.lengthCount)));
     case RowKind::ReadingHeading: {
         QStringList groups;
         for (const std::string &group : shownRow.reading->rhymes)
             groups << QString::fromStdString(group);
-        const int total = static_cast<int>(shownRow.lengthCount);
-        QString matches = tr("%n match(es)", nullptr, total);
-        if (shownRow.answer->nearAsked)
-            matches = tr("%1 (%n near)", nullptr, static_cast<int>(shownRow.nearCount)).arg(matches);
+        const QLocale locale;
+        const int shownWords = static_cast<int>(shownRow.lengthCount);
+        QString matches = shownRow.cut ? tr("%1 of %Ln match(es)", nullptr, static_cast<int>(shownRow.reading->total))
+                                             .arg(locale.toString(shownWords))
+                                       : tr("%Ln match(es)", nullptr, shownWords);
+        if (shownRow.answer->nearAsked) {
+            const int nearShown = static_cast<int>(shownRow.nearCount);
+            const int nearTotal = static_cast<int>(shownRow.reading->nearTotal);
+            matches = nearTotal > nearShown
+                ? tr("%1 (%2 of %Ln near)", nullptr, nearTotal).arg(matches, locale.toString(nearShown))
+                : tr("%1 (%Ln near)", nullptr, nearShown).arg(matches);
+        }
         return lineNote(*shownRow.answer)
             + tr("%1    rhymes %2    %3").arg(markedPinyin(shownRow.reading->pinyin), groups.join(u' '), matches);
     }
+    case RowKind::ShowAll:
+        return tr("Show all %1").arg(QLocale().toString(static_cast<qulonglong>(shownRow.reading->total)));
     }
     return {};
+}
+
+// What a show-all row does, for its tooltip and screen readers.
+QString AnswerModel::showAllNote(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    const QLocale locale;
+    return tr("%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.")
+        .arg(locale.toString(static_cast<qulonglong>(shownRow.lengthCount)),
+             locale.toString(static_cast<qulonglong>(shownRow.reading->total)));
+}
+
+std::string AnswerModel::inputOf(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    return shownRow.answer ? shownRow.answer->input : std::string();
+}
+
+AnswerModel::WordPlace AnswerModel::placeOf(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    WordPlace place;
+    if (!shownRow.answer)
+        return place;
+    place.answer = static_cast<std::size_t>(shownRow.answer - shown.data());
+    place.reading = static_cast<std::size_t>(shownRow.reading - shownRow.answer->readings.data());
+    if (shownRow.entry)
+        place.text = shownRow.entry->text;
+    return place;
+}
+
+int AnswerModel::rowOf(const WordPlace &place) const
+{
+    if (place.text.empty() || place.answer >= shown.size() || place.reading >= shown[place.answer].readings.size())
+        return -1;
+    const rhymes::Reading *reading = &shown[place.answer].readings[place.reading];
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (rows[row].entry && rows[row].reading == reading && rows[row].entry->text == place.text)
+            return static_cast<int>(row);
+    return -1;
 }
 
 void AnswerModel::setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books)
@@ -193,6 +262,8 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
         return text(index.row());
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
+        if (kind(index.row()) == RowKind::ShowAll)
+            return showAllNote(index.row());
         if (isNear(index.row()))
             return tr("%1 (near rhyme)").arg(pinyin(index.row()));
         return pinyin(index.row());
@@ -209,8 +280,13 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags AnswerModel::flags(const QModelIndex &index) const
 {
-    // Headings are neither chosen nor copied; arrows pass over them.
-    if (!index.isValid() || kind(index.row()) != RowKind::Word)
+    // Headings are neither chosen nor copied; arrows pass over them. A show-all row is reached
+    // and pressed, never chosen.
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (kind(index.row()) == RowKind::ShowAll)
+        return Qt::ItemIsEnabled;
+    if (kind(index.row()) != RowKind::Word)
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

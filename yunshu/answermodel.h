@@ -5,18 +5,20 @@
 #include <QAbstractListModel>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 // One answer as a flat list of rows, in reading order: for each reading a heading, then for
 // each length that has matches a smaller heading and the words of that length, most frequent
 // first. A text that matches under several readings is one word, listed at its most frequent.
+// A reading whose answer was cut short by the query's limit ends in a row offering all its words.
 // The view lays the rows out; the entries stay in the lexicon, which outlives the model.
 class AnswerModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum class RowKind { ReadingHeading, LengthHeading, Word };
+    enum class RowKind { ReadingHeading, LengthHeading, Word, ShowAll };
     enum Role { KindRole = Qt::UserRole, LengthRole, ToneMarksRole };
 
     // A run of rows that the view lays out together: a heading alone, or the words of one length.
@@ -43,7 +45,22 @@ public:
     QString text(int row) const;
     QString pinyin(int row) const;  // a word's readings with tone marks: "guāng míng", "zhèng dāng / zhèng dàng"
     QString toneMarks(int row) const;  // a word's 平/仄 per character: "仄平", 中 for either
-    int wordCount() const { return words; }
+    QString showAllNote(int row) const;  // what a show-all row does
+    int wordCount() const { return words; }  // the words shown
+    // The words that rhyme, shown or not, over all readings.
+    std::size_t totalCount() const { return total; }
+    // The line of the input whose answer a row belongs to: what a show-all row asks for again.
+    std::string inputOf(int row) const;
+    // Where a word stands: its answer, its reading and its text, found again in a new answer to
+    // the same input by rowOf (-1 when it is not there).
+    struct WordPlace
+    {
+        std::size_t answer = 0;
+        std::size_t reading = 0;
+        std::string text;  // empty for a row that is not a word
+    };
+    WordPlace placeOf(int row) const;
+    int rowOf(const WordPlace &place) const;
     // The rhymes the query left out for their tags, over all readings.
     std::size_t hiddenTagged() const { return hidden; }
     // A word's syllables (its most frequent reading), how many of the last ones rhyme with the
@@ -68,7 +85,8 @@ private:
         std::size_t readingCount = 0;
         bool near = false;                         // for a word
         std::size_t nearCount = 0;                 // near words under a reading's heading
-        const rhymes::Answer *answer = nullptr;    // for a reading's heading
+        bool cut = false;                          // a row of a reading the limit cut short
+        const rhymes::Answer *answer = nullptr;    // the answer the row belongs to
     };
 
     void addReading(const rhymes::Answer &answer, const rhymes::Reading &reading);
@@ -81,6 +99,7 @@ private:
     std::vector<Block> layoutBlocks;
     std::vector<const rhymes::Entry *> wordReadings;  // each word's entries, most frequent first
     int words = 0;
+    std::size_t total = 0;
     std::size_t hidden = 0;
 };
 

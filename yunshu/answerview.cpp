@@ -3,7 +3,6 @@
 #include "answeraccessible.h"
 #include "answermodel.h"
 
-#include "rhymes/finals.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -15,6 +14,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,13 +56,33 @@ QString pinyinPiece(const rhymes::Syllable &syllable, Before before)
     return marked;
 }
 
-// The same piece has the same key: measuring thousands of words then costs a lookup each.
-quint32 pieceKey(const rhymes::Syllable &syllable, Before before)
+// The same piece has the same key: measuring thousands of words then costs a lookup each. The
+// initial's and the final's letters are packed as they are (at most 2 and 5 bytes, ü being two),
+// which is cheaper than finding their ids among the finals' names. 0: too long to pack.
+quint64 pieceKey(const rhymes::Syllable &syllable, Before before)
 {
-    const auto initial = static_cast<quint32>(rhymes::initialId(syllable.initial) + 1);
-    const auto final = static_cast<quint32>(rhymes::finalId(syllable.final) + 1);
-    return ((((initial * 64 + final) * 8 + static_cast<quint32>(syllable.tone)) * 2 + (syllable.erhua ? 1 : 0)) * 4)
-        + static_cast<quint32>(before);
+    quint64 key = 0;
+    int shift = 0;
+    for (const std::string *part : {&syllable.initial, &syllable.final}) {
+        const std::size_t room = part == &syllable.initial ? 2 : 5;
+        if (part->size() > room)
+            return 0;
+        for (std::size_t i = 0; i < room; ++i, shift += 8)
+            key |= static_cast<quint64>(i < part->size() ? static_cast<unsigned char>((*part)[i]) : 0) << shift;
+    }
+    return key | static_cast<quint64>(syllable.tone * 8 + (syllable.erhua ? 4 : 0) + static_cast<int>(before)) << 56;
+}
+
+// A piece's width in the pinyin font, measured once: measuring is shaping text.
+int pieceWidth(QHash<quint64, int> &known, const QFont &wordFont, const rhymes::Syllable &syllable, Before before)
+{
+    const quint64 key = pieceKey(syllable, before);
+    if (key == 0)
+        return QFontMetrics(pinyinFont(wordFont)).horizontalAdvance(pinyinPiece(syllable, before));
+    auto found = known.constFind(key);
+    if (found == known.constEnd())
+        found = known.insert(key, QFontMetrics(pinyinFont(wordFont)).horizontalAdvance(pinyinPiece(syllable, before)));
+    return *found;
 }
 
 QFont markFont(const QFont &wordFont)
@@ -233,6 +253,8 @@ QModelIndex AnswerView::wordNear(QPoint contentPoint) const
     if (!block)
         return {};
     const AnswerModel::Block &rows = answer()->blocks()[static_cast<std::size_t>(block->block)];
+    if (rows.kind == AnswerModel::RowKind::ShowAll)
+        return model()->index(rows.firstRow, 0);
     if (rows.kind != AnswerModel::RowKind::Word)
         return {};
     const int column = std::clamp((contentPoint.x() - margin) / block->cellWidth, 0, block->columns - 1);
@@ -252,12 +274,24 @@ QString AnswerView::fittedText(int row, const QRect &cell, const QFontMetrics &m
     return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideLeft, room);
 }
 
+// The next row the cursor rests on: a word, or a show-all row.
 QModelIndex AnswerView::stepWord(int row, int step) const
 {
     for (int next = row + step; next >= 0 && next < model()->rowCount(); next += step)
-        if (answer()->kind(next) == AnswerModel::RowKind::Word)
+        if (answer()->kind(next) == AnswerModel::RowKind::Word || answer()->kind(next) == AnswerModel::RowKind::ShowAll)
             return model()->index(next, 0);
     return model()->index(row, 0);
+}
+
+bool AnswerView::isShowAll(const QModelIndex &index) const
+{
+    return index.isValid() && answer() && answer()->kind(index.row()) == AnswerModel::RowKind::ShowAll;
+}
+
+void AnswerView::pressShowAll(int row)
+{
+    if (isShowAll(model()->index(row, 0)))
+        emit showAllRequested(row);
 }
 
 QModelIndex AnswerView::firstWord() const
@@ -275,7 +309,7 @@ QModelIndex AnswerView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
     if (!answer() || answer()->wordCount() == 0)
         return {};
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || answer()->kind(current.row()) != AnswerModel::RowKind::Word)
+    if (!current.isValid() || (answer()->kind(current.row()) != AnswerModel::RowKind::Word && !isShowAll(current)))
         return firstWord();
     const QRect here = contentRect(current.row());
     // Up and down keep the column, passing over headings to the nearest line of words.
@@ -400,6 +434,10 @@ void AnswerView::paintEvent(QPaintEvent *event)
     for (auto block = firstVisible == placed.begin() ? firstVisible : std::prev(firstVisible);
          block != placed.end() && block->top <= bottom; ++block) {
         const AnswerModel::Block &rows = blocks[static_cast<std::size_t>(block->block)];
+        if (rows.kind == AnswerModel::RowKind::ShowAll) {
+            paintShowAll(painter, contentRect(rows.firstRow).translated(0, -verticalOffset()), rows.firstRow);
+            continue;
+        }
         if (rows.kind != AnswerModel::RowKind::Word) {
             const QRect rect = contentRect(rows.firstRow).translated(0, -verticalOffset());
             const bool reading = rows.kind == AnswerModel::RowKind::ReadingHeading;
@@ -455,28 +493,37 @@ void AnswerView::paintEvent(QPaintEvent *event)
     }
 }
 
+// A show-all row reads as a link, and shows the keyboard's focus as a word does.
+void AnswerView::paintShowAll(QPainter &painter, const QRect &rect, int row)
+{
+    QFont link = font();
+    link.setUnderline(true);
+    painter.setFont(link);
+    painter.setPen(palette().color(QPalette::Link));
+    const QString text = answer()->text(row);
+    QRect bounds;
+    painter.drawText(rect.adjusted(0, 0, 0, -headingHeight / 6), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     text, &bounds);
+    if (currentIndex().row() == row && hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(bounds.adjusted(-2, -1, 2, 1));
+    }
+}
+
 int AnswerView::pinyinWidth(int row) const
 {
     const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
     if (!syllables)
         return 0;
-    const QFontMetrics metrics(pinyinFont(font()));
     int width = 0;
-    for (std::size_t i = 0; i < syllables->size(); ++i) {
-        const rhymes::Syllable &syllable = (*syllables)[i];
-        const Before before = beforeSyllable(*syllables, i);
-        const quint32 key = pieceKey(syllable, before);
-        auto known = pieceWidths.constFind(key);
-        if (known == pieceWidths.constEnd())
-            known = pieceWidths.insert(key, metrics.horizontalAdvance(pinyinPiece(syllable, before)));
-        width += *known;
-    }
+    for (std::size_t i = 0; i < syllables->size(); ++i)
+        width += pieceWidth(pieceWidths, font(), (*syllables)[i], beforeSyllable(*syllables, i));
     return width;
 }
 
+
 void AnswerView::measurePinyin()
 {
-    pieceWidths.clear();
     blockPinyinWidths.clear();
     if (!answer() || !showPinyin)
         return;
@@ -494,21 +541,28 @@ void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool
     const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
     if (!syllables)
         return;
-    const QFontMetrics metrics = painter.fontMetrics();
     const QPalette &colours = palette();
-    // The syllables that rhyme with the input stand out; the ones before them step back.
-    const int rhyming = answer()->rhymingSyllables(row);
-    const int first = static_cast<int>(syllables->size()) - rhyming;
-    int x = rect.center().x() - pinyinWidth(row) / 2;
-    const int baseline = rect.top() + metrics.ascent();
+    // The syllables that rhyme with the input stand out; the ones before them step back. Each
+    // part is drawn at once, placed by the pieces' measured widths.
+    const std::size_t rhyming = std::min(syllables->size(), static_cast<std::size_t>(answer()->rhymingSyllables(row)));
+    const std::size_t first = syllables->size() - rhyming;
+    QString before;
+    QString rhymingPart;
+    int beforeWidth = 0;
     for (std::size_t i = 0; i < syllables->size(); ++i) {
-        const QString piece = pinyinPiece((*syllables)[i], beforeSyllable(*syllables, i));
-        painter.setPen(colours.color(selected ? QPalette::HighlightedText
-                                              : (static_cast<int>(i) >= first ? QPalette::Link
-                                                                              : QPalette::PlaceholderText)));
-        painter.drawText(QPoint(x, baseline), piece);
-        x += metrics.horizontalAdvance(piece);
+        const Before place = beforeSyllable(*syllables, i);
+        (i < first ? before : rhymingPart) += pinyinPiece((*syllables)[i], place);
+        if (i < first)
+            beforeWidth += pieceWidth(pieceWidths, font(), (*syllables)[i], place);
     }
+    const int x = rect.center().x() - pinyinWidth(row) / 2;
+    const int baseline = rect.top() + painter.fontMetrics().ascent();
+    if (!before.isEmpty()) {
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter.drawText(QPoint(x, baseline), before);
+    }
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Link));
+    painter.drawText(QPoint(x + beforeWidth, baseline), rhymingPart);
 }
 
 void AnswerView::setPinyinShown(bool shown)
@@ -523,6 +577,7 @@ void AnswerView::setPinyinShown(bool shown)
 
 void AnswerView::mousePressEvent(QMouseEvent *event)
 {
+    showAllJustPressed = false;
     // A middle click puts the word under the pointer on the 选词 list, as Space does the chosen ones.
     if (event->button() == Qt::MiddleButton) {
         const QModelIndex word = indexAt(event->position().toPoint());
@@ -533,7 +588,27 @@ void AnswerView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // A show-all row is pressed like a button; the current word stays where it was.
+    if (event->button() == Qt::LeftButton && isShowAll(indexAt(event->position().toPoint()))) {
+        pressedShowAll = indexAt(event->position().toPoint()).row();
+        event->accept();
+        return;
+    }
     QAbstractItemView::mousePressEvent(event);
+}
+
+void AnswerView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (pressedShowAll >= 0) {
+        const int pressed = std::exchange(pressedShowAll, -1);
+        if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).row() == pressed) {
+            showAllJustPressed = true;
+            pressShowAll(pressed);
+        }
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mouseReleaseEvent(event);
 }
 
 void AnswerView::contextMenuEvent(QContextMenuEvent *event)
@@ -574,6 +649,7 @@ void AnswerView::resizeEvent(QResizeEvent *event)
 
 void AnswerView::reset()
 {
+    pressedShowAll = -1;
     forgetAnswerItems(this);
     QAbstractItemView::reset();
     verticalScrollBar()->setValue(0);
@@ -584,6 +660,8 @@ void AnswerView::reset()
 void AnswerView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
+        // The pieces' widths are kept from answer to answer: measuring is shaping text.
+        pieceWidths.clear();
         measureCells();
         measurePinyin();
         layOut();
@@ -593,6 +671,13 @@ void AnswerView::changeEvent(QEvent *event)
 
 void AnswerView::keyPressEvent(QKeyEvent *event)
 {
+    // Enter or Space on a show-all row presses it, as on a button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        && isShowAll(currentIndex())) {
+        pressShowAll(currentIndex().row());
+        event->accept();
+        return;
+    }
     // The base class would copy only the current word, and hand Enter on to the window.
     if (event->matches(QKeySequence::Copy) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit copyRequested();
@@ -609,6 +694,11 @@ void AnswerView::keyPressEvent(QKeyEvent *event)
 
 void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The words now under the pointer came with the show-all row's press: none is copied.
+    if (std::exchange(showAllJustPressed, false)) {
+        event->accept();
+        return;
+    }
     QAbstractItemView::mouseDoubleClickEvent(event);
     // A double-click copies the word under the pointer, whatever was chosen before.
     const QModelIndex word = indexAt(event->position().toPoint());
@@ -620,6 +710,14 @@ void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool AnswerView::viewportEvent(QEvent *event)
 {
+    // The pointer over a show-all row says it can be pressed.
+    if (event->type() == QEvent::MouseMove && answer()) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (isShowAll(indexAt(move->position().toPoint())))
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            viewport()->unsetCursor();
+    }
     // A word cut in its cell is named whole above its readings.
     if (event->type() == QEvent::ToolTip && answer()) {
         const auto *help = static_cast<QHelpEvent *>(event);

@@ -32,12 +32,16 @@ public:
     // A 平/仄 mark under each character of every word, from the model's toneMarks().
     void setToneMarksShown(bool shown);
     bool toneMarksShown() const { return marksShown; }
+    // Presses a show-all row, as a click, Enter or a screen reader's action does.
+    void pressShowAll(int row);
 
 signals:
     // Double-click, Enter or the copy shortcut on the chosen words.
     void copyRequested();
     // Space, Insert, a middle click or the context menu: the chosen words go on the 选词 list.
     void chooseRequested();
+    // A reading's show-all row was pressed: its words cut short by the limit are wanted.
+    void showAllRequested(int row);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -55,6 +59,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -77,6 +82,8 @@ private:
     QModelIndex wordNear(QPoint contentPoint) const;
     QString fittedText(int row, const QRect &cell, const QFontMetrics &metrics) const;
     QModelIndex stepWord(int row, int step) const;
+    bool isShowAll(const QModelIndex &index) const;
+    void paintShowAll(QPainter &painter, const QRect &rect, int row);
     QModelIndex firstWord() const;
     QModelIndex lastWord() const;
     AnswerModel *answer() const;
@@ -93,7 +100,9 @@ private:
     bool showPinyin = true;
     int wordHeight = 0;                        // the characters' part of a cell
     std::vector<int> blockPinyinWidths;        // per model block: its widest pinyin
-    mutable QHash<quint32, int> pieceWidths;   // measured once per syllable and font
+    mutable QHash<quint64, int> pieceWidths;   // measured once per syllable and font
     bool marksShown = false;
     int markHeight = 0;  // the line of marks under a word, when shown
+    int pressedShowAll = -1;  // the show-all row under a mouse button held down
+    bool showAllJustPressed = false;  // the second click of a double-click on it is no copy
 };

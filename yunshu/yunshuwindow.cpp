@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QThread>
@@ -72,9 +73,11 @@ void YunshuWindow::buildWidgets()
     pinyinShown = new QCheckBox(central);
     pinyinShown->setObjectName("pinyinShown");
     pinyinShown->setChecked(settings->value("view/pinyin", true).toBool());
-    bar->addWidget(searchField, 1);
+    // The field has a row of its own: beside the options it was left a character or two wide.
+    layout->addWidget(searchField);
     bar->addWidget(options);
     bar->addWidget(pinyinShown);
+    bar->addStretch(1);
     layout->addLayout(bar);
 
     problem = new QLabel(central);
@@ -162,15 +165,17 @@ void YunshuWindow::createActions()
 
 void YunshuWindow::connectSignals()
 {
+    connect(searchField, &SearchField::inputChanged, this, [this] { linesShownWhole.clear(); });
     connect(searchField, &SearchField::inputChanged, typingPause, qOverload<>(&QTimer::start));
     connect(searchField, &SearchField::inputChanged, shownLongEnough, &QTimer::stop);
     connect(shownLongEnough, &QTimer::timeout, this, &YunshuWindow::remember);
     connect(searchField, &SearchField::inputConfirmed, this, &YunshuWindow::remember);
-    connect(options, &OptionsBar::changed, this, &YunshuWindow::search);
+    connect(options, &OptionsBar::changed, this, &YunshuWindow::newSearch);
     connect(typingPause, &QTimer::timeout, this, &YunshuWindow::search);
     connect(answerView, &AnswerView::copyRequested, this, &YunshuWindow::copyChosenWords);
     connect(options, &OptionsBar::toneMarksToggled, answerView, &AnswerView::setToneMarksShown);
     connect(answerView, &AnswerView::chooseRequested, this, &YunshuWindow::chooseWords);
+    connect(answerView, &AnswerView::showAllRequested, this, &YunshuWindow::showAll);
     connect(choices, &ChoiceList::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(pinyinShown, &QCheckBox::toggled, this, [this](bool shown) {
         answerView->setPinyinShown(shown);
@@ -281,7 +286,7 @@ void YunshuWindow::search()
         return;
     }
     // A pasted verse is answered line by line; a line that has no answer is named, the others shown.
-    const rhymes::Query query = options->query();
+    rhymes::Query query = options->query();
     std::vector<rhymes::Answer> answers;
     QStringList troubles;
     if (!options->patternValid()) {
@@ -297,6 +302,7 @@ void YunshuWindow::search()
             lines.resize(MaxAnsweredLines);
         }
         for (const std::string &line : lines) {
+            query.limit = linesShownWhole.count(line) > 0 ? 0 : WordsShownPerReading;
             rhymes::Answer answer = rhymes::answer(*lexicon, books, line, query);
             const QString trouble = Problems::input(answer, lexiconPath);
             if (trouble.isEmpty())
@@ -325,13 +331,49 @@ void YunshuWindow::search()
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
     const QString shownInput = Problems::quoted(compared.isEmpty() ? input : compared.join(QStringLiteral("、")));
-    QString said = tr("%n rhyming word(s) for %1", nullptr, answerModel->wordCount()).arg(shownInput);
+    QString said =
+        tr("%Ln rhyming word(s) for %1", nullptr, static_cast<int>(answerModel->totalCount())).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
         said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
                                           nullptr, static_cast<int>(hidden));
     say(said);
     shownLongEnough->start();
     emit answerShown();
+}
+
+// Other options: the answer starts again from the best words of each reading.
+void YunshuWindow::newSearch()
+{
+    linesShownWhole.clear();
+    search();
+}
+
+// A reading's show-all row asks its line again without a limit. The word before the row stays
+// where it was on the screen, and the current word stays current.
+void YunshuWindow::showAll(int row)
+{
+    const int before = row - 1;
+    const QModelIndex current = answerView->currentIndex();
+    const int currentRow =
+        current.isValid() && answerModel->kind(current.row()) == AnswerModel::RowKind::Word ? current.row() : before;
+    const AnswerModel::WordPlace anchor = answerModel->placeOf(before);
+    const AnswerModel::WordPlace currentWord = answerModel->placeOf(currentRow);
+    const int anchorTop = answerView->visualRect(answerModel->index(before, 0)).top();
+    const int scrolled = answerView->verticalScrollBar()->value();
+
+    linesShownWhole.insert(answerModel->inputOf(row));
+    search();
+
+    // The current word first: making it current scrolls to it.
+    const int currentAgain = answerModel->rowOf(currentWord);
+    if (currentAgain >= 0)
+        answerView->selectionModel()->setCurrentIndex(answerModel->index(currentAgain, 0),
+                                                      QItemSelectionModel::NoUpdate);
+    QScrollBar *bar = answerView->verticalScrollBar();
+    bar->setValue(scrolled);
+    const int anchorRow = answerModel->rowOf(anchor);
+    if (anchorRow >= 0)
+        bar->setValue(bar->value() + answerView->visualRect(answerModel->index(anchorRow, 0)).top() - anchorTop);
 }
 
 // The status bar's word on a search; a paste cut short by the field is said with it.

@@ -8,7 +8,10 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <optional>
+#include <set>
+#include <string>
 #include <variant>
 
 class AnswerModel;
@@ -28,6 +31,11 @@ class YunshuWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The words shown at first for each reading, the best ones: more than a large screen holds,
+    // few enough that an answer costs the same for any size of rhyme group. A reading with
+    // more ends in a row that shows them all.
+    static constexpr std::size_t WordsShownPerReading = 1000;
+
     // settings is the caller's; it must outlive the window.
     YunshuWindow(const QString &lexiconPath, QSettings *settings, QWidget *parent = nullptr);
     ~YunshuWindow() override;
@@ -65,6 +73,8 @@ private:
     void reportUnsaved();
     void keepGeometryOnScreen(bool restored);
     void focusSearchField();
+    void newSearch();
+    void showAll(int row);
 
     QString lexiconPath;
     QSettings *settings;
@@ -89,4 +99,5 @@ private:
     QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done
     QStringList searchedHere;           // this window's searches since the last save, oldest first
     bool toldUnsaved = false;
+    std::set<std::string> linesShownWhole;  // lines of this input whose show-all row was pressed
 };

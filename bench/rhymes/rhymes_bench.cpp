@@ -1,8 +1,9 @@
 // Times the rhyme engine with its compiled lexicon against reading the words file as text,
 // both measured in this run: a whole `yayun --json 光明` process (time and peak memory), one
 // query with the default limit and without one, loading, and compiling; on the shipped
-// lexicon and on copies of it repeated 4, 16 and 64 times (×4 stands in for the larger shipped
-// lexicon to come, ×64 for ×16 of that).
+// lexicon, on lexicons 4 and 16 times its size made of copies of it with a character put
+// before every word of a copy (so that every entry is a word of its own, as in a larger
+// lexicon), and on the words file repeated 16 times as it is (its lines the same again).
 //
 // Usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]
 //   YAYUN       the built program
@@ -101,6 +102,38 @@ rhymes::Lexicon loadOrExit(const fs::path& words, const rhymes::Lexicon::LoadOpt
     return std::get<rhymes::Lexicon>(std::move(loaded));
 }
 
+// The words file's lines with a character put before each word: another lexicon of as many
+// words, ending as the first does. The characters are the most frequent ones with one reading.
+std::string prefixedCopy(const std::string& content, const std::string& character, const std::string& syllable)
+{
+    std::string out;
+    out.reserve(content.size() + content.size() / 4);
+    std::istringstream lines(content);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        out += character + line.substr(0, tab + 1) + syllable + " " + line.substr(tab + 1) + "\n";
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> prefixCharacters(const rhymes::Lexicon& lexicon, std::size_t wanted)
+{
+    std::vector<const rhymes::Entry*> single;
+    for (const rhymes::Entry& entry : lexicon.entries())
+        if (entry.syllables.size() == 1 && rhymes::utf8::length(entry.text) == 1
+            && lexicon.readingsOf(entry.text).size() == 1)
+            single.push_back(&entry);
+    std::stable_sort(single.begin(), single.end(),
+                     [](const rhymes::Entry* a, const rhymes::Entry* b) { return a->count > b->count; });
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::size_t i = 0; i < single.size() && out.size() < wanted; ++i)
+        out.emplace_back(single[i]->text, single[i]->syllables.front().numbered());
+    return out;
+}
+
 // A few hundred inputs: entries of one to four syllables picked at random, every second one
 // given in pinyin rather than characters. Taken from the shipped lexicon, they are in every copy.
 std::vector<std::string> queryInputs(const rhymes::Lexicon& lexicon)
@@ -189,9 +222,13 @@ struct Process {
     double median = 0, peakMiB = 0;
 };
 
-Process timeProcess(const fs::path& yayun, const fs::path& words, const std::string& cacheHome, int runs)
+// `yayun --lexicon WORDS --json 光明`, every match (no limit), or the first `limit` words.
+Process timeProcess(const fs::path& yayun, const fs::path& words, const std::string& cacheHome, int runs,
+                    int limit = 0)
 {
-    const std::vector<std::string> arguments = {yayun.string(), "--lexicon", words.string(), "--json", "光明"};
+    std::vector<std::string> arguments = {yayun.string(), "--lexicon", words.string(), "--json", "光明"};
+    if (limit > 0)
+        arguments.insert(arguments.end() - 1, {"--limit", std::to_string(limit)});
     runProcess(arguments, cacheHome);  // brings the program's pages in, and compiles where it can
     std::vector<double> times;
     Process process;
@@ -206,7 +243,7 @@ Process timeProcess(const fs::path& yayun, const fs::path& words, const std::str
 
 struct Figures {
     std::size_t entries = 0;
-    Process compiled, text, peer;
+    Process compiled, text, peer, limited;
     double loadCompiled = 0, loadText = 0, compile = 0;
     double limitedP99 = 0, unlimitedP99 = 0, limitedMedian = 0, unlimitedMedian = 0;
 };
@@ -278,6 +315,7 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
     fs::create_directories(work);
     std::ofstream(work / "not-a-folder") << "a file, so that the cache under it cannot be made\n";
     figures.compiled = timeProcess(yayun, compiled, cacheHome, runs);
+    figures.limited = timeProcess(yayun, compiled, cacheHome, runs, static_cast<int>(kDefaultLimit));
     figures.text = timeProcess(yayun, text, noCache, runs);
     if (!peerYayun.empty())
         figures.peer = timeProcess(peerYayun, text, noCache, runs);
@@ -309,27 +347,40 @@ int main(int argc, char* argv[])
 
     const bool shipped = fs::exists(words);
     const std::string content = shipped ? readAll(words) : generatedLexicon(dataTxt);
-    const int multiples[] = {1, 4, 16, 64};
-    const int runs[] = {11, 7, 5, 3};
+    // The sizes, then the words file repeated as it is (a negative multiple).
+    const int multiples[] = {1, 4, 16, -16};
+    const int runs[] = {11, 7, 5, 5};
     std::vector<fs::path> texts;
-    for (const int times : multiples) {
-        const fs::path folder = work / ("x" + std::to_string(times));
-        fs::create_directories(folder);
-        std::ofstream out(folder / "words.txt", std::ios::binary);
-        for (int i = 0; i < times; ++i)
-            out << content;
-        texts.push_back(folder / "words.txt");
-    }
     rhymes::Lexicon::LoadOptions noCache;
     noCache.cacheFolder = std::string();
-    const std::vector<std::string> inputs = queryInputs(loadOrExit(texts[0], noCache));
+    {
+        const fs::path first = work / "x1" / "words.txt";
+        fs::create_directories(first.parent_path());
+        std::ofstream(first, std::ios::binary) << content;
+    }
+    const rhymes::Lexicon shippedLexicon = loadOrExit(work / "x1" / "words.txt", noCache);
+    const std::vector<std::string> inputs = queryInputs(shippedLexicon);
+    const auto prefixes = prefixCharacters(shippedLexicon, 63);
+    for (const int times : multiples) {
+        const fs::path folder = work / (times > 0 ? "x" + std::to_string(times) : "same-x" + std::to_string(-times));
+        fs::create_directories(folder);
+        std::ofstream out(folder / "words.txt", std::ios::binary);
+        for (int i = 0; i < std::abs(times); ++i) {
+            if (times < 0 || i == 0)
+                out << content;
+            else
+                out << prefixedCopy(content, prefixes[static_cast<std::size_t>(i - 1) % prefixes.size()].first,
+                                    prefixes[static_cast<std::size_t>(i - 1) % prefixes.size()].second);
+        }
+        texts.push_back(folder / "words.txt");
+    }
 
     std::vector<Figures> figures;
     for (std::size_t i = 0; i < std::size(multiples); ++i) {
         // The shipped file is used where the build put it, with its compiled form beside it.
         const fs::path compiled = i == 0 && shipped ? words : texts[i];
         figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i], i < 2));
-        std::fprintf(stderr, "rhymes-bench: x%d measured\n", multiples[i]);
+        std::fprintf(stderr, "rhymes-bench: %sx%d measured\n", multiples[i] < 0 ? "same " : "", std::abs(multiples[i]));
     }
     fs::remove_all(work);
 
@@ -345,7 +396,8 @@ int main(int argc, char* argv[])
     std::printf("queries: %zu a case (one to four syllables, characters and pinyin, the four schemes of finals)\n\n",
                 inputs.size() * 4);
 
-    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "x64", "targets (x1 x4 / x16 x64)");
+    std::printf("x4, x16: copies with a character before each word; same x16: the file repeated as it is\n\n");
+    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "same x16", "targets (x1 x4 / x16 same)");
     const auto row = [&figures](const char* name, auto value, double small, double large, const char* format) {
         std::printf("%-34s", name);
         for (const Figures& f : figures)
@@ -368,7 +420,9 @@ int main(int argc, char* argv[])
     row("  text, median ms", [](const Figures& f) { return f.text.median; }, -1, -1, " %9.1f");
     if (!peerYayun.empty())
         row("  peer, median ms", [](const Figures& f) { return f.peer.median; }, -1, -1, " %9.1f");
+    row("  --limit 60, median ms", [](const Figures& f) { return f.limited.median; }, -1, -1, " %9.1f");
     row("yayun --json 光明, peak MiB", [](const Figures& f) { return f.compiled.peakMiB; }, 0, 12, " %9.1f");
+    row("  --limit 60, peak MiB", [](const Figures& f) { return f.limited.peakMiB; }, -1, -1, " %9.1f");
     row("  text, peak MiB", [](const Figures& f) { return f.text.peakMiB; }, -1, -1, " %9.1f");
     if (!peerYayun.empty())
         row("  peer, peak MiB", [](const Figures& f) { return f.peer.peakMiB; }, -1, -1, " %9.1f");
@@ -380,12 +434,12 @@ int main(int argc, char* argv[])
     row("load, text, median ms", [](const Figures& f) { return f.loadText; }, -1, -1, " %9.1f");
     row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, -1, -1, " %9.1f");
 
-    std::printf("\ngrowth x1 -> x16 -> x64:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
+    std::printf("\ngrowth x1 -> x4 -> x16:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
                 "query limit 60 p99 x%.1f / x%.1f; compile x%.1f / x%.1f\n",
+                figures[1].compiled.median / figures[0].compiled.median,
                 figures[2].compiled.median / figures[0].compiled.median,
-                figures[3].compiled.median / figures[0].compiled.median,
-                figures[2].text.median / figures[0].text.median, figures[3].text.median / figures[0].text.median,
-                figures[2].limitedP99 / figures[0].limitedP99, figures[3].limitedP99 / figures[0].limitedP99,
-                figures[2].compile / figures[0].compile, figures[3].compile / figures[0].compile);
+                figures[1].text.median / figures[0].text.median, figures[2].text.median / figures[0].text.median,
+                figures[1].limitedP99 / figures[0].limitedP99, figures[2].limitedP99 / figures[0].limitedP99,
+                figures[1].compile / figures[0].compile, figures[2].compile / figures[0].compile);
     return 0;
 }

@@ -2,15 +2,20 @@
 // - from one keystroke to the painted answer, for inputs of 1 to 4 characters taken from the
 //   lexicon, in every scheme; the last character is typed (an input method's commit for a Han
 //   character), the window answers and is painted; the peer is the engine's query alone for
-//   the same input, measured in the same run;
+//   the same input as the window asks it (the best YunshuWindow::WordsShownPerReading words of
+//   each reading, and the count of all), measured in the same run;
 // - from the start of a process to a painted, usable window, and to the painted answer for an
 //   input given at start (once the lexicon is loaded), over a few runs of this program started
 //   again with --start-up;
+// - pressing the show-all row of a one-character input's answer, to the answer with every
+//   word painted; the peer is the engine's query without a limit;
 // - a keystroke after 28,000 distinct characters the lexicon does not hold (a pasted page): the
 //   window must refuse it as fast as any answer; the peer is the engine's query alone again;
 // - from closing the window to the end of its loader, while a large words file is read as text.
 // Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
 
+#include "answermodel.h"
+#include "answerview.h"
 #include "statistics.h"
 #include "typing.h"
 #include "yunshuwindow.h"
@@ -112,6 +117,7 @@ int keystrokes(const QString &lexiconPath)
         scheme->setCurrentIndex(schemeIndex);
         rhymes::Query query;
         query.scheme = rhymes::allSchemes()[static_cast<std::size_t>(schemeIndex)];
+        query.limit = YunshuWindow::WordsShownPerReading;
         Timings timings;
         for (const QString &input : inputs) {
             field->clear();
@@ -147,6 +153,47 @@ int keystrokes(const QString &lexiconPath)
     printRow("all", all);
     std::printf("targets: median <= 16 ms, p95 <= 8 ms (%s); ratio = window median / query median\n\n",
                 percentile(all.window, 0.95) <= 8 ? "PASS" : "MISS");
+
+    // The rest of a large answer, asked for: the show-all row of a one-character input pressed,
+    // to the painted answer with every word; the peer is the engine's query without a limit.
+    auto *view = window.findChild<AnswerView *>("answer");
+    auto *model = qobject_cast<AnswerModel *>(view->model());
+    Timings showAll;
+    for (int schemeIndex = 0; schemeIndex < scheme->count(); ++schemeIndex) {
+        scheme->setCurrentIndex(schemeIndex);
+        rhymes::Query query;
+        query.scheme = rhymes::allSchemes()[static_cast<std::size_t>(schemeIndex)];
+        for (const QString &input : inputs) {
+            if (input.toUcs4().size() != 1)
+                continue;
+            field->clear();
+            answered = false;
+            typeText(field, input);
+            while (!answered)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            window.repaint();
+            int row = 0;
+            while (row < model->rowCount() && model->kind(row) != AnswerModel::RowKind::ShowAll)
+                ++row;
+            if (row == model->rowCount())
+                continue;
+            answered = false;
+            QElapsedTimer timer;
+            timer.start();
+            view->pressShowAll(row);
+            while (!answered)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            window.repaint();
+            showAll.window.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            const rhymes::Answer answer = rhymes::answer(lexicon, rhymeBooks, input.toStdString(), query);
+            showAll.query.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::printf("show-all row pressed on a one-character input, every scheme (ms)\n");
+    if (!showAll.window.empty())
+        printRow("show all", showAll);
+    std::printf("no target; the query is without a limit\n\n");
 
     // Characters the lexicon does not read, each once, from the BMP (a line edit holds 32,767
     // UTF-16 units): CJK extension A and the unified block, then Yi and Hangul.

@@ -39,6 +39,9 @@ namespace {
 const QString fixtureLexicon = QStringLiteral(FIXTURE_LEXICON);
 // Technical and species words, words of five to nine characters, a word with two readings.
 const QString taggedLexicon = QStringLiteral(TAGGED_LEXICON);
+// The words that rhyme with 光 in the large lexicon made by largeLexicon(): 345 more than shown.
+constexpr int LargeAnswerWords = static_cast<int>(YunshuWindow::WordsShownPerReading) + 346;
+constexpr int LargeNearWords = static_cast<int>(YunshuWindow::WordsShownPerReading) + 5;
 
 }  // namespace
 
@@ -107,6 +110,13 @@ private slots:
     void pinyinRowSetsOffTheRhymingSyllables();
     void pinyinRowCanBeHidden();
     void choiceListKeepsWordsWhileSearchingOn();
+    void aLargeAnswerShowsItsBestWordsAndOffersTheRest();
+    void showAllBringsEveryWordInPlace_data();
+    void showAllBringsEveryWordInPlace();
+    void aNewSearchIsLimitedAgain_data();
+    void aNewSearchIsLimitedAgain();
+    void showAllAsksOnlyItsLineAgain();
+    void nearRhymesAreLimitedApart();
 
 private:
     void makeWindow(const QString &lexicon);
@@ -114,6 +124,8 @@ private:
     void replaceInput(const QString &text);
     QStringList shownAnswer() const;
     QModelIndex wordIndex(const QString &word) const;
+    QString largeLexicon();
+    int showAllRow() const;
     template <typename T> T *child(const char *name) const;
 
     QTemporaryDir folder;
@@ -134,6 +146,8 @@ void YunshuWindowTest::initTestCase()
     QVERIFY(folder.isValid());
     // The plural forms of the English texts come from the en translation.
     QVERIFY(installTranslations(*qApp, QLocale(QLocale::English, QLocale::UnitedStates)));
+    // Large numbers are written as the user's locale writes them: 1,346.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void YunshuWindowTest::init()
@@ -201,6 +215,37 @@ QModelIndex YunshuWindowTest::wordIndex(const QString &word) const
         if (model->kind(row) == AnswerModel::RowKind::Word && model->text(row) == word)
             return model->index(row, 0);
     return {};
+}
+
+// 光 and 上 and, rhyming with them, more two-character words than the window shows at first:
+// 光 heads the answer, then the words ending in 光, most frequent first; and words ending in 安.
+QString YunshuWindowTest::largeLexicon()
+{
+    const QString path = folder.filePath("large-words.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray lines = "光\tguang1\t1000000\n上\tshang4\t900000\n";
+    for (int i = 0; i < LargeAnswerWords - 2; ++i) {
+        const char32_t first = U'\u4e00' + static_cast<char32_t>(i);
+        lines += (QString::fromUcs4(&first, 1) + "光\tyi1 guang1\t" + QString::number(100000 - i) + "\n").toUtf8();
+    }
+    // Near rhymes of 光 under 十三辙 (an with ang), more than shown too.
+    for (int i = 0; i < LargeNearWords; ++i) {
+        const char32_t first = U'\u4e00' + static_cast<char32_t>(i);
+        lines += (QString::fromUcs4(&first, 1) + "安\tyi1 an1\t" + QString::number(50000 - i) + "\n").toUtf8();
+    }
+    file.write(lines);
+    return path;
+}
+
+// The row that offers the rest of the first reading's words; -1 when there is none.
+int YunshuWindowTest::showAllRow() const
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->kind(row) == AnswerModel::RowKind::ShowAll)
+            return row;
+    return -1;
 }
 
 void YunshuWindowTest::typingGivesTheMatches_data()
@@ -1296,6 +1341,169 @@ void YunshuWindowTest::choiceListKeepsWordsWhileSearchingOn()
     child<QPushButton>("removeChoices")->click();
     QCOMPARE(child<ChoiceList>("choiceList")->words(), QStringList{"放光明"});
     QCOMPARE(settings->value("choices/words").toStringList(), QStringList{"放光明"});
+}
+
+void YunshuWindowTest::aLargeAnswerShowsItsBestWordsAndOffersTheRest()
+{
+    makeWindow(largeLexicon());
+    type("光");
+    const QStringList shown = shownAnswer();
+    QCOMPARE(shown.size(), 6);
+    QCOMPARE(shown.mid(0, 3), (QStringList{"guāng    rhymes 江阳    1,000 of 1,346 matches", "1 character: 2 shown",
+                                           "光 上"}));
+    QCOMPARE(shown.at(3), "2 characters: 998 shown");
+    QVERIFY(shown.at(4).startsWith(u"一光 丁光 丂光 七光 "));
+    QCOMPARE(shown.at(5), "Show all 1,346");
+    QCOMPARE(model->wordCount(), 1000);
+    QCOMPARE(window->statusBar()->currentMessage(), "1,346 rhyming words for 光");
+
+    // The last row is pressed, not chosen, and says what it does.
+    const int row = showAllRow();
+    QCOMPARE(row, model->rowCount() - 1);
+    QCOMPARE(model->flags(model->index(row, 0)), Qt::ItemIsEnabled);
+    QCOMPARE(model->data(model->index(row, 0), Qt::ToolTipRole).toString(),
+             "1,000 of the 1,346 rhyming words are shown, the most frequent first: click, or press Enter, to show "
+             "them all.");
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(view)->child(row);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::Button);
+    QCOMPARE(item->text(QAccessible::Name), "Show all 1,346");
+    QVERIFY(item->state().focusable);
+    QVERIFY(item->actionInterface());
+    QCOMPARE(item->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    QTranslator chinese;
+    QVERIFY(chinese.load(QLocale(QLocale::Chinese, QLocale::China), "yunshu", "_", ":/i18n"));
+    QCoreApplication::installTranslator(&chinese);
+    const QStringList chineseAnswer = shownAnswer();
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(chineseAnswer.at(0), "guāng    押 江阳    共 1,346 个，显示 1,000 个");
+    QCOMPARE(chineseAnswer.at(1), "1 字：显示 2 个");
+    QCOMPARE(chineseAnswer.at(5), "显示全部 1,346 个");
+}
+
+void YunshuWindowTest::showAllBringsEveryWordInPlace_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("currentKept");  // else the last word shown before is current
+    QTest::newRow("a click") << "click" << true;
+    QTest::newRow("Enter, after the arrows went past the last word") << "enter" << false;
+    QTest::newRow("Space, after End") << "space" << false;
+    QTest::newRow("a screen reader's press") << "reader" << true;
+}
+
+void YunshuWindowTest::showAllBringsEveryWordInPlace()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, currentKept);
+    makeWindow(largeLexicon());
+    window->resize(600, 500);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    type("光");
+    const int row = showAllRow();
+    QVERIFY(row > 0);
+    const QString lastShown = model->text(row - 1);
+    view->setFocus();
+    view->setCurrentIndex(wordIndex("丁光"));
+    view->scrollTo(model->index(row, 0));
+    const int lastShownTop = view->visualRect(model->index(row - 1, 0)).top();
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    if (how == "click") {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(model->index(row, 0)).topLeft() + QPoint(10, 10));
+    } else if (how == "enter") {
+        view->setCurrentIndex(model->index(row - 1, 0));
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->currentIndex().row(), row);
+        QTest::keyClick(view, Qt::Key_Return);
+    } else if (how == "space") {
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(view->currentIndex().row(), row);
+        QTest::keyClick(view, Qt::Key_Space);
+    } else {
+        QAccessible::queryAccessibleInterface(view)->child(row)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    }
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(showAllRow(), -1);
+    QCOMPARE(model->wordCount(), LargeAnswerWords);
+    QCOMPARE(shownAnswer().at(0), "guāng    rhymes 江阳    1,346 matches");
+    QCOMPARE(shownAnswer().at(3), "2 characters: 1,344 matches");
+    QCOMPARE(window->statusBar()->currentMessage(), "1,346 rhyming words for 光");
+    QCOMPARE(model->text(view->currentIndex().row()), currentKept ? "丁光" : lastShown);
+    // The word before the row stays where it was; the words after it follow.
+    const QModelIndex kept = wordIndex(lastShown);
+    QCOMPARE(view->visualRect(kept).top(), lastShownTop);
+    QVERIFY(view->viewport()->rect().contains(view->visualRect(kept)));
+}
+
+void YunshuWindowTest::aNewSearchIsLimitedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the input typed again") << "input";
+    QTest::newRow("another option") << "option";
+}
+
+void YunshuWindowTest::aNewSearchIsLimitedAgain()
+{
+    QFETCH(QString, change);
+    makeWindow(largeLexicon());
+    type("光");
+    view->pressShowAll(showAllRow());
+    QCOMPARE(model->wordCount(), LargeAnswerWords);
+    if (change == "input") {
+        replaceInput("上");
+        replaceInput("光");
+    } else {
+        child<QCheckBox>("allWords")->setChecked(true);
+    }
+    QCOMPARE(model->wordCount(), 1000);
+    QVERIFY(showAllRow() > 0);
+    QCOMPARE(window->statusBar()->currentMessage(), "1,346 rhyming words for 光");
+}
+
+void YunshuWindowTest::showAllAsksOnlyItsLineAgain()
+{
+    makeWindow(largeLexicon());
+    field->lineEdit()->setText("光\n上");  // as a paste puts it
+    window->search();
+    QStringList headings;
+    std::vector<int> showAll;
+    for (const AnswerModel::Block &block : model->blocks()) {
+        if (block.kind == AnswerModel::RowKind::ReadingHeading)
+            headings << model->text(block.firstRow);
+        if (block.kind == AnswerModel::RowKind::ShowAll)
+            showAll.push_back(block.firstRow);
+    }
+    QCOMPARE(headings, (QStringList{"光    guāng    rhymes 江阳    1,000 of 1,346 matches",
+                                    "上    shàng    rhymes 江阳    1,000 of 1,346 matches"}));
+    QCOMPARE(showAll.size(), std::size_t(2));
+    view->pressShowAll(showAll.back());
+    headings.clear();
+    for (const AnswerModel::Block &block : model->blocks())
+        if (block.kind == AnswerModel::RowKind::ReadingHeading)
+            headings << model->text(block.firstRow);
+    QCOMPARE(headings, (QStringList{"光    guāng    rhymes 江阳    1,000 of 1,346 matches",
+                                    "上    shàng    rhymes 江阳    1,346 matches"}));
+    QCOMPARE(model->wordCount(), 1000 + LargeAnswerWords);
+    QVERIFY2(window->statusBar()->currentMessage().startsWith("2,692 rhyming words for "),
+             qPrintable(window->statusBar()->currentMessage()));
+}
+
+void YunshuWindowTest::nearRhymesAreLimitedApart()
+{
+    makeWindow(largeLexicon());
+    child<QCheckBox>("near")->setChecked(true);
+    type("光");
+    QCOMPARE(shownAnswer().at(0), "guāng    rhymes 江阳    2,000 of 2,351 matches (1,000 of 1,005 near)");
+    QCOMPARE(model->wordCount(), 2000);
+    QCOMPARE(model->text(showAllRow()), "Show all 2,351");
+    QVERIFY(!model->isNear(wordIndex("一光").row()));
+    QVERIFY(model->isNear(wordIndex("一安").row()));
+    view->pressShowAll(showAllRow());
+    QCOMPARE(shownAnswer().at(0), "guāng    rhymes 江阳    2,351 matches (1,005 near)");
+    QCOMPARE(window->statusBar()->currentMessage(), "2,351 rhyming words for 光");
 }
 
 QTEST_MAIN(YunshuWindowTest)

@@ -10,23 +10,9 @@
             <numerusform>%n characters: %1</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n match(es)</source>
-        <translation>
-            <numerusform>%n match</numerusform>
-            <numerusform>%n matches</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1    rhymes %2    %3</source>
         <translation>%1    rhymes %2    %3</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 (%n near)</source>
-        <translation>
-            <numerusform>%1 (%n near)</numerusform>
-            <numerusform>%1 (%n near)</numerusform>
-        </translation>
     </message>
     <message>
         <source>%1 → %2, %3</source>
@@ -35,6 +21,49 @@
     <message>
         <source>%1 (near rhyme)</source>
         <translation>%1 (near rhyme)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln shown</source>
+        <translation>
+            <numerusform>%Ln shown</numerusform>
+            <numerusform>%Ln shown</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln match(es)</source>
+        <translation>
+            <numerusform>%Ln match</numerusform>
+            <numerusform>%Ln matches</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %Ln match(es)</source>
+        <translation>
+            <numerusform>%1 of %Ln match</numerusform>
+            <numerusform>%1 of %Ln matches</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%2 of %Ln near)</source>
+        <translation>
+            <numerusform>%1 (%2 of %Ln near)</numerusform>
+            <numerusform>%1 (%2 of %Ln near)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%Ln near)</source>
+        <translation>
+            <numerusform>%1 (%Ln near)</numerusform>
+            <numerusform>%1 (%Ln near)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show all %1</source>
+        <translation>Show all %1</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
+        <translation>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</translation>
     </message>
 </context>
 <context>
@@ -379,13 +408,6 @@
         <source>Why there is no answer</source>
         <translation>Why there is no answer</translation>
     </message>
-    <message numerus="yes">
-        <source>%n rhyming word(s) for %1</source>
-        <translation>
-            <numerusform>%n rhyming word for %1</numerusform>
-            <numerusform>%n rhyming words for %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Nothing to copy: choose words with the mouse or the arrow keys first.</source>
         <translation>Nothing to copy: choose words with the mouse or the arrow keys first.</translation>
@@ -445,6 +467,13 @@
         <translation>
             <numerusform>Added %n word to the 选词 list.</numerusform>
             <numerusform>Added %n words to the 选词 list.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln rhyming word(s) for %1</source>
+        <translation>
+            <numerusform>%Ln rhyming word for %1</numerusform>
+            <numerusform>%Ln rhyming words for %1</numerusform>
         </translation>
     </message>
 </context>

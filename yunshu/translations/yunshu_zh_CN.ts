@@ -9,21 +9,9 @@
             <numerusform>%n 字：%1</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n match(es)</source>
-        <translation>
-            <numerusform>%n 个</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1    rhymes %2    %3</source>
         <translation>%1    押 %2    共 %3</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 (%n near)</source>
-        <translation>
-            <numerusform>%1（宽韵 %n）</numerusform>
-        </translation>
     </message>
     <message>
         <source>%1 → %2, %3</source>
@@ -32,6 +20,44 @@
     <message>
         <source>%1 (near rhyme)</source>
         <translation>%1（宽韵）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln shown</source>
+        <translation>
+            <numerusform>显示 %Ln 个</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln match(es)</source>
+        <translation>
+            <numerusform>%Ln 个</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %Ln match(es)</source>
+        <translation>
+            <numerusform>%Ln 个，显示 %1 个</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%2 of %Ln near)</source>
+        <translation>
+            <numerusform>%1（宽韵 %Ln，显示 %2）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%Ln near)</source>
+        <translation>
+            <numerusform>%1（宽韵 %Ln）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show all %1</source>
+        <translation>显示全部 %1 个</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
+        <translation>%2 个押韵的字词显示了 %1 个，最常用的在前：单击或按回车键显示全部。</translation>
     </message>
 </context>
 <context>
@@ -372,12 +398,6 @@
         <source>Why there is no answer</source>
         <translation>没有结果的原因</translation>
     </message>
-    <message numerus="yes">
-        <source>%n rhyming word(s) for %1</source>
-        <translation>
-            <numerusform>%1：%n 个押韵的字词</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Nothing to copy: choose words with the mouse or the arrow keys first.</source>
         <translation>没有可复制的：请先用鼠标或方向键选词。</translation>
@@ -434,6 +454,12 @@
         <source>Added %n word(s) to the 选词 list.</source>
         <translation>
             <numerusform>已把 %n 个词加入选词。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln rhyming word(s) for %1</source>
+        <translation>
+            <numerusform>%1：%Ln 个押韵的字词</numerusform>
         </translation>
     </message>
 </context>
