@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 
 namespace rhymes {
 
@@ -341,10 +340,12 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         return {};
 
     // Which words more than one entry has: they are the ones a query must tell apart.
-    std::unordered_map<std::string_view, std::uint32_t> entriesOfWord;
-    entriesOfWord.reserve(n);
-    for (std::uint32_t entry = 0; entry < n; ++entry)
-        ++entriesOfWord[textOf(entry)];
+    const WordGroups& words = tables.words.starts.empty() ? groupByWord(tables) : tables.words;
+    std::vector<bool> sharesWordOf(n, false);
+    for (std::size_t word = 0; word + 1 < words.starts.size(); ++word)
+        if (words.starts[word + 1] - words.starts[word] > 1)
+            for (std::uint32_t i = words.starts[word]; i < words.starts[word + 1]; ++i)
+                sharesWordOf[words.entries[i]] = true;
     if (stopped(cancelled))
         return {};
 
@@ -395,7 +396,7 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         store(records, at + 8, lastTones);
         records[at + 10] = static_cast<std::uint8_t>(std::min<std::uint32_t>(
             tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255));
-        const bool sharesWord = entriesOfWord[textOf(entry)] > 1;
+        const bool sharesWord = sharesWordOf[entry];
         records[at + 11] = static_cast<std::uint8_t>(tables.tags[entry] | (sharesWord ? kSharesWordBit : 0));
         if (sharesWord)
             shared.push_back(position);
@@ -413,24 +414,25 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         const auto leftOutByDefault = [&tables](std::uint32_t entry) {
             return Tags::fromBits(tables.tags[entry]).hasAny(kHiddenByDefault);
         };
-        std::unordered_map<std::string_view, std::size_t> listed;  // word -> its place in endings
-        listed.reserve(entriesOfWord.size());
-        for (std::uint32_t rank = 0; rank < n; ++rank) {
-            const std::uint32_t entry = byRank[rank];
-            if (tables.erhua[tables.firstSyllable[entry + 1] - 1])
-                continue;
-            const std::string_view word = textOf(entry);
-            const auto [at, isNew] = listed.emplace(word, endings.size());
-            if (!isNew) {
-                std::uint32_t& shown = endings[at->second].second;
-                if (leftOutByDefault(entryAt[shown]) && !leftOutByDefault(entry))
-                    shown = positionOf[entry];
-                continue;
+        endings.reserve(words.starts.size());
+        for (std::size_t word = 0; word + 1 < words.starts.size(); ++word) {
+            std::optional<std::uint32_t> shown;
+            for (std::uint32_t i = words.starts[word]; i < words.starts[word + 1]; ++i) {
+                const std::uint32_t entry = words.entries[i];
+                if (tables.erhua[tables.firstSyllable[entry + 1] - 1])
+                    continue;
+                const bool better = !shown || (leftOutByDefault(*shown) && !leftOutByDefault(entry))
+                    || (leftOutByDefault(*shown) == leftOutByDefault(entry) && rankAt[positionOf[entry]] < rankAt[positionOf[*shown]]);
+                if (better)
+                    shown = entry;
             }
+            if (!shown)
+                continue;
             std::string_view last;
             std::size_t after = 0;
-            const char32_t character = utf8::lastCharacters(word, &last, 1) == 1 ? utf8::next(last, after) : utf8::kInvalid;
-            endings.emplace_back(static_cast<std::uint32_t>(character), positionOf[entry]);
+            const char32_t character =
+                utf8::lastCharacters(textOf(*shown), &last, 1) == 1 ? utf8::next(last, after) : utf8::kInvalid;
+            endings.emplace_back(static_cast<std::uint32_t>(character), positionOf[*shown]);
         }
         std::sort(endings.begin(), endings.end(), [&rankAt](const auto& a, const auto& b) {
             return a.first != b.first ? a.first < b.first : rankAt[a.second] < rankAt[b.second];

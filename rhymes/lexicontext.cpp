@@ -15,6 +15,87 @@ namespace rhymes {
 
 namespace {
 
+std::string_view wordOf(const LexiconTables& tables, std::uint32_t entry)
+{
+    return std::string_view(tables.texts).substr(tables.textStart[entry], tables.textStart[entry + 1] - tables.textStart[entry]);
+}
+
+bool sameSyllables(const LexiconTables& tables, std::uint32_t a, std::uint32_t b)
+{
+    const std::uint32_t first = tables.firstSyllable[a], size = tables.firstSyllable[a + 1] - first;
+    const std::uint32_t other = tables.firstSyllable[b];
+    if (tables.firstSyllable[b + 1] - other != size)
+        return false;
+    for (std::uint32_t k = 0; k < size; ++k)
+        if (tables.initials[first + k] != tables.initials[other + k] || tables.finals[first + k] != tables.finals[other + k]
+            || tables.tones[first + k] != tables.tones[other + k] || tables.erhua[first + k] != tables.erhua[other + k])
+            return false;
+    return true;
+}
+
+std::uint64_t syllablesHash(const LexiconTables& tables, std::uint32_t entry)
+{
+    ContentHash hash;
+    for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at) {
+        const char codes[4] = {static_cast<char>(tables.initials[at]), static_cast<char>(tables.finals[at]),
+                               static_cast<char>(tables.tones[at]), static_cast<char>(tables.erhua[at])};
+        hash.add(std::string_view(codes, 4));
+    }
+    return hash.value();
+}
+
+// A line that repeats a word and its reading (two word lists joined) is the same fact again:
+// one entry, with the higher count and the first line's tags.
+void withoutRepeats(LexiconTables& tables)
+{
+    tables.words = groupByWord(tables);
+    const WordGroups& groups = tables.words;
+    std::vector<bool> repeated(tables.size(), false);
+    bool any = false;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> readings;  // by the hash of the syllables
+    for (std::size_t group = 0; group + 1 < groups.starts.size(); ++group) {
+        const std::uint32_t first = groups.starts[group], end = groups.starts[group + 1];
+        if (end - first < 2)
+            continue;
+        // Sorted, so that however many readings a word has, each is compared with few others.
+        readings.clear();
+        for (std::uint32_t i = first; i < end; ++i)
+            readings.emplace_back(syllablesHash(tables, groups.entries[i]), groups.entries[i]);
+        std::sort(readings.begin(), readings.end());
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            for (std::size_t j = i; j-- > 0 && readings[j].first == readings[i].first;) {
+                const std::uint32_t earlier = readings[j].second, entry = readings[i].second;
+                if (!repeated[earlier] && sameSyllables(tables, earlier, entry)) {
+                    tables.counts[earlier] = std::max(tables.counts[earlier], tables.counts[entry]);
+                    repeated[entry] = any = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!any)
+        return;
+    LexiconTables kept;
+    for (std::uint32_t entry = 0; entry < tables.size(); ++entry) {
+        if (repeated[entry])
+            continue;
+        kept.texts += wordOf(tables, entry);
+        kept.textStart.push_back(static_cast<std::uint32_t>(kept.texts.size()));
+        for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at) {
+            kept.initials.push_back(tables.initials[at]);
+            kept.finals.push_back(tables.finals[at]);
+            kept.tones.push_back(tables.tones[at]);
+            kept.erhua.push_back(tables.erhua[at]);
+        }
+        kept.firstSyllable.push_back(static_cast<std::uint32_t>(kept.finals.size()));
+        kept.counts.push_back(tables.counts[entry]);
+        kept.tags.push_back(tables.tags[entry]);
+        kept.characters.push_back(tables.characters[entry]);
+    }
+    kept.words = groupByWord(kept);
+    tables = std::move(kept);
+}
+
 // "1 syllable", "2 syllables": the reason is read by a person.
 std::string counted(std::size_t number, const char* noun)
 {
@@ -53,7 +134,11 @@ public:
     }
 
     int number() const { return number_; }
-    LexiconTables take() { return std::move(tables_); }
+    LexiconTables take()
+    {
+        withoutRepeats(tables_);
+        return std::move(tables_);
+    }
 
 private:
     LexiconError malformed(const std::string& reason) const
@@ -145,19 +230,6 @@ private:
                 codes->resize(codesBefore);
             return false;
         }
-        // A line that repeats a word and its reading (two word lists joined) is the same fact
-        // again: it raises the count if higher, and the first line's tags stand.
-        std::string key(word);
-        for (std::size_t at = codesBefore; at < tables.finals.size(); ++at)
-            key += {'\t', static_cast<char>(tables.initials[at]), static_cast<char>(tables.finals[at]),
-                    static_cast<char>(tables.tones[at]), static_cast<char>(tables.erhua[at])};
-        const auto [seen, isNew] = entryOf_.try_emplace(std::move(key), static_cast<std::uint32_t>(tables.size()));
-        if (!isNew) {
-            tables.counts[seen->second] = std::max(tables.counts[seen->second], number);
-            for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
-                codes->resize(codesBefore);
-            return true;
-        }
         tables.texts += word;
         tables.textStart.push_back(static_cast<std::uint32_t>(tables.texts.size()));
         tables.firstSyllable.push_back(static_cast<std::uint32_t>(tables.finals.size()));
@@ -183,7 +255,6 @@ private:
     const std::string& name_;
     LexiconTables tables_;
     std::unordered_map<std::string, std::optional<SyllableCodes>> syllables_;
-    std::unordered_map<std::string, std::uint32_t> entryOf_;  // a word and its syllables -> its entry
     int number_ = 0;
     bool pending_ = false;  // a line is being gathered: an error is on the next line's number
 };
@@ -246,6 +317,46 @@ private:
 };
 
 }  // namespace
+
+WordGroups groupByWord(const LexiconTables& tables)
+{
+    // By the words' hashes: a sort of numbers, where a table keyed by the words themselves
+    // spent most of a compile looking them up.
+    const auto n = static_cast<std::uint32_t>(tables.size());
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashed(n);
+    for (std::uint32_t entry = 0; entry < n; ++entry)
+        hashed[entry] = {contentHash(wordOf(tables, entry)), entry};
+    std::sort(hashed.begin(), hashed.end());
+    WordGroups groups;
+    groups.entries.reserve(n);
+    // Within a run of one hash the words are told apart by their text, each kept in file order.
+    for (std::uint32_t run = 0; run < n;) {
+        std::uint32_t end = run;
+        while (end < n && hashed[end].first == hashed[run].first)
+            ++end;
+        if (end - run == 1) {  // most words: one entry
+            groups.starts.push_back(static_cast<std::uint32_t>(groups.entries.size()));
+            groups.entries.push_back(hashed[run].second);
+            run = end;
+            continue;
+        }
+        std::vector<bool> placed(end - run, false);
+        for (std::uint32_t i = run; i < end; ++i) {
+            if (placed[i - run])
+                continue;
+            groups.starts.push_back(static_cast<std::uint32_t>(groups.entries.size()));
+            const std::string_view word = wordOf(tables, hashed[i].second);
+            for (std::uint32_t j = i; j < end; ++j)
+                if (!placed[j - run] && wordOf(tables, hashed[j].second) == word) {
+                    placed[j - run] = true;
+                    groups.entries.push_back(hashed[j].second);
+                }
+        }
+        run = end;
+    }
+    groups.starts.push_back(static_cast<std::uint32_t>(groups.entries.size()));
+    return groups;
+}
 
 TablesOrError readLexiconFile(const std::string& path, SourceStamp& stamp, const std::atomic<bool>* cancelled)
 {

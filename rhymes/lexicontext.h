@@ -11,6 +11,13 @@
 
 namespace rhymes {
 
+// The entries of each word side by side, in file order within a word: word g's entries are
+// entries[starts[g]] up to entries[starts[g + 1]].
+struct WordGroups {
+    std::vector<std::uint32_t> entries;
+    std::vector<std::uint32_t> starts;
+};
+
 // A words file as parsed: every entry's word, count, tags and syllable codes, in file order.
 // What the compiler turns into the compiled form; nothing else reads it.
 struct LexiconTables {
@@ -25,8 +32,12 @@ struct LexiconTables {
     std::vector<std::uint8_t> tones;
     std::vector<std::uint8_t> erhua;
 
+    WordGroups words;  // made once the file is read
+
     std::size_t size() const { return counts.size(); }
 };
+
+WordGroups groupByWord(const LexiconTables& tables);
 
 // The longest line a words file may have: a word of a few hundred characters with its pinyin
 // fits many times over, and a file that is not a words file is refused at once.
