@@ -411,7 +411,7 @@ std::vector<std::vector<Syllable>> Lexicon::readingsOf(std::string_view word) co
     return readings;
 }
 
-std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
                                  const std::function<bool(const Tail&)>& matches, std::size_t limit,
                                  std::vector<const Entry*>& kept, Tags leaveOut, std::size_t* leftOut) const
 {
@@ -520,7 +520,7 @@ std::size_t Lexicon::findWordsEndingWith(const std::vector<std::string_view>& la
     return total;
 }
 
-std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
                                          const std::function<bool(const Tail&)>& matches, std::size_t limit,
                                          std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
                                          bool byWord) const
@@ -544,11 +544,30 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             for (int before = 0; before < CompiledLexicon::kFinalsWithNone; ++before)
                 addBucket(before);
         } else {
-            for (const int before : finalsBefore)
+            for (const int before : finalsBefore.front())
                 if (before >= 0 && before < kFinalCount)
                     addBucket(before);
         }
     }
+    // The finals the third and fourth last syllables may have, as bits, compared on the
+    // records before anything else is asked of a candidate.
+    static_assert(kFinalCount <= 64, "a final's bit in a 64-bit mask");
+    const auto syllablesWanted = static_cast<int>(std::min<std::size_t>(finalsBefore.size(), 3)) + 1;
+    std::uint64_t earlierAllowed[2] = {~0ull, ~0ull};
+    for (std::size_t k = 1; k < finalsBefore.size() && k < 3; ++k) {
+        earlierAllowed[k - 1] = 0;
+        for (const int final : finalsBefore[k])
+            if (final >= 0 && final < kFinalCount)
+                earlierAllowed[k - 1] |= 1ull << final;
+    }
+    const auto earlierFit = [&](const CompiledLexicon::Record& record) {
+        if (record.syllables < syllablesWanted)
+            return false;
+        for (int k = 0; k + 2 < syllablesWanted; ++k)
+            if (record.earlierFinals[k] >= kFinalCount || !((earlierAllowed[k] >> record.earlierFinals[k]) & 1))
+                return false;
+        return true;
+    };
     const auto tailOf = [this](const CompiledLexicon::Record& record, const Range& range) {
         Tail tail{record.syllables, record.characters, {range.last, range.before, -1, -1}, {},
                   Tags::fromBits(record.tags), this, range.at};
@@ -569,6 +588,8 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     std::unordered_map<std::string_view, Seen> shared;
     std::size_t total = 0, left = 0, keptWords = 0;
     const auto take = [&](const CompiledLexicon::Record& record, const Range& range) {
+        if (syllablesWanted > 2 && !earlierFit(record))
+            return false;
         if (matches && !matches(tailOf(record, range)))
             return false;
         const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut);
@@ -616,7 +637,7 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     const std::size_t keptBefore = kept.size();
     for (Range& range : ranges) {
         // Under a limit, once it is reached: without one, every match is still to be kept.
-        if (limit > 0 && !matches && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
+        if (limit > 0 && !matches && syllablesWanted <= 2 && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
             const std::optional<std::uint32_t> tagged =
                 leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.leftOutBetween(range.at, range.end);
             const auto sharing = byWord ? compiled.sharedBetween(range.at, range.end)

@@ -112,13 +112,14 @@ public:
         const Lexicon* lexicon;
         std::uint32_t position;  // in the compiled form
     };
-    // The entries whose last syllable's final is among lastFinals and, unless finalsBefore is
-    // empty, whose syllable before the last has a final among finalsBefore; best first, as
+    // The entries whose last syllable's final is among lastFinals and whose syllables before
+    // it, nearest first, have finals among finalsBefore's (the one before the last among
+    // finalsBefore[0], and so on; at most three; none: any entry); best first, as
     // entriesEndingIn. matches(tail) tells a match (empty: every candidate matches); a match
     // with any of the tags leaveOut is left out and counted in leftOut. Matches are counted and
     // limited by word: the first `limit` words (0: all) are appended to kept, each with every
     // one of its readings that matches, and the number of all matching words is returned.
-    std::size_t findEndings(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+    std::size_t findEndings(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
                             const std::function<bool(const Tail&)>& matches, std::size_t limit,
                             std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
                             std::size_t* leftOut = nullptr) const;
@@ -153,7 +154,7 @@ private:
     Lexicon(std::shared_ptr<const Image> image);
     const CompiledLexicon& compiled() const;
     std::vector<std::uint32_t> positionsOf(std::string_view word) const;
-    std::size_t findEndingPositions(const std::vector<int>& lastFinals, const std::vector<int>& finalsBefore,
+    std::size_t findEndingPositions(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
                                     const std::function<bool(const Tail&)>& matches, std::size_t limit,
                                     std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
                                     bool byWord) const;

@@ -330,17 +330,16 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
             return finals;
         };
         const std::vector<int> lastFinals = finalsOf(groups[last]);
-        const std::vector<int> finalsBefore = compared >= 2 ? finalsOf(groups[last - 1]) : std::vector<int>();
+        std::vector<std::vector<int>> finalsBefore;
+        for (int k = last - 1; k >= 0; --k)
+            finalsBefore.push_back(finalsOf(groups[k]));
         std::function<bool(const Lexicon::Tail&)> matches;
-        if (compared > 2 || query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()) {
-            // tail.finals and tail.tones count from the end: syllable k of the compared ones is
-            // compared - 1 - k from the last.
+        if (query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()) {
+            // tail.tones count from the end: syllable k of the compared ones is compared - 1 - k
+            // from the last.
             matches = [&](const Lexicon::Tail& tail) {
-                if (tail.syllables < compared || (query.length > 0 && tail.characters != query.length))
+                if (query.length > 0 && tail.characters != query.length)
                     return false;
-                for (int k = 0; k + 2 < compared; ++k)
-                    if (rhymeGroupIdOfFinal(query.scheme, tail.finals[compared - 1 - k]) != groups[k])
-                        return false;
                 const bool rhymes = tonesFit(query.tone, tones, compared,
                                              [&tail, compared](int k) { return tail.tones[compared - 1 - k]; });
                 return rhymes

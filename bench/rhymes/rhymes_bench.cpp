@@ -397,7 +397,7 @@ int main(int argc, char* argv[])
                 inputs.size() * 4);
 
     std::printf("x4, x16: copies with a character before each word; same x16: the file repeated as it is\n\n");
-    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "same x16", "targets (x1 x4 / x16 same)");
+    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "same x16", "targets (x1 / x16 same)");
     const auto row = [&figures](const char* name, auto value, double small, double large, const char* format) {
         std::printf("%-34s", name);
         for (const Figures& f : figures)
@@ -408,7 +408,8 @@ int main(int argc, char* argv[])
         }
         std::printf("   ");
         for (std::size_t i = 0; i < figures.size(); ++i) {
-            const double target = i < 2 ? small : large;
+            // The targets are the shipped lexicon's and the x16 ones'; x4 shows the growth.
+            const double target = i == 0 ? small : i == 1 ? 0 : large;
             if (target > 0)
                 std::printf("%s ", verdict(value(figures[i]), target));
             else
