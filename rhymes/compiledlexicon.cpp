@@ -217,25 +217,31 @@ std::uint32_t CompiledLexicon::positionOf(std::uint32_t entry) const
     return position < entries_ ? position : entries_;
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedBetween(Section prefix, std::uint32_t first,
+                                                                                        std::uint32_t last,
+                                                                                        std::uint32_t size) const
+{
+    if (first > last || last > size)
+        return std::nullopt;
+    const std::uint32_t before = u32At(prefix, first), upTo = u32At(prefix, last);
+    if (upTo < before || upTo - before > last - first)
+        return std::nullopt;
+    return std::make_pair(before, upTo);
+}
+
 std::optional<std::uint32_t> CompiledLexicon::leftOutBetween(std::uint32_t begin, std::uint32_t end) const
 {
-    if (begin > end || end > entries_)
-        return std::nullopt;
-    const std::uint32_t before = u32At(kLeftOutBefore, begin), upTo = u32At(kLeftOutBefore, end);
-    if (upTo < before || upTo - before > end - begin)
-        return std::nullopt;
-    return upTo - before;
+    const auto counted = countedBetween(kLeftOutBefore, begin, end, entries_);
+    return counted ? std::optional<std::uint32_t>(counted->second - counted->first) : std::nullopt;
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::sharedBetween(std::uint32_t begin,
                                                                                        std::uint32_t end) const
 {
-    if (begin > end || end > entries_)
+    const auto counted = countedBetween(kSharedBefore, begin, end, entries_);
+    if (!counted || counted->second > shared_)
         return std::nullopt;
-    const std::uint32_t first = u32At(kSharedBefore, begin), last = u32At(kSharedBefore, end);
-    if (first > last || last > shared_ || last - first > end - begin)
-        return std::nullopt;
-    return std::make_pair(first, last);
+    return counted;
 }
 
 std::uint32_t CompiledLexicon::sharedAt(std::uint32_t index) const
@@ -272,12 +278,8 @@ std::uint32_t CompiledLexicon::endingAt(std::uint32_t index) const
 
 std::optional<std::uint32_t> CompiledLexicon::endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const
 {
-    if (first > last || last > words_)
-        return std::nullopt;
-    const std::uint32_t before = u32At(kEndingsLeftOutBefore, first), upTo = u32At(kEndingsLeftOutBefore, last);
-    if (upTo < before || upTo - before > last - first)
-        return std::nullopt;
-    return upTo - before;
+    const auto counted = countedBetween(kEndingsLeftOutBefore, first, last, words_);
+    return counted ? std::optional<std::uint32_t>(counted->second - counted->first) : std::nullopt;
 }
 
 std::uint32_t CompiledLexicon::bucketStart(int bucket) const

@@ -122,6 +122,10 @@ private:
     };
     const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
     std::uint32_t u32At(Section which, std::uint64_t index) const;
+    // A running count's values at first and last, checked: in order, and no more apart than
+    // the places are; nothing if not.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> countedBetween(Section prefix, std::uint32_t first,
+                                                                          std::uint32_t last, std::uint32_t size) const;
 
     const std::uint8_t* data_ = nullptr;
     std::array<std::uint64_t, kSectionCount> offsets_{};

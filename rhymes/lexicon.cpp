@@ -113,6 +113,17 @@ std::optional<std::uint64_t> hashOfFile(const std::string& path, const std::atom
     return hash.value();
 }
 
+// Positions best first (lowest rank first), each rank read once.
+void orderByRank(const CompiledLexicon& compiled, std::vector<std::uint32_t>& positions)
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        ranked[i] = {compiled.record(positions[i]).rank, positions[i]};
+    std::sort(ranked.begin(), ranked.end());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = ranked[i].second;
+}
+
 }  // namespace
 
 Lexicon::Lexicon(std::shared_ptr<const Image> image) : image_(std::move(image)), cache_(std::make_unique<Cache>()) {}
@@ -506,14 +517,8 @@ std::size_t Lexicon::findWordsEndingWith(const std::vector<std::string_view>& la
         for (; list.at < list.end; ++list.at)
             take(list.at);
     }
-    if (limit == 0) {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(positions.size());
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            ranked[i] = {compiled.record(positions[i]).rank, positions[i]};
-        std::sort(ranked.begin(), ranked.end());
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            positions[i] = ranked[i].second;
-    }
+    if (limit == 0)
+        orderByRank(compiled, positions);
     keep(positions, kept);
     if (leftOut)
         *leftOut += left;
@@ -663,15 +668,8 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             if (take(compiled.record(range.at), range))
                 kept.push_back(range.at);
     }
-    if (kept.size() > keptBefore) {
-        // By rank, read once for each.
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(kept.size());
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            ranked[i] = {compiled.record(kept[i]).rank, kept[i]};
-        std::sort(ranked.begin(), ranked.end());
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            kept[i] = ranked[i].second;
-    }
+    if (kept.size() > keptBefore)
+        orderByRank(compiled, kept);
     if (leftOut)
         *leftOut += left;
     return total;

@@ -5,6 +5,7 @@
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
+#include "pinyin_text.h"
 #include "splitmix64.h"
 
 #include <gtest/gtest.h>
@@ -58,10 +59,7 @@ struct Expected {
 
 std::string shown(const rhymes::Entry& entry)
 {
-    std::string out = entry.text;
-    for (const rhymes::Syllable& syllable : entry.syllables)
-        out += " " + syllable.numbered();
-    return out;
+    return entry.text + " " + numberedText(entry.syllables);
 }
 
 // The answer by hand: every entry looked at; words counted once, left out only when every
@@ -118,9 +116,7 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
     int compared = 0;
     for (int i = 0; i < 40; ++i) {
         const rhymes::Entry& from = lexicon.entry(static_cast<std::uint32_t>(random.next() % lexicon.size()));
-        std::string input;
-        for (const rhymes::Syllable& syllable : from.syllables)
-            input += (input.empty() ? "" : " ") + syllable.numbered();
+        const std::string input = numberedText(from.syllables);
         for (const rhymes::Scheme scheme : {rhymes::Scheme::Shisan, rhymes::Scheme::Final, rhymes::Scheme::Tongyun})
             for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{7}})
                 for (const bool all : {false, true})
