@@ -3,7 +3,6 @@
 #include "answeraccessible.h"
 #include "answermodel.h"
 
-
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -58,7 +57,7 @@ QString pinyinPiece(const rhymes::Syllable &syllable, Before before)
 
 // The same piece has the same key: measuring thousands of words then costs a lookup each. The
 // initial's and the final's letters are packed as they are (at most 2 and 5 bytes, ü being two),
-// which is cheaper than finding their ids among the finals' names. 0: too long to pack.
+// which is cheaper than finding their ids among the finals' names. NoKey: too long to pack.
 quint64 pieceKey(const rhymes::Syllable &syllable, Before before)
 {
     quint64 key = 0;
@@ -66,23 +65,17 @@ quint64 pieceKey(const rhymes::Syllable &syllable, Before before)
     for (const std::string *part : {&syllable.initial, &syllable.final}) {
         const std::size_t room = part == &syllable.initial ? 2 : 5;
         if (part->size() > room)
-            return 0;
+            return ShapedPieces::NoKey;
         for (std::size_t i = 0; i < room; ++i, shift += 8)
             key |= static_cast<quint64>(i < part->size() ? static_cast<unsigned char>((*part)[i]) : 0) << shift;
     }
     return key | static_cast<quint64>(syllable.tone * 8 + (syllable.erhua ? 4 : 0) + static_cast<int>(before)) << 56;
 }
 
-// A piece's width in the pinyin font, measured once: measuring is shaping text.
-int pieceWidth(QHash<quint64, int> &known, const QFont &wordFont, const rhymes::Syllable &syllable, Before before)
+// A piece's width in the pinyin font, shaped once: shaping is most of what measuring costs.
+int pieceWidth(ShapedPieces &pieces, const rhymes::Syllable &syllable, Before before)
 {
-    const quint64 key = pieceKey(syllable, before);
-    if (key == 0)
-        return QFontMetrics(pinyinFont(wordFont)).horizontalAdvance(pinyinPiece(syllable, before));
-    auto found = known.constFind(key);
-    if (found == known.constEnd())
-        found = known.insert(key, QFontMetrics(pinyinFont(wordFont)).horizontalAdvance(pinyinPiece(syllable, before)));
-    return *found;
+    return qRound(pieces.width(pieceKey(syllable, before), [&] { return pinyinPiece(syllable, before); }));
 }
 
 QFont markFont(const QFont &wordFont)
@@ -103,6 +96,8 @@ AnswerView::AnswerView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(ScrollPerPixel);
     setMouseTracking(true);
+    wordPieces.setFont(font());
+    pinyinPieces.setFont(pinyinFont(font()));
     measureCells();
     static const bool described = [] {
         QAccessible::installFactory(answerAccessibleFactory);
@@ -470,8 +465,7 @@ void AnswerView::paintEvent(QPaintEvent *event)
             }
             painter.setPen(wordColour);
             const QRect wordRect(rect.left(), rect.top(), rect.width(), std::min(rect.height(), wordHeight));
-            painter.drawText(wordRect, Qt::AlignCenter | Qt::TextSingleLine,
-                             fittedText(row, wordRect, painter.fontMetrics()));
+            paintWord(painter, wordRect, fittedText(row, wordRect, painter.fontMetrics()));
             if (marksShown)
                 paintMarks(painter, rect, shown->toneMarks(row), selected);
             if (index == current && hasFocus()) {
@@ -481,8 +475,6 @@ void AnswerView::paintEvent(QPaintEvent *event)
         }
         if (!showPinyin)
             continue;
-        // The pinyin in a second pass: one change of font per block rather than two per word.
-        painter.setFont(pinyinFont(wordFont));
         for (int offset = from; offset < to; ++offset) {
             const int row = rows.firstRow + offset;
             const QRect rect = contentRect(row).translated(0, -verticalOffset()).adjusted(1, 1, -1, -1);
@@ -517,7 +509,7 @@ int AnswerView::pinyinWidth(int row) const
         return 0;
     int width = 0;
     for (std::size_t i = 0; i < syllables->size(); ++i)
-        width += pieceWidth(pieceWidths, font(), (*syllables)[i], beforeSyllable(*syllables, i));
+        width += pieceWidth(pinyinPieces, (*syllables)[i], beforeSyllable(*syllables, i));
     return width;
 }
 
@@ -542,27 +534,35 @@ void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool
     if (!syllables)
         return;
     const QPalette &colours = palette();
-    // The syllables that rhyme with the input stand out; the ones before them step back. Each
-    // part is drawn at once, placed by the pieces' measured widths.
+    // The syllables that rhyme with the input stand out; the ones before them step back.
     const std::size_t rhyming = std::min(syllables->size(), static_cast<std::size_t>(answer()->rhymingSyllables(row)));
     const std::size_t first = syllables->size() - rhyming;
-    QString before;
-    QString rhymingPart;
-    int beforeWidth = 0;
+    QPointF baseline(rect.left() + (rect.width() - pinyinWidth(row)) / 2.0,
+                     rect.top() + QFontMetricsF(pinyinPieces.font()).ascent());
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
     for (std::size_t i = 0; i < syllables->size(); ++i) {
+        if (i == first)
+            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Link));
+        const rhymes::Syllable &syllable = (*syllables)[i];
         const Before place = beforeSyllable(*syllables, i);
-        (i < first ? before : rhymingPart) += pinyinPiece((*syllables)[i], place);
-        if (i < first)
-            beforeWidth += pieceWidth(pieceWidths, font(), (*syllables)[i], place);
+        baseline.rx() += pinyinPieces.draw(painter, baseline, pieceKey(syllable, place),
+                                           [&] { return pinyinPiece(syllable, place); });
     }
-    const int x = rect.center().x() - pinyinWidth(row) / 2;
-    const int baseline = rect.top() + painter.fontMetrics().ascent();
-    if (!before.isEmpty()) {
-        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
-        painter.drawText(QPoint(x, baseline), before);
+}
+
+// A word centred in its cell, drawn from its characters' glyphs when they stand alone.
+void AnswerView::paintWord(QPainter &painter, const QRect &rect, const QString &text) const
+{
+    const std::optional<qreal> width = wordPieces.charactersWidth(text);
+    if (!width) {
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        return;
     }
-    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Link));
-    painter.drawText(QPoint(x + beforeWidth, baseline), rhymingPart);
+    const QFontMetricsF metrics(wordPieces.font());
+    wordPieces.drawCharacters(painter,
+                              QPointF(rect.left() + (rect.width() - *width) / 2,
+                                      rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent()),
+                              text);
 }
 
 void AnswerView::setPinyinShown(bool shown)
@@ -660,8 +660,9 @@ void AnswerView::reset()
 void AnswerView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        // The pieces' widths are kept from answer to answer: measuring is shaping text.
-        pieceWidths.clear();
+        // The pieces are kept from answer to answer, for one font.
+        wordPieces.setFont(font());
+        pinyinPieces.setFont(pinyinFont(font()));
         measureCells();
         measurePinyin();
         layOut();

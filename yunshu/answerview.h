@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shapedpieces.h"
+
 #include <QAbstractItemView>
-#include <QHash>
 
 #include <vector>
 
@@ -89,7 +90,8 @@ private:
     AnswerModel *answer() const;
     void measurePinyin();
     int pinyinWidth(int row) const;
-    void paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const;  // in the pinyin font
+    void paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const;
+    void paintWord(QPainter &painter, const QRect &rect, const QString &text) const;
 
     std::vector<Placed> placed;
     int contentHeight = 0;
@@ -100,7 +102,8 @@ private:
     bool showPinyin = true;
     int wordHeight = 0;                        // the characters' part of a cell
     std::vector<int> blockPinyinWidths;        // per model block: its widest pinyin
-    mutable QHash<quint64, int> pieceWidths;   // measured once per syllable and font
+    mutable ShapedPieces wordPieces;    // the words' characters, in the view's font
+    mutable ShapedPieces pinyinPieces;  // the syllables, in the pinyin font
     bool marksShown = false;
     int markHeight = 0;  // the line of marks under a word, when shown
     int pressedShowAll = -1;  // the show-all row under a mouse button held down
