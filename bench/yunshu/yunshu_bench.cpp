@@ -1,7 +1,8 @@
 // Times the rhyme book window offscreen on a lexicon (the shipped one by default):
 // - from one keystroke to the painted answer, for inputs of 1 to 4 characters taken from the
 //   lexicon, in every scheme; the last character is typed (an input method's commit for a Han
-//   character), the window answers and is painted; the peer is the engine's query alone for
+//   character), the window answers and the event loop paints what changed (the answer, the
+//   field, the status bar), as it does for a user; the peer is the engine's query alone for
 //   the same input as the window asks it (the best YunshuWindow::WordsShownPerReading words of
 //   each reading, and the count of all), measured in the same run;
 // - from the start of a process to a painted, usable window, and to the painted answer for an
@@ -64,6 +65,44 @@ QStringList chooseInputs(const rhymes::Lexicon &lexicon)
     return inputs;
 }
 
+// Until the answer is painted: the event loop repaints every changed part of the window in one
+// pass, the answer's viewport among them. A second without it is a fault of the window.
+class PaintWait : public QObject
+{
+public:
+    explicit PaintWait(QWidget *answer) { answer->installEventFilter(this); }
+    void wait()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!painted && waited.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!painted)
+            std::fprintf(stderr, "yunshu-bench: the answer was not painted within a second\n");
+        painted = false;
+    }
+    void forget() { painted = false; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    bool painted = false;
+};
+
+// What the last input left to do done and painted, before the next keystroke is timed.
+void settle(QWidget &window, PaintWait &painted)
+{
+    QApplication::processEvents();
+    window.repaint();
+    QApplication::processEvents();
+    painted.forget();
+}
+
 struct Timings
 {
     std::vector<double> window;
@@ -107,6 +146,8 @@ int keystrokes(const QString &lexiconPath)
     auto *scheme = window.findChild<QComboBox *>("scheme");
     bool answered = false;
     QObject::connect(&window, &YunshuWindow::answerShown, [&] { answered = true; });
+    auto *view = window.findChild<AnswerView *>("answer");
+    PaintWait painted(view->viewport());
 
     std::printf("keystroke to painted answer, %lld inputs a scheme (ms)\n", static_cast<long long>(inputs.size()));
     std::printf("%-14s %5s  %8s %8s %8s   %8s %8s   %6s\n", "scheme/length", "n", "median", "p95", "max",
@@ -120,12 +161,16 @@ int keystrokes(const QString &lexiconPath)
         query.limit = YunshuWindow::WordsShownPerReading;
         Timings timings;
         for (const QString &input : inputs) {
-            field->clear();
+            // The input but its last character answered and painted first, each step of it done.
             const QList<uint> characters = input.toUcs4();
-            typeText(field, QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.data()),
-                                              characters.size() - 1));
-            QApplication::processEvents();
-            window.repaint();
+            const QString allButLast = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.data()),
+                                                         characters.size() - 1);
+            answered = field->text() == allButLast;
+            field->clear();
+            typeText(field, allButLast);
+            while (!answered)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            settle(window, painted);
             const QString last = QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters.last()), 1);
 
             answered = false;
@@ -134,7 +179,7 @@ int keystrokes(const QString &lexiconPath)
             typeText(field, last);
             while (!answered)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            window.repaint();
+            painted.wait();
             const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
             timer.restart();
@@ -156,7 +201,6 @@ int keystrokes(const QString &lexiconPath)
 
     // The rest of a large answer, asked for: the show-all row of a one-character input pressed,
     // to the painted answer with every word; the peer is the engine's query without a limit.
-    auto *view = window.findChild<AnswerView *>("answer");
     auto *model = qobject_cast<AnswerModel *>(view->model());
     Timings showAll;
     for (int schemeIndex = 0; schemeIndex < scheme->count(); ++schemeIndex) {
@@ -171,7 +215,7 @@ int keystrokes(const QString &lexiconPath)
             typeText(field, input);
             while (!answered)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            window.repaint();
+            settle(window, painted);
             int row = 0;
             while (row < model->rowCount() && model->kind(row) != AnswerModel::RowKind::ShowAll)
                 ++row;
@@ -183,7 +227,7 @@ int keystrokes(const QString &lexiconPath)
             view->pressShowAll(row);
             while (!answered)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            window.repaint();
+            painted.wait();
             showAll.window.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             timer.restart();
             const rhymes::Answer answer = rhymes::answer(lexicon, rhymeBooks, input.toStdString(), query);
@@ -213,8 +257,7 @@ int keystrokes(const QString &lexiconPath)
     field->setText(unknown);
     Timings pasted;
     for (int run = 0; run < UnknownRuns; ++run) {
-        QApplication::processEvents();
-        window.repaint();
+        settle(window, painted);
         answered = false;
         QElapsedTimer timer;
         timer.start();
@@ -225,7 +268,7 @@ int keystrokes(const QString &lexiconPath)
             typeText(field, QString::fromUcs4(&extra, 1));
         while (!answered)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window.repaint();
+        painted.wait();
         pasted.window.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         timer.restart();
         const rhymes::Answer answer = rhymes::answer(lexicon, field->text().toStdString(), rhymes::Query());
