@@ -68,7 +68,7 @@ std::uint64_t codesFingerprint()
     return hash.value();
 }
 
-constexpr std::size_t kSectionCount = 21;
+constexpr std::size_t kSectionCount = 23;
 constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
 constexpr std::size_t kRecordBytes = 12;
 constexpr std::uint8_t kSharesWordBit = 0x80;
@@ -115,18 +115,18 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     const std::uint64_t expected[kSectionCount] = {
         8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
         4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n,
-        4 * (n + 1), 0, 0, 0, 0};
+        4 * (n + 1), 0, 0, 0, 0, 0, 0};
     std::array<std::uint64_t, kSectionCount> bytesOf{};
     for (std::size_t i = 0; i < kSectionCount; ++i) {
         const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
         const std::uint64_t bytes = bytesOf[i] = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
         // The lists of words and of shared entries have lengths of their own, checked below.
         bool sizeFits = bytes == expected[i];
-        if (i == kShared || i == kEndings)
+        if (i == kShared || i == kEndings || i == kLonger)
             sizeFits = bytes % 4 == 0 && bytes <= 4 * n;
         else if (i == kEndingsLeftOutBefore)
             sizeFits = bytes == bytesOf[kEndings] + 4;
-        else if (i == kEndingKeys)
+        else if (i == kEndingKeys || i == kLongerKeys)
             sizeFits = bytes % 8 == 0 && bytes >= 8 && bytes <= 8 * (n + 1);
         if (offset % 8 != 0 || offset < kHeaderBytes || offset > size || !sizeFits || bytes > size - offset)
             return std::nullopt;
@@ -135,8 +135,11 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     compiled.shared_ = static_cast<std::uint32_t>(bytesOf[kShared] / 4);
     compiled.words_ = static_cast<std::uint32_t>(bytesOf[kEndings] / 4);
     compiled.endingKeys_ = static_cast<std::uint32_t>(bytesOf[kEndingKeys] / 8);
+    compiled.longer_ = static_cast<std::uint32_t>(bytesOf[kLonger] / 4);
+    compiled.longerKeys_ = static_cast<std::uint32_t>(bytesOf[kLongerKeys] / 8);
     if (compiled.u32At(kSharedBefore, 0) != 0 || compiled.u32At(kSharedBefore, n) != compiled.shared_
         || compiled.u32At(kEndingKeys, 2ull * compiled.endingKeys_ - 1) != compiled.words_
+        || compiled.u32At(kLongerKeys, 2ull * compiled.longerKeys_ - 1) != compiled.longer_
         || compiled.u32At(kEndingsLeftOutBefore, 0) != 0)
         return std::nullopt;
     // The small tables every query relies on, checked whole.
@@ -246,34 +249,56 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::sharedBe
 
 std::uint32_t CompiledLexicon::sharedAt(std::uint32_t index) const
 {
-    const std::uint32_t position = index < shared_ ? u32At(kShared, index) : entries_;
+    return positionIn(kShared, shared_, index);
+}
+
+std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::keyedList(Section keys, std::uint32_t keyCount,
+                                                                   std::uint32_t key, std::uint32_t listSize) const
+{
+    // The keys are in order; a damaged order finds nothing or the wrong list, and every place
+    // is checked against the list's size.
+    std::uint32_t low = 0, high = keyCount - 1;  // the last key only closes the list
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (u32At(keys, 2ull * middle) < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low + 1 >= keyCount || u32At(keys, 2ull * low) != key)
+        return {0, 0};
+    const std::uint32_t first = u32At(keys, 2ull * low + 1), last = u32At(keys, 2ull * low + 3);
+    if (first > last || last > listSize)
+        return {0, 0};
+    return {first, last};
+}
+
+std::uint32_t CompiledLexicon::positionIn(Section list, std::uint32_t listSize, std::uint32_t index) const
+{
+    const std::uint32_t position = index < listSize ? u32At(list, index) : entries_;
     return position < entries_ ? position : entries_;
 }
 
 std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::wordsEndingWith(char32_t character) const
 {
-    // The keys are in order of code point; a damaged order finds nothing or the wrong words,
-    // and every place is checked against the number of words.
-    std::uint32_t low = 0, high = endingKeys_ - 1;  // the last key only closes the list
-    while (low < high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        if (u32At(kEndingKeys, 2ull * middle) < static_cast<std::uint32_t>(character))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low + 1 >= endingKeys_ || u32At(kEndingKeys, 2ull * low) != static_cast<std::uint32_t>(character))
-        return {0, 0};
-    const std::uint32_t first = u32At(kEndingKeys, 2ull * low + 1), last = u32At(kEndingKeys, 2ull * low + 3);
-    if (first > last || last > words_)
-        return {0, 0};
-    return {first, last};
+    return keyedList(kEndingKeys, endingKeys_, static_cast<std::uint32_t>(character), words_);
 }
 
 std::uint32_t CompiledLexicon::endingAt(std::uint32_t index) const
 {
-    const std::uint32_t position = index < words_ ? u32At(kEndings, index) : entries_;
-    return position < entries_ ? position : entries_;
+    return positionIn(kEndings, words_, index);
+}
+
+std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::longerIn(int bucket, int thirdFinal) const
+{
+    if (bucket < 0 || bucket >= kBucketCount || thirdFinal < 0 || thirdFinal >= kFinalCount)
+        return {0, 0};
+    return keyedList(kLongerKeys, longerKeys_, static_cast<std::uint32_t>(bucket * kFinalCount + thirdFinal), longer_);
+}
+
+std::uint32_t CompiledLexicon::longerAt(std::uint32_t index) const
+{
+    return positionIn(kLonger, longer_, index);
 }
 
 std::optional<std::uint32_t> CompiledLexicon::endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const
@@ -456,6 +481,34 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     if (stopped(cancelled))
         return {};
 
+    // The longer entries by bucket and third last final; position order is best first.
+    std::vector<std::uint32_t> longer, longerKeys;
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // key, position
+        for (std::uint32_t position = 0; position < n; ++position) {
+            const std::uint32_t entry = entryAt[position];
+            const int third = lastSyllable(entry, 2);
+            if (third < 0 || tables.finals[static_cast<std::size_t>(third)] >= kFinalCount)
+                continue;
+            keyed.emplace_back(static_cast<std::uint32_t>(bucketOfEntry(entry) * kFinalCount
+                                                          + tables.finals[static_cast<std::size_t>(third)]),
+                               position);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        longer.reserve(keyed.size());
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            if (i == 0 || keyed[i].first != keyed[i - 1].first) {
+                longerKeys.push_back(keyed[i].first);
+                longerKeys.push_back(static_cast<std::uint32_t>(i));
+            }
+            longer.push_back(keyed[i].second);
+        }
+        longerKeys.push_back(0xFFFFFFFF);
+        longerKeys.push_back(static_cast<std::uint32_t>(keyed.size()));
+    }
+    if (stopped(cancelled))
+        return {};
+
     const std::uint32_t slots = textSlotsFor(n);
     std::vector<std::uint32_t> textSlots(slots, 0);
     for (std::uint32_t position = 0; position < n; ++position) {
@@ -528,6 +581,8 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     numbers(endingPositions);
     numbers(endingKeys);
     numbers(endingsLeftOutBefore);
+    numbers(longer);
+    numbers(longerKeys);
     out.resize((out.size() + 7) / 8 * 8, 0);
     store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));
     store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));

@@ -48,12 +48,17 @@ namespace rhymes {
 //   endingKeys u32 pairs: each last character (its code point, ascending) and where its words
 //            start in endings; a last pair (0xFFFFFFFF, the number of words) closes them.
 //   endingsLeftOutBefore u32 (+1): as leftOutBefore, in the order of endings.
+//   longer u32: the positions of the entries of three syllables or more, grouped by their
+//            bucket and third last final, in position order within each: what a query of three
+//            or four syllables takes, without going through the bucket's shorter words.
+//   longerKeys u32 pairs: each group's key (bucket * kFinalCount + the third last final,
+//            ascending) and where it starts in longer, closed by (0xFFFFFFFF, its length).
 // The file is never trusted: open() checks the header, the sizes and the bucket table; every
 // other value is checked where it is read, so a damaged file gives at worst a wrong word,
 // never a crash. A file that fails open() is rebuilt.
 class CompiledLexicon {
 public:
-    static constexpr std::uint32_t kVersion = 2;
+    static constexpr std::uint32_t kVersion = 3;
     static constexpr int kNoFinal = kFinalCount;  // in a bucket's key: a word of one syllable
     static constexpr int kFinalsWithNone = kFinalCount + 1;
     static constexpr int kBucketCount = kFinalCount * kFinalsWithNone;
@@ -110,6 +115,12 @@ public:
     // How many of the words at [first, last) in endings have a tag of kHiddenByDefault.
     std::optional<std::uint32_t> endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const;
 
+    // The entries of three syllables or more in the bucket whose third last final is the one
+    // given, as places [first, last) in longerAt; empty if none.
+    std::pair<std::uint32_t, std::uint32_t> longerIn(int bucket, int thirdFinal) const;
+    // The position of an entry by its place in longer; size() where damaged.
+    std::uint32_t longerAt(std::uint32_t index) const;
+
     static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
     std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
     Record record(std::uint32_t position) const;
@@ -118,10 +129,16 @@ private:
     enum Section {
         kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
         kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
-        kEndings, kEndingKeys, kEndingsLeftOutBefore, kSectionCount
+        kEndings, kEndingKeys, kEndingsLeftOutBefore, kLonger, kLongerKeys, kSectionCount
     };
     const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
     std::uint32_t u32At(Section which, std::uint64_t index) const;
+    // The list of a key in a section of (key, start) pairs, as places [first, last) in a list
+    // of listSize; empty if the key is not there or the places are damaged.
+    std::pair<std::uint32_t, std::uint32_t> keyedList(Section keys, std::uint32_t keyCount, std::uint32_t key,
+                                                      std::uint32_t listSize) const;
+    // The position at a place of a list of positions; size() where damaged.
+    std::uint32_t positionIn(Section list, std::uint32_t listSize, std::uint32_t index) const;
     // A running count's values at first and last, checked: in order, and no more apart than
     // the places are; nothing if not.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> countedBetween(Section prefix, std::uint32_t first,
@@ -130,7 +147,8 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::array<std::uint64_t, kSectionCount> offsets_{};
     SourceStamp stamp_;
-    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0, words_ = 0, endingKeys_ = 0;
+    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0, words_ = 0, endingKeys_ = 0,
+                  longer_ = 0, longerKeys_ = 0;
 };
 
 // The compiled form of parsed tables, stamped with their source; empty if cancelled.

@@ -531,9 +531,15 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
                                          bool byWord) const
 {
     const CompiledLexicon& compiled = this->compiled();
+    // A list of candidates: a bucket's positions [at, end), or for three syllables or more, the
+    // places [at, end) in the compiled list of longer entries that have the third final wanted.
     struct Range {
         std::uint32_t at, end;
         int last, before;  // the bucket's finals; before is -1 for words of one syllable
+        bool longer;
+    };
+    const auto positionAt = [&compiled](const Range& range) {
+        return range.longer ? compiled.longerAt(range.at) : range.at;
     };
     std::vector<Range> ranges;
     for (const int last : lastFinals) {
@@ -541,9 +547,18 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             continue;
         const auto addBucket = [&](int before) {
             const int bucket = CompiledLexicon::bucketOf(last, before);
+            const int shownBefore = before == CompiledLexicon::kNoFinal ? -1 : before;
+            if (finalsBefore.size() >= 2) {
+                for (const int third : finalsBefore[1]) {
+                    const auto [first, end] = compiled.longerIn(bucket, third);
+                    if (first < end)
+                        ranges.push_back({first, end, last, shownBefore, true});
+                }
+                return;
+            }
             const std::uint32_t begin = compiled.bucketStart(bucket), end = compiled.bucketStart(bucket + 1);
             if (begin < end)
-                ranges.push_back({begin, end, last, before == CompiledLexicon::kNoFinal ? -1 : before});
+                ranges.push_back({begin, end, last, shownBefore, false});
         };
         if (finalsBefore.empty()) {
             for (int before = 0; before < CompiledLexicon::kFinalsWithNone; ++before)
@@ -573,9 +588,9 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
                 return false;
         return true;
     };
-    const auto tailOf = [this](const CompiledLexicon::Record& record, const Range& range) {
+    const auto tailOf = [this](const CompiledLexicon::Record& record, const Range& range, std::uint32_t position) {
         Tail tail{record.syllables, record.characters, {range.last, range.before, -1, -1}, {},
-                  Tags::fromBits(record.tags), this, range.at};
+                  Tags::fromBits(record.tags), this, position};
         for (int k = 0; k < 2; ++k)
             tail.finals[2 + k] = record.earlierFinals[k] == 0xFF ? -1 : record.earlierFinals[k];
         for (int k = 0; k < 4; ++k) {
@@ -592,10 +607,10 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     enum class Seen : std::uint8_t { Kept, Counted, Hidden };
     std::unordered_map<std::string_view, Seen> shared;
     std::size_t total = 0, left = 0, keptWords = 0;
-    const auto take = [&](const CompiledLexicon::Record& record, const Range& range) {
+    const auto take = [&](const CompiledLexicon::Record& record, const Range& range, std::uint32_t position) {
         if (syllablesWanted > 2 && !earlierFit(record))
             return false;
-        if (matches && !matches(tailOf(record, range)))
+        if (matches && !matches(tailOf(record, range, position)))
             return false;
         const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut);
         if (!byWord || !record.sharesWord) {
@@ -605,7 +620,7 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             keptWords += keep;
             return keep;
         }
-        const auto [word, isNew] = shared.try_emplace(compiled.text(range.at), hidden ? Seen::Hidden : Seen::Counted);
+        const auto [word, isNew] = shared.try_emplace(compiled.text(position), hidden ? Seen::Hidden : Seen::Counted);
         if (hidden) {
             left += isNew;
             return false;
@@ -626,15 +641,16 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
     std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
     for (std::size_t i = 0; i < ranges.size() && limit > 0; ++i)
-        heads.push({compiled.record(ranges[i].at).rank, i});
+        heads.push({compiled.record(positionAt(ranges[i])).rank, i});
     while (!heads.empty() && keptWords < limit) {
         const std::size_t i = heads.top().second;
         heads.pop();
         Range& range = ranges[i];
-        if (take(compiled.record(range.at), range))
-            kept.push_back(range.at);
+        const std::uint32_t position = positionAt(range);
+        if (take(compiled.record(position), range, position))
+            kept.push_back(position);
         if (++range.at < range.end)
-            heads.push({compiled.record(range.at).rank, i});
+            heads.push({compiled.record(positionAt(range)).rank, i});
     }
     // The rest counted, and searched for further readings of the words kept. With nothing to
     // ask of a candidate, the lists' sizes and the compiled counts of the entries left out by
@@ -642,7 +658,7 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     const std::size_t keptBefore = kept.size();
     for (Range& range : ranges) {
         // Under a limit, once it is reached: without one, every match is still to be kept.
-        if (limit > 0 && !matches && syllablesWanted <= 2 && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
+        if (limit > 0 && !matches && !range.longer && syllablesWanted <= 2 && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
             const std::optional<std::uint32_t> tagged =
                 leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.leftOutBetween(range.at, range.end);
             const auto sharing = byWord ? compiled.sharedBetween(range.at, range.end)
@@ -650,12 +666,11 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
             if (tagged && sharing) {
                 std::uint32_t taggedSharing = 0;
                 for (std::uint32_t index = sharing->first; index < sharing->second; ++index) {
-                    Range one = range;
-                    one.at = compiled.sharedAt(index);
-                    const CompiledLexicon::Record record = compiled.record(one.at);
+                    const std::uint32_t position = compiled.sharedAt(index);
+                    const CompiledLexicon::Record record = compiled.record(position);
                     taggedSharing += Tags::fromBits(record.tags).hasAny(leaveOut);
-                    if (take(record, one))
-                        kept.push_back(one.at);
+                    if (take(record, range, position))
+                        kept.push_back(position);
                 }
                 const std::uint32_t alone = range.end - range.at - (sharing->second - sharing->first);
                 const std::uint32_t taggedAlone = *tagged - std::min(*tagged, taggedSharing);
@@ -664,9 +679,11 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
                 continue;
             }
         }
-        for (; range.at < range.end; ++range.at)
-            if (take(compiled.record(range.at), range))
-                kept.push_back(range.at);
+        for (; range.at < range.end; ++range.at) {
+            const std::uint32_t position = positionAt(range);
+            if (take(compiled.record(position), range, position))
+                kept.push_back(position);
+        }
     }
     if (kept.size() > keptBefore)
         orderByRank(compiled, kept);
