@@ -68,7 +68,7 @@ std::uint64_t codesFingerprint()
     return hash.value();
 }
 
-constexpr std::size_t kSectionCount = 23;
+constexpr std::size_t kSectionCount = 24;
 constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
 constexpr std::size_t kRecordBytes = 12;
 constexpr std::uint8_t kSharesWordBit = 0x80;
@@ -115,7 +115,7 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     const std::uint64_t expected[kSectionCount] = {
         8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
         4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n,
-        4 * (n + 1), 0, 0, 0, 0, 0, 0};
+        4 * (n + 1), 0, 0, 0, 0, 12ull * (kBucketCount + 1), 0, 0};
     std::array<std::uint64_t, kSectionCount> bytesOf{};
     for (std::size_t i = 0; i < kSectionCount; ++i) {
         const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
@@ -230,6 +230,35 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedB
     if (upTo < before || upTo - before > last - first)
         return std::nullopt;
     return std::make_pair(before, upTo);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedInBucket(int column, int bucket) const
+{
+    bucket = std::clamp(bucket, 0, kBucketCount - 1);
+    const std::uint32_t before = u32At(kBucketSummary, 3ull * bucket + column);
+    const std::uint32_t upTo = u32At(kBucketSummary, 3ull * (bucket + 1) + column);
+    if (upTo < before || upTo - before > bucketStart(bucket + 1) - bucketStart(bucket))
+        return std::nullopt;
+    return std::make_pair(before, upTo);
+}
+
+std::uint32_t CompiledLexicon::bucketFirstRank(int bucket) const
+{
+    return u32At(kBucketSummary, 3ull * std::clamp(bucket, 0, kBucketCount));
+}
+
+std::optional<std::uint32_t> CompiledLexicon::leftOutInBucket(int bucket) const
+{
+    const auto counted = countedInBucket(1, bucket);
+    return counted ? std::optional<std::uint32_t>(counted->second - counted->first) : std::nullopt;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::sharedInBucket(int bucket) const
+{
+    const auto counted = countedInBucket(2, bucket);
+    if (!counted || counted->second > shared_)
+        return std::nullopt;
+    return counted;
 }
 
 std::optional<std::uint32_t> CompiledLexicon::leftOutBetween(std::uint32_t begin, std::uint32_t end) const
@@ -481,6 +510,16 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     if (stopped(cancelled))
         return {};
 
+    std::vector<std::uint32_t> bucketSummary;
+    bucketSummary.reserve(3 * (Compiled::kBucketCount + 1));
+    for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
+        const std::uint32_t start = bucketStart[static_cast<std::size_t>(bucket)];
+        const bool empty = bucket == Compiled::kBucketCount || start == bucketStart[static_cast<std::size_t>(bucket) + 1];
+        bucketSummary.push_back(empty ? 0xFFFFFFFF : rankAt[start]);
+        bucketSummary.push_back(leftOutBefore[start]);
+        bucketSummary.push_back(sharedBefore[start]);
+    }
+
     // The longer entries by bucket and third last final; position order is best first.
     std::vector<std::uint32_t> longer, longerKeys;
     {
@@ -581,6 +620,7 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     numbers(endingPositions);
     numbers(endingKeys);
     numbers(endingsLeftOutBefore);
+    numbers(bucketSummary);
     numbers(longer);
     numbers(longerKeys);
     out.resize((out.size() + 7) / 8 * 8, 0);

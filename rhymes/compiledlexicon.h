@@ -48,6 +48,9 @@ namespace rhymes {
 //   endingKeys u32 pairs: each last character (its code point, ascending) and where its words
 //            start in endings; a last pair (0xFFFFFFFF, the number of words) closes them.
 //   endingsLeftOutBefore u32 (+1): as leftOutBefore, in the order of endings.
+//   bucketSummary u32 triples, one a bucket and one closing: the rank of its first entry
+//            (0xFFFFFFFF if empty), and leftOutBefore and sharedBefore at its start: what a
+//            query asks of every bucket it looks at, in a few pages rather than a few a bucket.
 //   longer u32: the positions of the entries of three syllables or more, grouped by their
 //            bucket and third last final, in position order within each: what a query of three
 //            or four syllables takes, without going through the bucket's shorter words.
@@ -123,13 +126,18 @@ public:
 
     static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
     std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
+    // The rank of a bucket's first entry; what leftOutBetween and sharedBetween say of the
+    // whole bucket, from its summary.
+    std::uint32_t bucketFirstRank(int bucket) const;
+    std::optional<std::uint32_t> leftOutInBucket(int bucket) const;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> sharedInBucket(int bucket) const;
     Record record(std::uint32_t position) const;
 
 private:
     enum Section {
         kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
         kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
-        kEndings, kEndingKeys, kEndingsLeftOutBefore, kLonger, kLongerKeys, kSectionCount
+        kEndings, kEndingKeys, kEndingsLeftOutBefore, kBucketSummary, kLonger, kLongerKeys, kSectionCount
     };
     const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
     std::uint32_t u32At(Section which, std::uint64_t index) const;
@@ -143,6 +151,8 @@ private:
     // the places are; nothing if not.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> countedBetween(Section prefix, std::uint32_t first,
                                                                           std::uint32_t last, std::uint32_t size) const;
+    // The same of a whole bucket, from the summary's column (1: left out, 2: shared).
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> countedInBucket(int column, int bucket) const;
 
     const std::uint8_t* data_ = nullptr;
     std::array<std::uint64_t, kSectionCount> offsets_{};

@@ -536,6 +536,7 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     struct Range {
         std::uint32_t at, end;
         int last, before;  // the bucket's finals; before is -1 for words of one syllable
+        int bucket;
         bool longer;
     };
     const auto positionAt = [&compiled](const Range& range) {
@@ -552,13 +553,13 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
                 for (const int third : finalsBefore[1]) {
                     const auto [first, end] = compiled.longerIn(bucket, third);
                     if (first < end)
-                        ranges.push_back({first, end, last, shownBefore, true});
+                        ranges.push_back({first, end, last, shownBefore, bucket, true});
                 }
                 return;
             }
             const std::uint32_t begin = compiled.bucketStart(bucket), end = compiled.bucketStart(bucket + 1);
             if (begin < end)
-                ranges.push_back({begin, end, last, shownBefore, false});
+                ranges.push_back({begin, end, last, shownBefore, bucket, false});
         };
         if (finalsBefore.empty()) {
             for (int before = 0; before < CompiledLexicon::kFinalsWithNone; ++before)
@@ -640,8 +641,10 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     // put in order at the end, which costs less than merging every candidate.
     using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
     std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    // A bucket's first rank comes from its summary: a query of one syllable starts on every
+    // bucket of its finals, most of which it then only counts.
     for (std::size_t i = 0; i < ranges.size() && limit > 0; ++i)
-        heads.push({compiled.record(positionAt(ranges[i])).rank, i});
+        heads.push({ranges[i].longer ? compiled.record(positionAt(ranges[i])).rank : compiled.bucketFirstRank(ranges[i].bucket), i});
     while (!heads.empty() && keptWords < limit) {
         const std::size_t i = heads.top().second;
         heads.pop();
@@ -659,10 +662,12 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     for (Range& range : ranges) {
         // Under a limit, once it is reached: without one, every match is still to be kept.
         if (limit > 0 && !matches && !range.longer && syllablesWanted <= 2 && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
-            const std::optional<std::uint32_t> tagged =
-                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.leftOutBetween(range.at, range.end);
-            const auto sharing = byWord ? compiled.sharedBetween(range.at, range.end)
-                                        : std::optional<std::pair<std::uint32_t, std::uint32_t>>(std::pair(0u, 0u));
+            // A bucket the merge did not take from is counted from its summary.
+            const bool whole = range.at == compiled.bucketStart(range.bucket);
+            const std::optional<std::uint32_t> tagged = leaveOut.empty() ? std::optional<std::uint32_t>(0)
+                : whole ? compiled.leftOutInBucket(range.bucket) : compiled.leftOutBetween(range.at, range.end);
+            const auto sharing = !byWord ? std::optional<std::pair<std::uint32_t, std::uint32_t>>(std::pair(0u, 0u))
+                : whole ? compiled.sharedInBucket(range.bucket) : compiled.sharedBetween(range.at, range.end);
             if (tagged && sharing) {
                 std::uint32_t taggedSharing = 0;
                 for (std::uint32_t index = sharing->first; index < sharing->second; ++index) {

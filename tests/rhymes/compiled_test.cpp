@@ -205,9 +205,9 @@ TEST(CompiledLexicon, CompiledFormBesideTheSourceIsUsed)
     EXPECT_EQ(everything(edited), everythingParsed(readFile(work.words)));
 }
 
-// The header's layout (compiledlexicon.h): fields by offset, 23 sections, then its hash.
+// The header's layout (compiledlexicon.h): fields by offset, 24 sections, then its hash.
 constexpr std::size_t kVersionAt = 8, kFileSizeAt = 16, kEntriesAt = 56, kSectionsAt = 72;
-constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 23;
+constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 24;
 
 void put64(std::string& bytes, std::size_t at, std::uint64_t value)
 {
