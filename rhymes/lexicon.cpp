@@ -113,13 +113,36 @@ std::optional<std::uint64_t> hashOfFile(const std::string& path, const std::atom
     return hash.value();
 }
 
-// Positions best first (lowest rank first), each rank read once.
+// Positions best first (lowest rank first), each rank read once. A large group's tens of
+// thousands of matches are put in order by their ranks' digits, 11 bits at a time from the
+// lowest, which costs a fraction of comparing them.
 void orderByRank(const CompiledLexicon& compiled, std::vector<std::uint32_t>& positions)
 {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
+    using Ranked = std::pair<std::uint32_t, std::uint32_t>;  // rank, position
+    std::vector<Ranked> ranked(positions.size());
+    std::uint32_t highest = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
         ranked[i] = {compiled.record(positions[i]).rank, positions[i]};
-    std::sort(ranked.begin(), ranked.end());
+        highest = std::max(highest, ranked[i].first);
+    }
+    constexpr std::size_t kFewForDigits = 256;
+    if (ranked.size() < kFewForDigits) {
+        std::sort(ranked.begin(), ranked.end());
+    } else {
+        constexpr int kDigitBits = 11;
+        constexpr std::uint32_t kDigits = 1u << kDigitBits;
+        std::vector<Ranked> spare(ranked.size());
+        for (int shift = 0; shift < 32 && (shift == 0 || (highest >> shift) != 0); shift += kDigitBits) {
+            std::vector<std::size_t> start(kDigits + 1, 0);
+            for (const Ranked& one : ranked)
+                ++start[((one.first >> shift) & (kDigits - 1)) + 1];
+            for (std::uint32_t digit = 0; digit < kDigits; ++digit)
+                start[digit + 1] += start[digit];
+            for (const Ranked& one : ranked)
+                spare[start[(one.first >> shift) & (kDigits - 1)]++] = one;
+            ranked.swap(spare);
+        }
+    }
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i] = ranked[i].second;
 }

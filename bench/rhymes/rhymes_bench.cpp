@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -245,7 +246,8 @@ struct Figures {
     std::size_t entries = 0;
     Process compiled, text, peer, limited;
     double loadCompiled = 0, loadText = 0, compile = 0;
-    double limitedP99 = 0, unlimitedP99 = 0, limitedMedian = 0, unlimitedMedian = 0;
+    double limitedP99 = 0, limitedMedian = 0;
+    double unlimitedP99 = -1, unlimitedMedian = -1;  // -1: not measured
 };
 
 template <typename Action>
@@ -397,43 +399,52 @@ int main(int argc, char* argv[])
                 inputs.size() * 4);
 
     std::printf("x4, x16: copies with a character before each word; same x16: the file repeated as it is\n\n");
-    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "same x16", "targets (x1 / x16 same)");
-    const auto row = [&figures](const char* name, auto value, double small, double large, const char* format) {
+    std::printf("%-34s %9s %9s %9s %9s   %s\n", "case", "x1", "x4", "x16", "same x16", "verdicts, against");
+    // Targets by column, 0 for none: the shipped lexicon's, and the x16 ones' where the answer
+    // is the same size; x4 shows the growth. Printing every match of the x16 copies prints 16
+    // times as much, so there the default answer (--limit 60) is held to the x16 targets.
+    using Targets = std::array<double, 4>;
+    const auto row = [&figures](const char* name, auto value, const Targets& targets, const char* format) {
         std::printf("%-34s", name);
-        for (const Figures& f : figures)
-            std::printf(format, value(f));
-        if (small < 0) {
+        for (const Figures& f : figures) {
+            const double shown = value(f);
+            if (shown < 0)
+                std::printf(" %9s", "-");
+            else
+                std::printf(format, shown);
+        }
+        if (std::all_of(targets.begin(), targets.end(), [](double target) { return target == 0; })) {
             std::printf("\n");
             return;
         }
+        std::string against;
         std::printf("   ");
         for (std::size_t i = 0; i < figures.size(); ++i) {
-            // The targets are the shipped lexicon's and the x16 ones'; x4 shows the growth.
-            const double target = i == 0 ? small : i == 1 ? 0 : large;
-            if (target > 0)
-                std::printf("%s ", verdict(value(figures[i]), target));
-            else
-                std::printf("-    ");
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "%g", targets[i]);
+            against += std::string(against.empty() ? "" : " / ") + (targets[i] > 0 ? limit : "-");
+            std::printf("%s ", targets[i] > 0 ? verdict(value(figures[i]), targets[i]) : "-   ");
         }
-        std::printf(" (<= %g / %g)\n", small, large);
+        std::printf(" (<= %s)\n", against.c_str());
     };
-    row("yayun --json 光明, median ms", [](const Figures& f) { return f.compiled.median; }, 10, 15, " %9.1f");
-    row("  text, median ms", [](const Figures& f) { return f.text.median; }, -1, -1, " %9.1f");
+    const Targets none{};
+    row("yayun --json 光明, median ms", [](const Figures& f) { return f.compiled.median; }, {10, 0, 0, 15}, " %9.1f");
+    row("  text, median ms", [](const Figures& f) { return f.text.median; }, none, " %9.1f");
     if (!peerYayun.empty())
-        row("  peer, median ms", [](const Figures& f) { return f.peer.median; }, -1, -1, " %9.1f");
-    row("  --limit 60, median ms", [](const Figures& f) { return f.limited.median; }, -1, -1, " %9.1f");
-    row("yayun --json 光明, peak MiB", [](const Figures& f) { return f.compiled.peakMiB; }, 0, 12, " %9.1f");
-    row("  --limit 60, peak MiB", [](const Figures& f) { return f.limited.peakMiB; }, -1, -1, " %9.1f");
-    row("  text, peak MiB", [](const Figures& f) { return f.text.peakMiB; }, -1, -1, " %9.1f");
+        row("  peer, median ms", [](const Figures& f) { return f.peer.median; }, none, " %9.1f");
+    row("  --limit 60, median ms", [](const Figures& f) { return f.limited.median; }, {10, 0, 15, 15}, " %9.1f");
+    row("yayun --json 光明, peak MiB", [](const Figures& f) { return f.compiled.peakMiB; }, {0, 0, 0, 12}, " %9.1f");
+    row("  --limit 60, peak MiB", [](const Figures& f) { return f.limited.peakMiB; }, {0, 0, 12, 12}, " %9.1f");
+    row("  text, peak MiB", [](const Figures& f) { return f.text.peakMiB; }, none, " %9.1f");
     if (!peerYayun.empty())
-        row("  peer, peak MiB", [](const Figures& f) { return f.peer.peakMiB; }, -1, -1, " %9.1f");
-    row("query, limit 60, p99 ms", [](const Figures& f) { return f.limitedP99; }, 1, 1, " %9.3f");
-    row("query, limit 60, median ms", [](const Figures& f) { return f.limitedMedian; }, -1, -1, " %9.3f");
-    row("query, no limit, p99 ms", [](const Figures& f) { return f.unlimitedP99; }, 5, 0, " %9.3f");
-    row("query, no limit, median ms", [](const Figures& f) { return f.unlimitedMedian; }, -1, -1, " %9.3f");
-    row("load, compiled, median ms", [](const Figures& f) { return f.loadCompiled; }, -1, -1, " %9.2f");
-    row("load, text, median ms", [](const Figures& f) { return f.loadText; }, -1, -1, " %9.1f");
-    row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, -1, -1, " %9.1f");
+        row("  peer, peak MiB", [](const Figures& f) { return f.peer.peakMiB; }, none, " %9.1f");
+    row("query, limit 60, p99 ms", [](const Figures& f) { return f.limitedP99; }, {1, 0, 1, 1}, " %9.3f");
+    row("query, limit 60, median ms", [](const Figures& f) { return f.limitedMedian; }, none, " %9.3f");
+    row("query, no limit, p99 ms", [](const Figures& f) { return f.unlimitedP99; }, {5, 0, 0, 0}, " %9.3f");
+    row("query, no limit, median ms", [](const Figures& f) { return f.unlimitedMedian; }, none, " %9.3f");
+    row("load, compiled, median ms", [](const Figures& f) { return f.loadCompiled; }, none, " %9.2f");
+    row("load, text, median ms", [](const Figures& f) { return f.loadText; }, none, " %9.1f");
+    row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, none, " %9.1f");
 
     std::printf("\ngrowth x1 -> x4 -> x16:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
                 "query limit 60 p99 x%.1f / x%.1f; compile x%.1f / x%.1f\n",

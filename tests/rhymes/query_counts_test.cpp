@@ -114,6 +114,7 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
     ASSERT_GT(lexicon.size(), 3000u);
     SplitMix64 random(0x696e70757473ull);
     int compared = 0;
+    std::size_t longest = 0;
     for (int i = 0; i < 40; ++i) {
         const rhymes::Entry& from = lexicon.entry(static_cast<std::uint32_t>(random.next() % lexicon.size()));
         const std::string input = numberedText(from.syllables);
@@ -142,10 +143,13 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                             ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
                             ASSERT_EQ(matches, expected.matches) << what;
                             compared += expected.total > 0;
+                            longest = std::max(longest, matches.size());
                         }
     }
-    // Most of the questions had answers, so the comparison was not of empty lists.
+    // Most of the questions had answers, so the comparison was not of empty lists; and some
+    // answers were long enough to be put in order by their ranks' digits.
     EXPECT_GT(compared, 1000);
+    EXPECT_GT(longest, 256u);
 }
 
 }  // namespace
