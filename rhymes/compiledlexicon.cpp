@@ -514,7 +514,8 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     bucketSummary.reserve(3 * (Compiled::kBucketCount + 1));
     for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
         const std::uint32_t start = bucketStart[static_cast<std::size_t>(bucket)];
-        const bool empty = bucket == Compiled::kBucketCount || start == bucketStart[static_cast<std::size_t>(bucket) + 1];
+        const bool empty =
+            bucket == Compiled::kBucketCount || start == bucketStart[static_cast<std::size_t>(bucket) + 1];
         bucketSummary.push_back(empty ? 0xFFFFFFFF : rankAt[start]);
         bucketSummary.push_back(leftOutBefore[start]);
         bucketSummary.push_back(sharedBefore[start]);

@@ -157,8 +157,8 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::array<std::uint64_t, kSectionCount> offsets_{};
     SourceStamp stamp_;
-    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0, words_ = 0, endingKeys_ = 0,
-                  longer_ = 0, longerKeys_ = 0;
+    std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0, words_ = 0;
+    std::uint32_t endingKeys_ = 0, longer_ = 0, longerKeys_ = 0;
 };
 
 // The compiled form of parsed tables, stamped with their source; empty if cancelled.

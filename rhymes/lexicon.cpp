@@ -667,7 +667,9 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     // A bucket's first rank comes from its summary: a query of one syllable starts on every
     // bucket of its finals, most of which it then only counts.
     for (std::size_t i = 0; i < ranges.size() && limit > 0; ++i)
-        heads.push({ranges[i].longer ? compiled.record(positionAt(ranges[i])).rank : compiled.bucketFirstRank(ranges[i].bucket), i});
+        heads.push({ranges[i].longer ? compiled.record(positionAt(ranges[i])).rank
+                                     : compiled.bucketFirstRank(ranges[i].bucket),
+                    i});
     while (!heads.empty() && keptWords < limit) {
         const std::size_t i = heads.top().second;
         heads.pop();
@@ -684,7 +686,8 @@ std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, con
     const std::size_t keptBefore = kept.size();
     for (Range& range : ranges) {
         // Under a limit, once it is reached: without one, every match is still to be kept.
-        if (limit > 0 && !matches && !range.longer && syllablesWanted <= 2 && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
+        if (limit > 0 && !matches && !range.longer && syllablesWanted <= 2
+            && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
             // A bucket the merge did not take from is counted from its summary.
             const bool whole = range.at == compiled.bucketStart(range.bucket);
             const std::optional<std::uint32_t> tagged = leaveOut.empty() ? std::optional<std::uint32_t>(0)

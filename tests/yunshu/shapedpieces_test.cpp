@@ -129,7 +129,8 @@ void ShapedPiecesTest::aPieceDrawsAsItsText()
             QCOMPARE(width, QFontMetricsF(font).horizontalAdvance(text));
         }
         // The same key is the same piece: a caller's key names one text.
-        QCOMPARE(pieces.width(7, [] { return QStringLiteral("not asked for"); }), QFontMetricsF(font).horizontalAdvance(text));
+        QCOMPARE(pieces.width(7, [] { return QStringLiteral("not asked for"); }),
+                 QFontMetricsF(font).horizontalAdvance(text));
         pieces.setFont(font);
         QCOMPARE(inkOf(drawn).bounds, inkOf(whole).bounds);
     }
