@@ -1,5 +1,6 @@
 #include "rhymes/classical.h"
 
+#include "rhymes/mappedfile.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ std::vector<int> characterTones(const Entry& entry, const std::vector<std::strin
 
 std::variant<RhymeBook, LexiconError> RhymeBook::load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(platform::fileSystemPath(path), std::ios::binary);
     if (!file)
         return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
     std::ostringstream content;
@@ -147,7 +148,7 @@ std::string rhymeBookPath(const std::string& lexiconPath, Scheme scheme)
     const char* file = scheme == Scheme::Pingshui ? "pingshui.txt" : scheme == Scheme::Cilin ? "cilin.txt" : nullptr;
     if (!file)
         return {};
-    return (std::filesystem::path(lexiconPath).parent_path() / file).string();
+    return platform::utf8Path(platform::fileSystemPath(lexiconPath).parent_path() / file);
 }
 
 std::variant<RhymeBooks, LexiconError> loadRhymeBooks(const std::string& lexiconPath)

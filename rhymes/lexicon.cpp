@@ -52,7 +52,7 @@ std::string notAFile(const std::string& path)
     // Only a regular file is a lexicon: a FIFO would block and a directory reads as an error
     // on some systems only.
     std::error_code error;
-    const auto type = fs::status(path, error).type();
+    const auto type = fs::status(platform::fileSystemPath(path), error).type();
     if (type == fs::file_type::directory)
         return std::make_error_code(std::errc::is_a_directory).message();
     if (!error && type != fs::file_type::regular && type != fs::file_type::not_found)
@@ -64,10 +64,10 @@ std::string notAFile(const std::string& path)
 std::optional<SourceStamp> statSource(const std::string& path)
 {
     std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
+    const std::uintmax_t size = fs::file_size(platform::fileSystemPath(path), error);
     if (error)
         return std::nullopt;
-    const fs::file_time_type modified = fs::last_write_time(path, error);
+    const fs::file_time_type modified = fs::last_write_time(platform::fileSystemPath(path), error);
     if (error)
         return std::nullopt;
     SourceStamp stamp;
@@ -89,7 +89,7 @@ bool sameSecond(std::int64_t a, std::int64_t b)
 // The hash of a file's bytes, read in blocks; nothing if it cannot be read or is cancelled.
 std::optional<std::uint64_t> hashOfFile(const std::string& path, const std::atomic<bool>* cancelled)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = platform::openForReading(path);
     if (!file)
         return std::nullopt;
     ContentHash hash;

@@ -1,6 +1,7 @@
 #include "rhymes/lexiconcache.h"
 
 #include "rhymes/contenthash.h"
+#include "rhymes/mappedfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,25 +17,25 @@ namespace fs = std::filesystem;
 
 std::string compiledBeside(const std::string& source)
 {
-    return fs::path(source).replace_extension(".compiled").string();
+    return platform::utf8Path(platform::fileSystemPath(source).replace_extension(".compiled"));
 }
 
 std::string compiledInCache(const std::string& source, const std::string& cacheFolder)
 {
     std::error_code error;
-    fs::path absolute = fs::absolute(source, error);
+    fs::path absolute = fs::absolute(platform::fileSystemPath(source), error);
     if (error)
-        absolute = source;
+        absolute = platform::fileSystemPath(source);
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.compiled",
-                  static_cast<unsigned long long>(contentHash(absolute.lexically_normal().string())));
-    return (fs::path(cacheFolder) / name).string();
+                  static_cast<unsigned long long>(contentHash(platform::utf8Path(absolute.lexically_normal()))));
+    return platform::utf8Path(platform::fileSystemPath(cacheFolder) / name);
 }
 
 bool writeWhole(const std::string& target, const std::vector<std::uint8_t>& bytes)
 {
     std::error_code error;
-    const fs::path folder = fs::path(target).parent_path();
+    const fs::path folder = platform::fileSystemPath(target).parent_path();
     fs::create_directories(folder, error);
     if (error)
         return false;
@@ -44,7 +45,7 @@ bool writeWhole(const std::string& target, const std::vector<std::uint8_t>& byte
     std::snprintf(suffix, sizeof suffix, ".%llx-%08x.tmp",
                   static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()),
                   static_cast<unsigned>(device()));
-    const fs::path temporary = target + suffix;
+    const fs::path temporary = platform::fileSystemPath(target + suffix);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         // In pieces of 64 KB: one large write leaves the file in the system's cache as large
@@ -60,7 +61,7 @@ bool writeWhole(const std::string& target, const std::vector<std::uint8_t>& byte
             return false;
         }
     }
-    fs::rename(temporary, target, error);
+    fs::rename(temporary, platform::fileSystemPath(target), error);
     if (error) {
         fs::remove(temporary, error);
         return false;

@@ -2,6 +2,7 @@
 
 #include "rhymes/contenthash.h"
 #include "rhymes/finals.h"
+#include "rhymes/mappedfile.h"
 #include "rhymes/utf8.h"
 
 #include <algorithm>
@@ -360,7 +361,7 @@ WordGroups groupByWord(const LexiconTables& tables)
 
 TablesOrError readLexiconFile(const std::string& path, SourceStamp& stamp, const std::atomic<bool>* cancelled)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = platform::openForReading(path);
     if (!file)
         return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
     LineParser parser(path);

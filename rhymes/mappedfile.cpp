@@ -14,6 +14,25 @@
 
 namespace rhymes::platform {
 
+std::filesystem::path fileSystemPath(const std::string& utf8)
+{
+    return std::filesystem::u8path(utf8);
+}
+
+std::string utf8Path(const std::filesystem::path& path)
+{
+    return path.u8string();
+}
+
+std::FILE* openForReading(const std::string& utf8)
+{
+#ifdef _WIN32
+    return _wfopen(fileSystemPath(utf8).c_str(), L"rb");
+#else
+    return std::fopen(utf8.c_str(), "rb");
+#endif
+}
+
 #ifdef _WIN32
 
 MappedFile::MappedFile(const std::string& path)

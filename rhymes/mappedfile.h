@@ -2,11 +2,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 // What the engine needs from the operating system, and nothing else: a file mapped read-only
-// into memory, and the user's cache folder. The rest of the engine is standard C++.
+// into memory, a file opened by its path, and the user's cache folder. The rest of the engine
+// is standard C++.
 namespace rhymes::platform {
+
+// The engine keeps paths in UTF-8. These turn them into the file system's paths and back: on
+// Windows a path made from a std::string is read in the ANSI code page, which may lack the
+// characters of a folder's name (C:\Users\张三), and turned back into one it may not fit it.
+std::filesystem::path fileSystemPath(const std::string& utf8);
+std::string utf8Path(const std::filesystem::path& path);
+
+// A file opened to read its bytes, by its UTF-8 path; null if it cannot be (errno says why).
+std::FILE* openForReading(const std::string& utf8);
 
 // A whole file mapped read-only; empty when it cannot be opened or mapped (the caller then
 // does without it). The bytes stay valid as long as the object, even if the file is replaced.

@@ -504,6 +504,25 @@ TEST(YayunRun, JsonIsOneDocument)
     fs::remove_all(folder);
 }
 
+// A lexicon and its rhyme books in a folder named in Chinese are read as in any other: on
+// Windows by the name in UTF-16, since the ANSI code page may lack its characters.
+TEST(YayunRun, LexiconInAFolderNamedInChinese)
+{
+    const fs::path folder = freshFolder("yayun-named") / "韵书 词库";
+    fs::create_directories(folder);
+    for (const char* name : {"words.txt", "pingshui.txt", "cilin.txt"})
+        fs::copy_file(fs::path(kClassical).parent_path() / name, folder / name);
+    for (const char* scheme : {"shisan", "pingshui"}) {
+        const RunResult plain = runYayun("plain", {"--lexicon", kClassical, "--scheme", scheme, "--json", "光"});
+        const RunResult named =
+            runYayun("named", {"--lexicon", (folder / "words.txt").string(), "--scheme", scheme, "--json", "光"});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(named.status, 0) << scheme << ": " << named.err;
+        EXPECT_EQ(named.out, plain.out) << scheme;
+    }
+    fs::remove_all(folder.parent_path());
+}
+
 #ifndef YAYUN_WINE
 // The cache folder and the shell are the Linux build's; the Windows build finds its own.
 // Runs a shell command in the folder, with the cache folder given; its exit status.
