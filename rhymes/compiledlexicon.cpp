@@ -90,6 +90,28 @@ bool stopped(const std::atomic<bool>* cancelled)
     return cancelled && cancelled->load(std::memory_order_relaxed);
 }
 
+// (key, position) pairs ordered by key, as a list of the positions and its keys: each key and
+// where its positions start, closed by (0xFFFFFFFF, the list's length), which keyedList reads.
+struct KeyedPositions {
+    std::vector<std::uint32_t> positions, keys;
+};
+
+KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ordered)
+{
+    KeyedPositions out;
+    out.positions.reserve(ordered.size());
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (i == 0 || ordered[i].first != ordered[i - 1].first) {
+            out.keys.push_back(ordered[i].first);
+            out.keys.push_back(static_cast<std::uint32_t>(i));
+        }
+        out.positions.push_back(ordered[i].second);
+    }
+    out.keys.push_back(0xFFFFFFFF);
+    out.keys.push_back(static_cast<std::uint32_t>(ordered.size()));
+    return out;
+}
+
 }  // namespace
 
 std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, std::size_t size)
@@ -494,19 +516,12 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
             return a.first != b.first ? a.first < b.first : rankAt[a.second] < rankAt[b.second];
         });
     }
-    std::vector<std::uint32_t> endingPositions, endingKeys, endingsLeftOutBefore{0};
-    endingPositions.reserve(endings.size());
-    for (std::size_t i = 0; i < endings.size(); ++i) {
-        if (i == 0 || endings[i].first != endings[i - 1].first) {
-            endingKeys.push_back(endings[i].first);
-            endingKeys.push_back(static_cast<std::uint32_t>(i));
-        }
-        endingPositions.push_back(endings[i].second);
+    const KeyedPositions endingLists = keyedPositions(endings);
+    std::vector<std::uint32_t> endingsLeftOutBefore{0};
+    endingsLeftOutBefore.reserve(endings.size() + 1);
+    for (const auto& [character, position] : endings)
         endingsLeftOutBefore.push_back(endingsLeftOutBefore.back()
-                                       + (Tags::fromBits(tags[endings[i].second]).hasAny(kHiddenByDefault) ? 1 : 0));
-    }
-    endingKeys.push_back(0xFFFFFFFF);
-    endingKeys.push_back(static_cast<std::uint32_t>(endings.size()));
+                                       + (Tags::fromBits(tags[position]).hasAny(kHiddenByDefault) ? 1 : 0));
     if (stopped(cancelled))
         return {};
 
@@ -522,7 +537,7 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     }
 
     // The longer entries by bucket and third last final; position order is best first.
-    std::vector<std::uint32_t> longer, longerKeys;
+    KeyedPositions longerLists;
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // key, position
         for (std::uint32_t position = 0; position < n; ++position) {
@@ -535,16 +550,7 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
                                position);
         }
         std::sort(keyed.begin(), keyed.end());
-        longer.reserve(keyed.size());
-        for (std::size_t i = 0; i < keyed.size(); ++i) {
-            if (i == 0 || keyed[i].first != keyed[i - 1].first) {
-                longerKeys.push_back(keyed[i].first);
-                longerKeys.push_back(static_cast<std::uint32_t>(i));
-            }
-            longer.push_back(keyed[i].second);
-        }
-        longerKeys.push_back(0xFFFFFFFF);
-        longerKeys.push_back(static_cast<std::uint32_t>(keyed.size()));
+        longerLists = keyedPositions(keyed);
     }
     if (stopped(cancelled))
         return {};
@@ -618,12 +624,12 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     bytes(records.data(), records.size());
     numbers(sharedBefore);
     numbers(shared);
-    numbers(endingPositions);
-    numbers(endingKeys);
+    numbers(endingLists.positions);
+    numbers(endingLists.keys);
     numbers(endingsLeftOutBefore);
     numbers(bucketSummary);
-    numbers(longer);
-    numbers(longerKeys);
+    numbers(longerLists.positions);
+    numbers(longerLists.keys);
     out.resize((out.size() + 7) / 8 * 8, 0);
     store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));
     store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));
