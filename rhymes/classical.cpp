@@ -1,5 +1,6 @@
 #include "rhymes/classical.h"
 
+#include "rhymes/finals.h"
 #include "rhymes/mappedfile.h"
 #include "rhymes/utf8.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace rhymes {
@@ -29,20 +31,44 @@ LexiconError malformed(const std::string& name, int line, std::string reason)
     return {LexiconError::Kind::Malformed, name, line, std::move(reason)};
 }
 
-// Each character's tone, 儿 of an erhua syllable taking the syllable's; 0 where the syllables
-// do not line up with the characters.
-std::vector<int> characterTones(const Entry& entry, const std::vector<std::string_view>& characters)
+// Each character's syllable in the entry, 儿 of an erhua syllable taking the syllable's (marked
+// in erhua); nullptr where the syllables do not line up with the characters.
+std::vector<const Syllable*> characterSyllables(const Entry& entry, const std::vector<std::string_view>& characters,
+                                                std::vector<bool>& erhua)
 {
-    std::vector<int> tones(characters.size(), 0);
+    std::vector<const Syllable*> syllables(characters.size(), nullptr);
+    erhua.assign(characters.size(), false);
     std::size_t syllable = 0;
     for (std::size_t i = 0; i < characters.size() && syllable < entry.syllables.size(); ++i) {
         const Syllable& own = entry.syllables[syllable];
-        tones[i] = own.tone;
-        if (own.erhua && i + 1 < characters.size() && characters[i + 1] == "儿")
-            tones[++i] = own.tone;
+        syllables[i] = &own;
+        if (own.erhua && i + 1 < characters.size() && characters[i + 1] == "儿") {
+            syllables[++i] = &own;
+            erhua[i] = true;
+        }
         ++syllable;
     }
-    return tones;
+    return syllables;
+}
+
+// The readings column: numbered syllables separated by blanks, '*' or '-'.
+std::optional<std::vector<Syllable>> parseReadings(std::string_view text)
+{
+    std::vector<Syllable> readings;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view one = text.substr(0, blank);
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+        if (one.empty())
+            continue;
+        std::optional<Syllable> syllable = parseSyllable(one);
+        if (!syllable || syllable->tone == 0 || finalId(syllable->final) < 0)
+            return std::nullopt;
+        readings.push_back(std::move(*syllable));
+    }
+    if (readings.empty())
+        return std::nullopt;
+    return readings;
 }
 
 }  // namespace
@@ -74,16 +100,29 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
         if (line.empty() || line[0] == '#')
             continue;
         const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos)
-            return malformed(name, number, "expected a character, a tab and a group");
+        const std::size_t second = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
+        if (tab == std::string_view::npos
+            || (second != std::string_view::npos && line.find('\t', second + 1) != std::string_view::npos))
+            return malformed(name, number, "expected a character, a tab, a group, and a tab and readings or none");
         const std::string_view character = line.substr(0, tab);
-        const std::string_view group = line.substr(tab + 1);
+        const std::string_view group = line.substr(tab + 1, second == std::string_view::npos ? second : second - tab - 1);
+        const std::string_view readings = second == std::string_view::npos ? "*" : line.substr(second + 1);
         if (!utf8::isValid(line))
             return malformed(name, number, "the line is not UTF-8 text");
         if (utf8::length(character) != 1)
             return malformed(name, number, "expected one character before the tab");
         if (group.empty())
             return malformed(name, number, "no group after the tab");
+        Tie tie;
+        if (readings == "-") {
+            tie.kind = Tie::Kind::None;
+        } else if (readings != "*") {
+            std::optional<std::vector<Syllable>> parsed = parseReadings(readings);
+            if (!parsed)
+                return malformed(name, number, "expected readings in numbered pinyin (qu1 ou1), '*' or '-' after the group");
+            tie.kind = Tie::Kind::Readings;
+            tie.readings = std::move(*parsed);
+        }
         auto [found, added] = groupIds.emplace(std::string(group), static_cast<int>(book.groups_.size()));
         if (added) {
             const bool level = group.find("平") != std::string_view::npos;
@@ -93,7 +132,10 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
         std::vector<int>& groups = book.byCharacter_[std::string(character)];
         if (std::find(groups.begin(), groups.end(), id) != groups.end())
             continue;
-        groups.insert(std::upper_bound(groups.begin(), groups.end(), id), id);
+        const auto at = std::upper_bound(groups.begin(), groups.end(), id);
+        std::vector<Membership>& memberships = book.memberships_[std::string(character)];
+        memberships.insert(memberships.begin() + (at - groups.begin()), Membership{id, std::move(tie)});
+        groups.insert(at, id);
         book.groups_[static_cast<std::size_t>(id)].characters.emplace_back(character);
     }
     return book;
@@ -134,6 +176,74 @@ ToneClass RhymeBook::classOf(std::string_view character) const
     return result;
 }
 
+const std::vector<RhymeBook::Membership>* RhymeBook::membershipsOf(std::string_view character) const
+{
+    const auto found = memberships_.find(std::string(character));
+    return found == memberships_.end() ? nullptr : &found->second;
+}
+
+bool RhymeBook::tiedTo(const Tie& tie, int finalId, int tone)
+{
+    if (tie.kind != Tie::Kind::Readings)
+        return tie.kind == Tie::Kind::Any;
+    return std::any_of(tie.readings.begin(), tie.readings.end(), [finalId, tone](const Syllable& reading) {
+        return rhymes::finalId(reading.final) == finalId && reading.tone == tone;
+    });
+}
+
+std::vector<int> RhymeBook::groupsOf(std::string_view character, const Syllable& reading) const
+{
+    std::vector<int> groups;
+    const std::vector<Membership>* memberships = membershipsOf(character);
+    if (!memberships)
+        return groups;
+    const int final = finalId(reading.final);
+    for (const Membership& membership : *memberships)
+        if (tiedTo(membership.tie, final, reading.tone))
+            groups.push_back(membership.group);
+    if (groups.empty())
+        for (const Membership& membership : *memberships)
+            if (membership.tie.kind != Tie::Kind::None)
+                groups.push_back(membership.group);
+    return groups;
+}
+
+ToneClass RhymeBook::classOf(std::string_view character, const Syllable& reading) const
+{
+    ToneClass result = ToneClass::None;
+    for (const int group : groupsOf(character, reading))
+        result = result | groupClass(group);
+    return result;
+}
+
+bool RhymeBook::rhymesIn(std::string_view character, int group, int finalId, int tone) const
+{
+    const std::vector<Membership>* memberships = membershipsOf(character);
+    if (!memberships)
+        return false;
+    const auto own = std::find_if(memberships->begin(), memberships->end(),
+                                  [group](const Membership& membership) { return membership.group == group; });
+    if (own == memberships->end())
+        return false;
+    if (tiedTo(own->tie, finalId, tone))
+        return true;
+    // A reading tied to none of the character's groups keeps every group it is not barred from.
+    if (own->tie.kind == Tie::Kind::None)
+        return false;
+    return std::none_of(memberships->begin(), memberships->end(), [finalId, tone](const Membership& membership) {
+        return tiedTo(membership.tie, finalId, tone);
+    });
+}
+
+std::vector<Syllable> RhymeBook::readingsIn(std::string_view character, int group) const
+{
+    if (const std::vector<Membership>* memberships = membershipsOf(character))
+        for (const Membership& membership : *memberships)
+            if (membership.group == group)
+                return membership.tie.readings;
+    return {};
+}
+
 const RhymeBook* RhymeBooks::of(Scheme scheme) const
 {
     if (scheme == Scheme::Pingshui)
@@ -166,20 +276,25 @@ std::variant<RhymeBooks, LexiconError> loadRhymeBooks(const std::string& lexicon
 std::vector<ToneClass> toneClasses(const Entry& entry, Scheme scheme, const RhymeBooks& books)
 {
     const std::vector<std::string_view> characters = utf8::characters(entry.text);
-    const std::vector<int> tones = characterTones(entry, characters);
+    std::vector<bool> erhua;
+    const std::vector<const Syllable*> syllables = characterSyllables(entry, characters, erhua);
     const RhymeBook* book = books.of(scheme);
     const RhymeBook* other = scheme == Scheme::Pingshui ? &books.cilin : &books.pingshui;
+    // By the character's reading in the entry; the 儿 of an erhua syllable has none of its own.
+    const auto classIn = [&](const RhymeBook& one, std::size_t i) {
+        return syllables[i] && !erhua[i] ? one.classOf(characters[i], *syllables[i]) : one.classOf(characters[i]);
+    };
     std::vector<ToneClass> classes;
     classes.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size(); ++i) {
         ToneClass toneClass = ToneClass::None;
         if (book) {
-            toneClass = book->classOf(characters[i]);
+            toneClass = classIn(*book, i);
             if (toneClass == ToneClass::None)
-                toneClass = other->classOf(characters[i]);
+                toneClass = classIn(*other, i);
         }
         if (toneClass == ToneClass::None)
-            toneClass = toneClassOfTone(tones[i]);
+            toneClass = toneClassOfTone(syllables[i] ? syllables[i]->tone : 0);
         classes.push_back(toneClass);
     }
     return classes;

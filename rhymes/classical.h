@@ -4,6 +4,7 @@
 #include "rhymes/pattern.h"
 #include "rhymes/scheme.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,10 +15,15 @@ namespace rhymes {
 
 // A classical rhyme book (平水韵, 词林正韵): the groups each character rhymes in. Unlike the
 // modern schemes it classifies characters, not finals, since the book's groups follow readings
-// that modern Mandarin has merged (东 and 冬) or lost (the 入声 of 国).
+// that modern Mandarin has merged (东 and 冬) or lost (the 入声 of 国). A character of several
+// groups is in each under some of its modern readings only (区 qū 七虞, ōu 十一尤), so a word
+// rhymes in a group by the reading of its last character in that word.
 //
-// The file: one line a character and a group, 字<TAB>group, the groups in the book's order;
-// '#' starts a comment line (data/README.md).
+// The file: one line a character, a group and the modern readings it rhymes there under,
+// 字<TAB>group<TAB>readings, the groups in the book's order. The readings are numbered pinyin
+// separated by blanks ("qu1 ou1"), '*' for any reading, '-' for none (a classical reading
+// Mandarin lost); without the third column any reading. '#' starts a comment line
+// (data/README.md).
 class RhymeBook {
 public:
     static std::variant<RhymeBook, LexiconError> load(const std::string& path);
@@ -31,19 +37,43 @@ public:
     // The characters of a group in file order.
     const std::vector<std::string>& charactersOf(int group) const;
 
-    // The groups a character rhymes in, in the book's order; empty if the book lacks it.
+    // The groups a character is listed in, in the book's order; empty if the book lacks it.
     const std::vector<int>& groupsOf(std::string_view character) const;
     // The classes of all the character's groups together; None if the book lacks it.
     ToneClass classOf(std::string_view character) const;
 
+    // The groups the character rhymes in when read so: those tied to the reading, else, for a
+    // reading tied to none, every group not marked as a lost reading; in the book's order.
+    std::vector<int> groupsOf(std::string_view character, const Syllable& reading) const;
+    // The classes of those groups together; None if there are none.
+    ToneClass classOf(std::string_view character, const Syllable& reading) const;
+    // Whether the character rhymes in the group when read with this final id and tone.
+    bool rhymesIn(std::string_view character, int group, int finalId, int tone) const;
+    // The readings the character is tied to in the group, as the file gives them; empty for
+    // any reading or none.
+    std::vector<Syllable> readingsIn(std::string_view character, int group) const;
+
 private:
+    // Which modern readings a (character, group) goes with.
+    struct Tie {
+        enum class Kind : std::uint8_t { Any, Readings, None } kind = Kind::Any;
+        std::vector<Syllable> readings;
+    };
+    struct Membership {
+        int group;
+        Tie tie;
+    };
     struct Group {
         std::string name;
         ToneClass toneClass;
         std::vector<std::string> characters;
     };
+    static bool tiedTo(const Tie& tie, int finalId, int tone);
+    const std::vector<Membership>* membershipsOf(std::string_view character) const;
+
     std::vector<Group> groups_;
     std::unordered_map<std::string, std::vector<int>> byCharacter_;
+    std::unordered_map<std::string, std::vector<Membership>> memberships_;
 };
 
 // Both books, as the front ends load them beside the lexicon. A book that is not loaded is
@@ -62,8 +92,9 @@ std::string rhymeBookPath(const std::string& lexiconPath, Scheme scheme);
 // Loads the books the schemes need from beside the words file.
 std::variant<RhymeBooks, LexiconError> loadRhymeBooks(const std::string& lexiconPath);
 
-// The class of each character of an entry: under a classical scheme the books' class, falling
-// back to the modern tone for a character neither book lists; under a modern scheme the tone.
+// The class of each character of an entry: under a classical scheme the class of the groups its
+// reading in the entry rhymes in (the other book's if the scheme's lacks it), falling back to
+// the modern tone for a character neither book lists; under a modern scheme the tone.
 std::vector<ToneClass> toneClasses(const Entry& entry, Scheme scheme, const RhymeBooks& books);
 
 }  // namespace rhymes

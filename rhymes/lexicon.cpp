@@ -500,10 +500,28 @@ std::size_t Lexicon::findWordsEndingWith(const std::vector<std::string_view>& la
     }
     std::size_t total = 0, left = 0;
     std::vector<std::uint32_t> positions;
+    // A word is listed at its best reading; when that one does not match, another may (长 as
+    // zhǎng where cháng does not rhyme). A reading whose 儿 is no syllable of its own ends before
+    // the 儿 and is never one of them.
+    const auto otherReading = [&](std::uint32_t listed) -> std::optional<std::uint32_t> {
+        if (!compiled.record(listed).sharesWord)
+            return std::nullopt;
+        for (const std::uint32_t position : positionsOf(compiled.text(listed))) {
+            std::uint32_t first = 0, end = 0;
+            compiled.syllables(position, first, end);
+            if (position != listed && end > first && !compiled.erhua()[end - 1] && matches(tailAt(position)))
+                return position;
+        }
+        return std::nullopt;
+    };
     const auto take = [&](std::uint32_t index) {
-        const std::uint32_t position = compiled.endingAt(index);
-        if (matches && !matches(tailAt(position)))
-            return;
+        std::uint32_t position = compiled.endingAt(index);
+        if (matches && !matches(tailAt(position))) {
+            const std::optional<std::uint32_t> other = otherReading(position);
+            if (!other)
+                return;
+            position = *other;
+        }
         if (Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut)) {
             ++left;
             return;
@@ -540,8 +558,9 @@ std::size_t Lexicon::findWordsEndingWith(const std::vector<std::string_view>& la
         for (; list.at < list.end; ++list.at)
             take(list.at);
     }
-    if (limit == 0)
-        orderByRank(compiled, positions);
+    // Without a limit the lists were read one after the other; with one, a word taken at
+    // another reading than the one it is listed at has that reading's place.
+    orderByRank(compiled, positions);
     keep(positions, kept);
     if (leftOut)
         *leftOut += left;

@@ -125,8 +125,9 @@ public:
                             std::size_t* leftOut = nullptr) const;
 
     // The words whose last character is one of lastCharacters, each once, at its most frequent
-    // entry, best first: what a rhyme book, which groups characters, asks. matches, limit,
-    // kept, leaveOut and leftOut as findEndings; a word is left out for that entry's tags.
+    // entry that matches, best first: what a rhyme book, which groups characters, asks.
+    // matches, limit, kept, leaveOut and leftOut as findEndings; a word is left out for that
+    // entry's tags.
     std::size_t findWordsEndingWith(const std::vector<std::string_view>& lastCharacters,
                                     const std::function<bool(const Tail&)>& matches, std::size_t limit,
                                     std::vector<const Entry*>& kept, Tags leaveOut = Tags(),

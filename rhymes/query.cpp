@@ -184,46 +184,71 @@ bool fitsModernPattern(const Lexicon& lexicon, std::uint32_t entry, const Lexico
     return true;
 }
 
-// The input's reading to show beside a classical answer: the word's own, else each character's
-// first one; empty when a character has none.
-std::vector<Syllable> shownReading(const Lexicon& lexicon, const std::string& word,
-                                   const std::vector<std::string_view>& characters)
+// The readings a classical answer goes by, one syllable a character: the word's own, else each
+// earlier character's first and the last character's every one. A character the lexicon
+// cannot read gets a syllable with no final, which the books tie to none of their groups.
+std::vector<std::vector<Syllable>> classicalInputReadings(const Lexicon& lexicon, const std::string& word,
+                                                          const std::vector<std::string_view>& characters)
 {
     std::vector<std::vector<Syllable>> own = lexicon.readingsOf(word);
+    own.erase(std::remove_if(own.begin(), own.end(),
+                             [&characters](const std::vector<Syllable>& reading) {
+                                 return reading.size() != characters.size();
+                             }),
+              own.end());
     if (!own.empty())
-        return own.front();
-    std::vector<Syllable> reading;
-    for (const std::string_view character : characters) {
-        own = lexicon.readingsOf(character);
-        if (own.empty())
-            return {};
-        reading.insert(reading.end(), own.front().begin(), own.front().end());
+        return own;
+    const auto readingsOf = [&lexicon](std::string_view character) {
+        std::vector<Syllable> result;
+        for (const std::vector<Syllable>& reading : lexicon.readingsOf(character))
+            if (reading.size() == 1)
+                result.push_back(reading.front());
+        if (result.empty())
+            result.emplace_back();
+        return result;
+    };
+    std::vector<Syllable> before;
+    for (std::size_t k = 0; k + 1 < characters.size(); ++k)
+        before.push_back(readingsOf(characters[k]).front());
+    for (const Syllable& last : readingsOf(characters.back())) {
+        own.push_back(before);
+        own.back().push_back(last);
     }
-    return reading;
+    return own;
 }
 
-bool sharesGroup(const std::vector<int>& left, const std::vector<int>& right)
+bool isKnown(const std::vector<Syllable>& reading)
 {
-    return std::any_of(left.begin(), left.end(), [&right](int group) {
-        return std::find(right.begin(), right.end(), group) != right.end();
-    });
+    return std::none_of(reading.begin(), reading.end(), [](const Syllable& syllable) { return syllable.final.empty(); });
 }
 
-// One reading of a classical answer: the entries whose last character is in the group and
-// whose earlier compared characters share a group with the input's. The book knows
-// characters and the lexicon finals, so the candidates are the entries ending in any final
-// the group's characters are read with, checked character by character.
+// Whether the character at fromEnd places before a match's end rhymes in the group as the
+// match reads it; where an erhua syllable holds two characters the syllables do not line up,
+// and the character is taken in all its groups.
+bool rhymesAt(const RhymeBook& book, std::string_view character, int group, const Lexicon::Tail& tail, int fromEnd)
+{
+    if (tail.syllables != tail.characters) {
+        const std::vector<int>& groups = book.groupsOf(character);
+        return std::find(groups.begin(), groups.end(), group) != groups.end();
+    }
+    return book.rhymesIn(character, group, tail.finals[fromEnd], tail.tones[fromEnd]);
+}
+
+// One reading of a classical answer: the words whose last character rhymes in the group as the
+// word reads it, and whose earlier compared characters rhyme, as read, in a group of the
+// input's. The book lists characters, so the candidates are the words ending in one of the
+// group's characters, checked by their readings.
 Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const RhymeBook& book,
-                         const std::vector<std::string_view>& characters, int compared, int group,
-                         const Query& query)
+                         const std::vector<std::string_view>& characters, const std::vector<Syllable>& input,
+                         int compared, int group, const Query& query)
 {
     Reading reading;
     const std::size_t offset = characters.size() - static_cast<std::size_t>(compared);
-    std::vector<const std::vector<int>*> earlier;
+    std::vector<std::vector<int>> earlier;
     for (std::size_t k = offset; k + 1 < characters.size(); ++k) {
-        earlier.push_back(&book.groupsOf(characters[k]));
+        earlier.push_back(book.groupsOf(characters[k], input[k]));
         std::string names;
-        for (const int each : *earlier.back())
+        for (const int each : earlier.back())
             names += (names.empty() ? "" : "/") + std::string(book.groupName(each));
         reading.rhymes.push_back(names.empty() ? "?" : names);
     }
@@ -235,47 +260,58 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
     if (query.length > 0 && length != query.length)
         return reading;
 
-    // The book groups characters, whatever they are read as: a word is a match, once, when its
-    // last character is in the group and its earlier compared characters share a group with
-    // the input's; the lexicon lists its words by their last character.
     const std::vector<std::string>& members = book.charactersOf(group);
     const std::vector<std::string_view> lastCharacters(members.begin(), members.end());
-    std::function<bool(const Lexicon::Tail&)> matches;
-    if (compared > 1 || length > 0 || !query.pattern.empty()) {
-        matches = [&](const Lexicon::Tail& tail) {
-            if (tail.characters < compared || (length > 0 && tail.characters != length))
+    const auto matches = [&](const Lexicon::Tail& tail) {
+        if (tail.characters < compared || (length > 0 && tail.characters != length))
+            return false;
+        std::array<std::string_view, kMaxComparedSyllables> own;
+        const auto wanted = static_cast<std::size_t>(compared);
+        if (utf8::lastCharacters(tail.text(), own.data(), wanted) < wanted)
+            return false;
+        if (!rhymesAt(book, own[wanted - 1], group, tail, 0))
+            return false;
+        for (std::size_t k = 0; k < earlier.size(); ++k) {
+            const int fromEnd = compared - 1 - static_cast<int>(k);
+            if (std::none_of(earlier[k].begin(), earlier[k].end(),
+                             [&](int each) { return rhymesAt(book, own[k], each, tail, fromEnd); }))
                 return false;
-            std::array<std::string_view, kMaxComparedSyllables> own;
-            const auto wanted = static_cast<std::size_t>(compared);
-            if (utf8::lastCharacters(tail.text(), own.data(), wanted) < wanted)
-                return false;
-            for (std::size_t k = 0; k < earlier.size(); ++k)
-                if (!sharesGroup(*earlier[k], book.groupsOf(own[k])))
-                    return false;
-            return query.pattern.empty()
-                || fitsPattern(toneClasses(lexicon.entry(tail.entry()), query.scheme, books), query.pattern);
-        };
-    }
+        }
+        return query.pattern.empty()
+            || fitsPattern(toneClasses(lexicon.entry(tail.entry()), query.scheme, books), query.pattern);
+    };
     reading.total = lexicon.findWordsEndingWith(lastCharacters, matches, query.limit, reading.matches,
                                                 query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
     return reading;
 }
 
+// Under a book, one reading a group of the input's last character as the input reads it, with
+// the reading that put it there; a character the book lists only under readings Mandarin lost
+// is answered in all its groups.
 void answerClassical(const Lexicon& lexicon, const RhymeBooks& books, const std::string& word,
                      const std::vector<std::string_view>& characters, const Query& query, Answer& result)
 {
     const RhymeBook& book = *books.of(query.scheme);
-    const std::vector<int>& groups = book.groupsOf(characters.back());
-    if (groups.empty()) {
+    if (book.groupsOf(characters.back()).empty()) {
         result.notInBook = std::string(characters.back());
         return;
     }
+    const std::vector<std::vector<Syllable>> readings = classicalInputReadings(lexicon, word, characters);
+    std::vector<std::pair<int, std::size_t>> groups;  // group, the reading that puts the input there
+    for (std::size_t r = 0; r < readings.size(); ++r)
+        for (const int group : book.groupsOf(characters.back(), readings[r].back()))
+            if (std::none_of(groups.begin(), groups.end(), [group](const auto& known) { return known.first == group; }))
+                groups.emplace_back(group, r);
+    if (groups.empty())
+        for (const int group : book.groupsOf(characters.back()))
+            groups.emplace_back(group, 0);
+    std::sort(groups.begin(), groups.end());
     const int available = std::min(static_cast<int>(characters.size()), kMaxComparedSyllables);
     const int compared = query.syllables > 0 ? std::min(query.syllables, available) : 1;
-    const std::vector<Syllable> pinyin = shownReading(lexicon, word, characters);
-    for (const int group : groups) {
-        result.readings.push_back(classicalReading(lexicon, books, book, characters, compared, group, query));
-        result.readings.back().pinyin = pinyin;
+    for (const auto& [group, r] : groups) {
+        result.readings.push_back(classicalReading(lexicon, books, book, characters, readings[r], compared, group, query));
+        if (isKnown(readings[r]))
+            result.readings.back().pinyin = readings[r];
     }
 }
 
@@ -442,7 +478,8 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
     Answer result;
     result.input = std::string(input);
     const std::string typed = narrowed(input);
-    result.nearAsked = query.near || !query.merges.empty();
+    // The books have no near rhymes.
+    result.nearAsked = !isClassical(query.scheme) && (query.near || !query.merges.empty());
     std::vector<std::vector<Syllable>> readings;
     if (looksLikePinyin(typed)) {
         if (isClassical(query.scheme)) {
@@ -460,17 +497,32 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
         }
     } else {
         std::string word = withoutPunctuation(typed);
+        // A line: only its end rhymes, and only the end needs a reading. Four characters are a
+        // line too when they are not a word (还能忘掉): an idiom is read whole.
         std::string end;
-        if (const std::vector<std::string_view> all = utf8::characters(word);
-            static_cast<int>(all.size()) > kMaxComparedSyllables) {
-            // A line: only its end rhymes, and only the end needs a reading.
-            const int kept = query.syllables > 0 ? query.syllables : kLineComparedSyllables;
+        const std::vector<std::string_view> all = utf8::characters(word);
+        if (static_cast<int>(all.size()) >= kMaxComparedSyllables) {
+            // Under a book a line rhymes on its last character.
+            const int kept = query.syllables > 0 ? query.syllables
+                : isClassical(query.scheme)    ? 1
+                                               : kLineComparedSyllables;
             for (auto character = all.end() - kept; character != all.end(); ++character)
                 end += *character;
-            result.compared = end;
-            result.comparedSyllables = kept;
         }
         readings = lexicon.readingsOf(word);
+        if (readings.empty() && !end.empty()) {
+            std::string simplified = toSimplified(word);
+            if (simplified != word && !lexicon.readingsOf(simplified).empty()) {
+                result.simplified = simplified;
+                word = std::move(simplified);
+                readings = lexicon.readingsOf(word);
+                end.clear();
+            }
+        }
+        if (static_cast<int>(all.size()) > kMaxComparedSyllables || (readings.empty() && !end.empty())) {
+            result.compared = end;
+            result.comparedSyllables = static_cast<int>(utf8::length(end));
+        }
         // A long word the lexicon knows (an idiom, a name) is read whole, which settles its
         // polyphones; its last syllables are compared all the same. Any other line by its end.
         if (readings.empty() && !end.empty()) {

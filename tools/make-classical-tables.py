@@ -15,11 +15,14 @@ Usage: make-classical-tables.py [--source-dir DIR] [--unihan-dir DIR] [--output-
 
 import argparse
 import bz2
+import collections
 import hashlib
 import json
 import os
 import subprocess
 import sys
+
+from classical_readings import ANY, COMMON_COUNT, NONE, Ties, class_of, junk_findings, larger_groups, read_lexicon
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -114,7 +117,9 @@ def read_json(path):
 
 
 def han_characters(text):
-    return [character for character in text if ord(character) >= 0x3400]
+    """The CJK ideographs of a text: the scraped lists hold punctuation and page text too."""
+    return [character for character in text
+            if 0x3400 <= ord(character) <= 0x9FFF or 0xF900 <= ord(character) <= 0xFAFF or ord(character) >= 0x20000]
 
 
 def read_unihan(unihan_dir):
@@ -189,7 +194,8 @@ class Converter:
 
 
 def read_fixes(path, groups):
-    """'+字<TAB>group' adds, '-字<TAB>group' removes; '#' starts a comment."""
+    """'+字<TAB>group' adds, '-字<TAB>group' removes, '=字<TAB>group<TAB>readings' ties the
+    group to readings by hand ('-': none, a classical reading only); '#' starts a comment."""
     fixes = []
     try:
         with open(path, encoding="utf-8") as lines:
@@ -198,9 +204,13 @@ def read_fixes(path, groups):
                 if not text:
                     continue
                 parts = text.split("\t")
-                if len(parts) != 2 or len(parts[0]) != 2 or parts[0][0] not in "+-" or parts[1] not in groups:
-                    raise TableError(f"{path}:{number}: expected '+字<TAB>group' or '-字<TAB>group': {line!r}")
-                fixes.append((parts[0][0], parts[0][1], parts[1]))
+                kind = parts[0][:1]
+                wanted = 3 if kind == "=" else 2
+                if (len(parts) != wanted or len(parts[0]) != 2 or kind not in "+-=" or parts[1] not in groups
+                        or (kind == "=" and not parts[2].strip())):
+                    raise TableError(f"{path}:{number}: expected '+字<TAB>group', '-字<TAB>group' or "
+                                     f"'=字<TAB>group<TAB>readings': {line!r}")
+                fixes.append((kind, parts[0][1], parts[1], parts[2].split() if kind == "=" else None))
     except OSError as error:
         raise TableError(f"{path}: {error.strerror or error}") from error
     return fixes
@@ -212,6 +222,7 @@ def pingshui_rows(source_dir, converter, ambiguous):
     in the group of any of them: such characters are taken from the traditional source only."""
     names = pingshui_group_names()
     rows = {name: set() for name, _ in names}
+    origin = collections.defaultdict(set)  # (character, group) -> the sources that list it
     traditional = read_json(os.path.join(source_dir, "pingshui-rbnyng.json"))
     simplified = read_json(os.path.join(source_dir, "pingshui-charlesix59.json"))
     for sections in traditional.values():
@@ -222,7 +233,9 @@ def pingshui_rows(source_dir, converter, ambiguous):
                     raise TableError(f"pingshui-rbnyng.json: unknown group {group}")
                 for text in lists:
                     for character in han_characters(text):
-                        rows[name].update(converter.forms(character))
+                        for form in converter.forms(character):
+                            rows[name].add(form)
+                            origin[form, name].add("traditional")
     for section, groups in simplified.items():
         prefix = section.replace("部", "")
         for group, characters in groups.items():
@@ -232,10 +245,13 @@ def pingshui_rows(source_dir, converter, ambiguous):
             for character in characters:
                 for one in han_characters(character):
                     if one not in ambiguous:
-                        rows[name].update(converter.forms(one))
+                        for form in converter.forms(one):
+                            rows[name].add(form)
+                            origin[form, name].add("simplified")
     for name, head in names:
         rows[name].add(head)
-    return names, rows
+        origin[head, name].add("head")
+    return names, rows, origin
 
 
 def number_of(numeral):
@@ -267,9 +283,10 @@ SECTION_SPELLINGS = {"上平": ("上平聲", "上平声"), "下平": ("下平聲
                      "去声": ("去聲", "去声"), "入声": ("入聲", "入声")}
 
 
-def cilin_rows(source_dir, converter, pingshui_names, pingshui):
-    names = cilin_group_names()
-    rows = {name: set() for name, _ in names}
+def cilin_source_rows(source_dir, converter):
+    """The 词林正韵 source alone: its parts' characters and where each came from."""
+    rows = {name: set() for name, _ in cilin_group_names()}
+    origin = collections.defaultdict(set)
     source = read_json(os.path.join(source_dir, "cilin-charlesix59.json"))
     for part, classes in source.items():
         for kind, characters in classes.items():
@@ -278,12 +295,20 @@ def cilin_rows(source_dir, converter, pingshui_names, pingshui):
                 raise TableError(f"cilin-charlesix59.json: unknown part {part} {kind}")
             for character in characters:
                 for one in han_characters(character):
-                    rows[name].update(converter.forms(one))
+                    for form in converter.forms(one):
+                        rows[name].add(form)
+                        origin[form, name].add("cilin")
+    return rows, origin
+
+
+def fill_cilin(rows, origin, pingshui_names, pingshui):
+    """Every character of the 平水韵 groups that went into a part whole joins the part."""
     group_of_head = {head: name for name, head in pingshui_names}
-    for name, heads in names:
+    for name, heads in cilin_group_names():
         for head in heads:
-            rows[name].update(pingshui[group_of_head[head]])
-    return names, rows
+            for character in pingshui[group_of_head[head]]:
+                rows[name].add(character)
+                origin[character, name].add("pingshui")
 
 
 def add_unconverted_variants(rows, converter):
@@ -299,31 +324,140 @@ def add_unconverted_variants(rows, converter):
 
 
 def apply_fixes(rows, fixes):
-    for kind, character, group in fixes:
+    for kind, character, group, _ in fixes:
         if kind == "+":
             rows[group].add(character)
-        else:
+        elif kind == "-":
             rows[group].discard(character)
 
 
-def write_table(path, title, names, rows, header):
-    lines = [f"# {title}: one line a character and a group it rhymes in, 字<TAB>group.",
-             "# Made by tools/make-classical-tables.py; do not edit by hand, edit data/classical-fixes.txt.",
-             *header,
-             f"# Groups in the book's order: {len(names)}."]
-    for name, _ in names:
-        for character in sorted(rows[name]):
-            lines.append(f"{character}\t{name}")
-    with open(path, "w", encoding="utf-8", newline="\n") as output:
-        output.write("\n".join(lines) + "\n")
+class Book:
+    """One book on its way to its table: its groups' characters, the junk rules' findings on
+    the merged sources, and each (character, group)'s readings once settled."""
+
+    def __init__(self, title, names, rows, readings, counts, trusted, single_source, also_suspect=()):
+        self.title, self.names, self.rows = title, names, rows
+        self.readings, self.counts, self.trusted = readings, counts, trusted
+        ties = Ties(rows, readings, trusted)
+        self.findings = junk_findings(ties, single_source)
+        for suspect in also_suspect:
+            self.findings += suspect(rows)
+        self.ties = {}
+        self.untied = []
+
+    def settle(self, fixes, converter, inherited=lambda character, group: None,
+               decided_elsewhere=lambda character, group: False):
+        """Applies the hand fixes, then ties every (character, group) to its readings: by hand,
+        as inherited (a 词林正韵 part from the 平水韵 groups it was made of), by rule, any
+        reading for a character the lexicon cannot read or counts rarely."""
+        own = [fix for fix in fixes if fix[2] in self.rows]
+        apply_fixes(self.rows, own)
+        add_unconverted_variants(self.rows, converter)
+        by_hand = {(character, group): readings for kind, character, group, readings in own if kind == "="}
+        removed = {(character, group) for kind, character, group, _ in own if kind == "-"}
+        ties = Ties(self.rows, self.readings, self.trusted)
+        for group, characters in self.rows.items():
+            for character in characters:
+                key = (character, group)
+                if key in by_hand:
+                    self.ties[key] = by_hand[key]
+                elif tied := inherited(character, group):
+                    self.ties[key] = tied
+                elif tied := ties.by_rule(character, group):
+                    self.ties[key] = tied
+                elif ties.other_tone(character, group):
+                    self.ties[key] = [NONE]
+                else:
+                    self.ties[key] = [ANY]
+                    if self.readings.get(character) and self.counts[character] >= COMMON_COUNT:
+                        self.untied.append(key)
+        self.decided = removed | set(by_hand) | {key for key in self.ties if decided_elsewhere(*key)}
+        for kind, character, group, _ in own:
+            if kind == "=" and character not in self.rows[group]:
+                raise TableError(f"{character} is tied by hand to {group}, which does not hold it")
+
+    def undecided(self):
+        """The findings and the untied common characters no hand fix decides."""
+        return ([row for row in self.findings if (row[1], row[2]) not in self.decided]
+                + [("untied-common", character, group, " ".join(self.readings[character]))
+                   for character, group in sorted(self.untied)])
+
+    def report(self, output):
+        rules = collections.Counter(row[0] for row in self.findings)
+        decided = collections.Counter(row[0] for row in self.findings if (row[1], row[2]) in self.decided)
+        for rule in sorted(rules):
+            print(f"{self.title} {rule}: {rules[rule]} found, {decided[rule]} decided by hand", file=output)
+        by_rule = sum(1 for key, tie in self.ties.items() if key not in self.decided and tie != [ANY])
+        hand = sum(1 for key in self.ties if key in self.decided)
+        anyway = sum(1 for tie in self.ties.values() if tie == [ANY])
+        print(f"{self.title} ties: {by_rule} by rule, {hand} by hand, {anyway} under any reading", file=output)
+        for row in self.undecided():
+            print(f"{self.title} undecided {row[0]}: {row[1]}\t{row[2]}\t{row[3]}", file=output)
+
+    def write(self, path, header):
+        lines = [f"# {self.title}: one line a character and a group it rhymes in, 字<TAB>group<TAB>readings:",
+                 "# the modern readings it rhymes there under ('*' any, '-' none: a classical reading only).",
+                 "# Made by tools/make-classical-tables.py; do not edit by hand, edit data/classical-fixes.txt.",
+                 *header,
+                 f"# Groups in the book's order: {len(self.names)}."]
+        for name, _ in self.names:
+            for character in sorted(self.rows[name]):
+                lines.append(f"{character}\t{name}\t{' '.join(self.ties[character, name])}")
+        with open(path, "w", encoding="utf-8", newline="\n") as output:
+            output.write("\n".join(lines) + "\n")
+
+
+def inherited_ties(cilin_names, pingshui_names, pingshui_book):
+    """A 词林正韵 part's character takes the readings its 平水韵 groups in the part tie it to,
+    and the hand decisions made there."""
+    group_of_head = {head: name for name, head in pingshui_names}
+    sources = {part: [group_of_head[head] for head in heads] for part, heads in cilin_names}
+
+    def inherited(character, part):
+        ties = [pingshui_book.ties[character, group] for group in sources[part]
+                if (character, group) in pingshui_book.ties]
+        if not ties:
+            return None
+        if any(tie == [ANY] for tie in ties):
+            return [ANY]
+        readings = [reading for tie in ties for reading in tie if reading != NONE]
+        return sorted(set(readings), key=readings.index) or [NONE]
+
+    def decided(character, part):
+        return any((character, group) in pingshui_book.decided for group in sources[part])
+    return inherited, decided
+
+
+def other_class(other_rows, other_name, only=None):
+    """The check that a group of one class (平, 上去, 入; only: the one class to check) holds
+    no character the other book lists only under the other classes (文 in an 入声 part, 就 in
+    入声一屋)."""
+    classes = collections.defaultdict(set)
+    for group, characters in other_rows.items():
+        for character in characters:
+            classes[character].add(class_of(group))
+
+    def suspect(rows):
+        found = []
+        for group, characters in rows.items():
+            for character in sorted(characters):
+                known = classes.get(character)
+                if known and class_of(group) not in known and only in (None, class_of(group)):
+                    found.append(("other-class", character, group, other_name + ": " + " ".join(sorted(known))))
+        return found
+    return suspect
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--source-dir", default=os.path.join(REPOSITORY, "tools", "classical-sources"))
     parser.add_argument("--unihan-dir", default="/usr/share/unicode")
+    parser.add_argument("--words", default=os.path.join(REPOSITORY, "data", "words.txt"))
     parser.add_argument("--output-dir", default=os.path.join(REPOSITORY, "data"))
     parser.add_argument("--fixes", default=os.path.join(REPOSITORY, "data", "classical-fixes.txt"))
+    parser.add_argument("--report", action="store_true",
+                        help="print what each junk rule found and every decision still to make by hand")
+    parser.add_argument("--check", action="store_true", help="fail when a decision is still to make")
     arguments = parser.parse_args()
     try:
         header = []
@@ -342,15 +476,63 @@ def main():
         everything.update(variants)
         simplified = opencc_t2s(everything)
         converter = Converter(standard, variants, simplified)
-        pingshui_names, pingshui = pingshui_rows(arguments.source_dir, converter, ambiguous)
-        fixes = read_fixes(arguments.fixes, set(pingshui) | {name for name, _ in cilin_group_names()})
-        apply_fixes(pingshui, [fix for fix in fixes if fix[2] in pingshui])
-        add_unconverted_variants(pingshui, converter)
-        cilin_names, cilin = cilin_rows(arguments.source_dir, converter, pingshui_names, pingshui)
-        apply_fixes(cilin, [fix for fix in fixes if fix[2] in cilin])
-        add_unconverted_variants(cilin, converter)
-        write_table(os.path.join(arguments.output_dir, "pingshui.txt"), "平水韵", pingshui_names, pingshui, header)
-        write_table(os.path.join(arguments.output_dir, "cilin.txt"), "词林正韵", cilin_names, cilin, header)
+        try:
+            readings, counts = read_lexicon(arguments.words)
+        except OSError as error:
+            raise TableError(f"{arguments.words}: {error.strerror or error}") from error
+
+        pingshui_names, rows, origin = pingshui_rows(arguments.source_dir, converter, ambiguous)
+        fixes = read_fixes(arguments.fixes, set(rows) | {name for name, _ in cilin_group_names()})
+
+        # A group one source lacks (上声三讲 in the simplified one) is taken from the other whole.
+        listed = {source: {group for (_, group), where in origin.items() if source in where}
+                  for source in ("traditional", "simplified")}
+
+        def both_sources(character, group):
+            return (len(origin[character, group] & {"traditional", "simplified"}) == 2
+                    or any(group not in groups for groups in listed.values()))
+
+        def one_source(character, group):
+            return not both_sources(character, group) and "head" not in origin[character, group]
+
+        def beyond_the_other(rows):
+            """The characters of a much larger group that only its larger source lists."""
+            found = []
+            for group, _, _, source in larger:
+                for character in sorted(rows[group]):
+                    if origin[character, group] == {source}:
+                        found.append(("larger-group", character, group, f"only in the {source} source"))
+            return found
+
+        larger = larger_groups(*(collections.Counter(group for (_, group), where in origin.items() if source in where)
+                                 for source in ("traditional", "simplified")), ("traditional", "simplified"))
+        cilin_source, cilin_origin = cilin_source_rows(arguments.source_dir, converter)
+        pingshui = Book("平水韵", pingshui_names, rows, readings, counts,
+                        lambda c, g: both_sources(c, g) or "head" in origin[c, g], one_source,
+                        [beyond_the_other, other_class(cilin_source, "词林正韵", "ru")])
+        pingshui.settle(fixes, converter)
+
+        cilin_names = cilin_group_names()
+        fill_cilin(cilin_source, cilin_origin, pingshui_names, pingshui.rows)
+        # The parts of groups split between two parts (佳 灰 元 …) have no 平水韵 group to check them by.
+        filled = {group for (_, group), where in cilin_origin.items() if "pingshui" in where}
+        cilin = Book("词林正韵", cilin_names, cilin_source, readings, counts,
+                     lambda c, g: "pingshui" in cilin_origin[c, g] or g not in filled,
+                     lambda c, g: "pingshui" not in cilin_origin[c, g] and g in filled,
+                     [other_class(pingshui.rows, "平水韵")])
+        inherited, decided_in_pingshui = inherited_ties(cilin_names, pingshui_names, pingshui)
+        cilin.settle(fixes, converter, inherited, decided_in_pingshui)
+
+        pingshui.write(os.path.join(arguments.output_dir, "pingshui.txt"), header)
+        cilin.write(os.path.join(arguments.output_dir, "cilin.txt"), header)
+        if arguments.report:
+            for group, more, fewer, source in larger:
+                print(f"平水韵 larger-group: {group} {more} characters in the {source} source, {fewer} in the other")
+            pingshui.report(sys.stdout)
+            cilin.report(sys.stdout)
+        if arguments.check and (pingshui.undecided() or cilin.undecided()):
+            count = len(pingshui.undecided()) + len(cilin.undecided())
+            raise TableError(f"{count} findings are not decided in {arguments.fixes}; --report lists them")
     except TableError as error:
         print(f"make-classical-tables: {error}", file=sys.stderr)
         return 1

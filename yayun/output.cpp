@@ -96,6 +96,11 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
             out += ", \"count\": " + std::to_string(entry.count);
             if (!entry.tags.empty())
                 appendTags(out, entry.tags);
+            // Under a book each reading is one group, and each match rhymes in it.
+            if (rhymes::isClassical(scheme) && !reading.rhymes.empty()) {
+                out += ", \"group\": ";
+                appendJsonString(out, reading.rhymes.back());
+            }
             out += reading.isNear(m) ? ", \"near\": true}" : "}";
         }
         out += reading.matches.empty() ? "]}" : "\n ]}";
@@ -174,9 +179,13 @@ std::string jsonEnd(std::size_t count)
 std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width)
 {
     std::string out;
+    // Under a book a line answers its last character alone, which is no 单押 of a lyric.
     if (!answer.compared.empty())
         out += answer.input + " → " + answer.compared + ", "
-            + std::string(rhymes::rhymeCountName(answer.comparedSyllables)) + '\n';
+            + (rhymes::isClassical(scheme) && answer.comparedSyllables == 1
+                   ? std::string("its last character")
+                   : std::string(rhymes::rhymeCountName(answer.comparedSyllables)))
+            + '\n';
     const std::string& shownInput = answer.compared.empty() ? answer.input : answer.compared;
     for (const rhymes::Reading& reading : answer.readings) {
         if (&reading != &answer.readings.front())

@@ -226,11 +226,12 @@ QString AnswerModel::lineNote(const rhymes::Answer &answer) const
 {
     const QString input = QString::fromStdString(answer.input);
     if (!answer.compared.empty()) {
+        // Under a book a line answers its last character alone, which is no 单押 of a lyric.
         const std::string_view count = rhymes::rhymeCountName(answer.comparedSyllables);
-        return tr("%1 → %2, %3")
-                   .arg(input, QString::fromStdString(answer.compared),
-                        QString::fromUtf8(count.data(), static_cast<qsizetype>(count.size())))
-            + QStringLiteral("    ");
+        const QString compared = rhymes::isClassical(toneClassScheme) && answer.comparedSyllables == 1
+            ? tr("its last character")
+            : QString::fromUtf8(count.data(), static_cast<qsizetype>(count.size()));
+        return tr("%1 → %2, %3").arg(input, QString::fromStdString(answer.compared), compared) + QStringLiteral("    ");
     }
     return shown.size() > 1 ? input + QStringLiteral("    ") : QString();
 }

@@ -2,6 +2,8 @@
 """Checks of the classical rhyme tables data/pingshui.txt and data/cilin.txt.
 
 check_classical.py shape pingshui|cilin TABLE   groups, heads, order, no repeated row
+check_classical.py readings TABLE...            each row's readings are numbered pinyin, '*' or
+                                                '-'; none of an 入声 group ends in -n or -ng
 check_classical.py converted TABLE...           no character OpenCC's t2s would still change,
                                                 unless it is a standard character (乾)
 check_classical.py regenerated OUTPUT_DIR TABLE... -- GENERATOR ARGS...
@@ -10,6 +12,7 @@ Exits 77 (skipped) when a tool the check needs is missing.
 
 import bz2
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -18,19 +21,38 @@ SKIPPED = 77
 NUMBERS = "一二三四五六七八九十"
 
 
-def rows_of(path):
+def rows_of(path, with_readings=False):
     rows = []
     with open(path, encoding="utf-8", newline="") as lines:
         for number, line in enumerate(lines, 1):
             if line.startswith("#"):
                 continue
-            if not line.endswith("\n") or line.count("\t") != 1:
-                raise SystemExit(f"{path}:{number}: not a '字<TAB>group' line: {line!r}")
-            character, group = line[:-1].split("\t")
+            if not line.endswith("\n") or line.count("\t") != 2:
+                raise SystemExit(f"{path}:{number}: not a '字<TAB>group<TAB>readings' line: {line!r}")
+            character, group, readings = line[:-1].split("\t")
             if len(character) != 1:
                 raise SystemExit(f"{path}:{number}: not one character: {character!r}")
-            rows.append((character, group))
+            rows.append((character, group, readings) if with_readings else (character, group))
     return rows
+
+
+READING = re.compile(r"^[a-z]+[1-5]$")
+
+
+def check_readings(paths):
+    """The third column: numbered pinyin, '*' or '-'; an 入声 group's readings never nasal, the
+    rule that keeps page text (年, 全, 公 in 入声十七洽) out."""
+    faults = []
+    for path in paths:
+        for character, group, readings in rows_of(path, with_readings=True):
+            if readings in ("*", "-"):
+                continue
+            for reading in readings.split(" "):
+                if not READING.match(reading):
+                    faults.append(f"{path}: {character} {group}: {reading!r} is not numbered pinyin")
+                elif "入" in group and re.search(r"n[1-5]$|ng[1-5]$", reading) and not reading.startswith("ng"):
+                    faults.append(f"{path}: {character} {group}: {reading} ends in a nasal, which no 入声 reading does")
+    return faults
 
 
 def numbered(count):
@@ -116,6 +138,8 @@ def main(arguments):
     kind = arguments[0]
     if kind == "shape":
         faults = check_shape(arguments[1], arguments[2])
+    elif kind == "readings":
+        faults = check_readings(arguments[1:])
     elif kind == "converted":
         faults = check_converted(arguments[1:])
     elif kind == "regenerated":

@@ -57,7 +57,7 @@ def read_table(path):
         for line in lines:
             if line.startswith("#") or not line.strip():
                 continue
-            character, group = line.rstrip("\n").split("\t")
+            character, group = line.rstrip("\n").split("\t")[:2]
             groups.setdefault(character, set()).add(group)
     return groups
 

@@ -115,7 +115,7 @@ const QueryCase kQueries[] = {
     {"cilin_part_two", "光", rhymes::Scheme::Cilin, "仄平", rhymes::ToneFilter::Any,
      {"第二部平声"}, {"夕阳 月光"}},
     {"one_answer_per_group", "看", rhymes::Scheme::Pingshui, "", rhymes::ToneFilter::Any,
-     {"上平十四寒", "去声十五翰"}, {"看 寒", "看 岸"}},
+     {"上平十四寒", "去声十五翰"}, {"寒 看", "看 岸"}},
     {"tone_ze_is_the_books", "看", rhymes::Scheme::Pingshui, "", rhymes::ToneFilter::Ze,
      {"上平十四寒", "去声十五翰"}, {"", "看 岸"}},
     {"dong_and_dong_apart", "东", rhymes::Scheme::Pingshui, "", rhymes::ToneFilter::Any,

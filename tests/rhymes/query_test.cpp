@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Query, Queries, testing::ValuesIn(kQueries),
 
 TEST(Query, UnknownCharactersAreNamed)
 {
-    const rhymes::Answer answer = rhymes::answer(fixture(), "光𠀀鸟𠀀", with(Scheme::Shisan));
+    const rhymes::Answer answer = rhymes::answer(fixture(), "𠀀鸟𠀀", with(Scheme::Shisan));
     EXPECT_TRUE(answer.readings.empty());
     EXPECT_EQ(answer.unknown, (std::vector<std::string>{"𠀀", "鸟"}));
 }

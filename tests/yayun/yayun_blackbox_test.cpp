@@ -259,6 +259,32 @@ const YayunCase kCases[] = {
      "   1 光 阳\n"
      "   2 阳光 夕阳 春光 月光\n",
      {}},
+    // Each reading of the input is one group, shown with the reading that puts the input there,
+    // and each match says its group.
+    {"pingshui_each_group_by_its_reading", {"--lexicon", kClassical, "--scheme", "pingshui", "--json", "看"}, 0,
+     "{\"input\": \"看\", \"scheme\": \"pingshui\", \"readings\": [\n"
+     " {\"pinyin\": [\"kan1\"], \"rhymes\": [\"上平十四寒\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"寒\", \"pinyin\": [\"han2\"], \"count\": 250, \"group\": \"上平十四寒\"},\n"
+     "  {\"text\": \"看\", \"pinyin\": [\"kan1\"], \"count\": 100, \"group\": \"上平十四寒\"}\n"
+     " ]},\n"
+     " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"去声十五翰\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
+     "  {\"text\": \"看\", \"pinyin\": [\"kan4\"], \"count\": 700, \"group\": \"去声十五翰\"},\n"
+     "  {\"text\": \"岸\", \"pinyin\": [\"an4\"], \"count\": 120, \"group\": \"去声十五翰\"}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
+    // A line under a book answers its last character, and says so; four characters that are no
+    // word are a line too.
+    {"pingshui_line_by_its_last_character", {"--lexicon", kClassical, "--scheme", "pingshui", "--length", "1", "寒东春光"}, 0,
+     "寒东春光 → 光, its last character\n"
+     "光  guāng  平水韵: 下平七阳  2 matches\n"
+     "   1 光 阳\n",
+     {}},
+    {"modern_four_characters_no_word_a_line", {"--lexicon", kClassical, "--length", "2", "寒东春光"}, 0,
+     "寒东春光 → 春光, 双押\n"
+     "春光  chūn guāng  十三辙: 人辰 江阳  1 match\n"
+     "   2 春光\n",
+     {}},
     {"pingshui_pattern_by_the_book", {"--lexicon", kClassical, "--scheme", "pingshui", "--pattern", "仄平", "光"}, 0,
      "光  guāng  平水韵: 下平七阳  2 matches\n"
      "   2 夕阳 月光\n",
@@ -269,10 +295,10 @@ const YayunCase kCases[] = {
      {}},
     {"cilin_tone_ze_one_answer_a_group", {"--lexicon", kClassical, "--scheme", "cilin", "--tone", "ze", "--json", "看"}, 0,
      "{\"input\": \"看\", \"scheme\": \"cilin\", \"readings\": [\n"
-     " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"第七部平声\"], \"total\": 0, \"hidden\": 0, \"matches\": []},\n"
+     " {\"pinyin\": [\"kan1\"], \"rhymes\": [\"第七部平声\"], \"total\": 0, \"hidden\": 0, \"matches\": []},\n"
      " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"第七部仄声\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
-     "  {\"text\": \"看\", \"pinyin\": [\"kan4\"], \"count\": 700},\n"
-     "  {\"text\": \"岸\", \"pinyin\": [\"an4\"], \"count\": 120}\n"
+     "  {\"text\": \"看\", \"pinyin\": [\"kan4\"], \"count\": 700, \"group\": \"第七部仄声\"},\n"
+     "  {\"text\": \"岸\", \"pinyin\": [\"an4\"], \"count\": 120, \"group\": \"第七部仄声\"}\n"
      " ]}\n"
      "]}\n",
      {}},

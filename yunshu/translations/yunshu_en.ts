@@ -65,6 +65,10 @@
         <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
         <translation>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</translation>
     </message>
+    <message>
+        <source>its last character</source>
+        <translation>its last character</translation>
+    </message>
 </context>
 <context>
     <name>AnswerView</name>

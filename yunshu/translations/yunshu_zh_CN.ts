@@ -59,6 +59,10 @@
         <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
         <translation>%2 个押韵的字词显示了 %1 个，最常用的在前：单击或按回车键显示全部。</translation>
     </message>
+    <message>
+        <source>its last character</source>
+        <translation>押末字</translation>
+    </message>
 </context>
 <context>
     <name>AnswerView</name>
