@@ -182,29 +182,27 @@ const std::vector<RhymeBook::Membership>* RhymeBook::membershipsOf(std::string_v
     return found == memberships_.end() ? nullptr : &found->second;
 }
 
+// A neutral or missing tone is the weak form of a full one (头 in 石头): it goes where the same
+// final in any tone does.
 bool RhymeBook::tiedTo(const Tie& tie, int finalId, int tone)
 {
     if (tie.kind != Tie::Kind::Readings)
         return tie.kind == Tie::Kind::Any;
-    return std::any_of(tie.readings.begin(), tie.readings.end(), [finalId, tone](const Syllable& reading) {
-        return rhymes::finalId(reading.final) == finalId && reading.tone == tone;
+    const bool toneless = tone == 0 || tone == 5;
+    return std::any_of(tie.readings.begin(), tie.readings.end(), [finalId, tone, toneless](const Syllable& reading) {
+        return rhymes::finalId(reading.final) == finalId && (toneless || reading.tone == tone);
     });
 }
 
 std::vector<int> RhymeBook::groupsOf(std::string_view character, const Syllable& reading) const
 {
     std::vector<int> groups;
-    const std::vector<Membership>* memberships = membershipsOf(character);
-    if (!memberships)
-        return groups;
-    const int final = finalId(reading.final);
-    for (const Membership& membership : *memberships)
-        if (tiedTo(membership.tie, final, reading.tone))
-            groups.push_back(membership.group);
-    if (groups.empty())
+    if (const std::vector<Membership>* memberships = membershipsOf(character)) {
+        const int final = finalId(reading.final);
         for (const Membership& membership : *memberships)
-            if (membership.tie.kind != Tie::Kind::None)
+            if (tiedTo(membership.tie, final, reading.tone))
                 groups.push_back(membership.group);
+    }
     return groups;
 }
 
@@ -223,16 +221,7 @@ bool RhymeBook::rhymesIn(std::string_view character, int group, int finalId, int
         return false;
     const auto own = std::find_if(memberships->begin(), memberships->end(),
                                   [group](const Membership& membership) { return membership.group == group; });
-    if (own == memberships->end())
-        return false;
-    if (tiedTo(own->tie, finalId, tone))
-        return true;
-    // A reading tied to none of the character's groups keeps every group it is not barred from.
-    if (own->tie.kind == Tie::Kind::None)
-        return false;
-    return std::none_of(memberships->begin(), memberships->end(), [finalId, tone](const Membership& membership) {
-        return tiedTo(membership.tie, finalId, tone);
-    });
+    return own != memberships->end() && tiedTo(own->tie, finalId, tone);
 }
 
 std::vector<Syllable> RhymeBook::readingsIn(std::string_view character, int group) const

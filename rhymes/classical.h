@@ -42,8 +42,8 @@ public:
     // The classes of all the character's groups together; None if the book lacks it.
     ToneClass classOf(std::string_view character) const;
 
-    // The groups the character rhymes in when read so: those tied to the reading, else, for a
-    // reading tied to none, every group not marked as a lost reading; in the book's order.
+    // The groups the character rhymes in when read so, in the book's order: those tied to the
+    // reading or to any reading; a neutral tone goes where the same final in any tone does.
     std::vector<int> groupsOf(std::string_view character, const Syllable& reading) const;
     // The classes of those groups together; None if there are none.
     ToneClass classOf(std::string_view character, const Syllable& reading) const;

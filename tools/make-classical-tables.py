@@ -22,6 +22,7 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # the rules module beside this script leaves no cache in the tree
 from classical_readings import ANY, COMMON_COUNT, NONE, Ties, class_of, junk_findings, larger_groups, read_lexicon
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

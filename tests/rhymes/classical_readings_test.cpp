@@ -165,8 +165,12 @@ TEST(ClassicalReadings, TieEachGroupToItsReadings)
     EXPECT_EQ(groupsOf(book, "全", "quan2"), std::vector<std::string>{"下平一先"});
     // 望 is read in either tone in one sense: today's wàng goes with both groups.
     EXPECT_EQ(groupsOf(book, "望", "wang4"), (std::vector<std::string>{"下平七阳", "去声二十三漾"}));
-    // A reading the book ties to none of the character's groups keeps them all.
+    // The neutral tone goes where the full one does (石头); a reading tied to no group rhymes
+    // in none (差 chà), where falling back to all would put it in 九佳 as chāi.
     EXPECT_EQ(groupsOf(book, "头", "tou5"), std::vector<std::string>{"下平十一尤"});
+    EXPECT_EQ(groupsOf(book, "看", "kan5"), (std::vector<std::string>{"上平十四寒", "去声十五翰"}));
+    EXPECT_EQ(groupsOf(book, "差", "cha4"), std::vector<std::string>{});
+    EXPECT_EQ(groupsOf(book, "差", "chai1"), std::vector<std::string>{"上平九佳"});
 }
 
 TEST(ClassicalReadings, ClassesComeFromTheReadingInTheWord)
@@ -209,8 +213,8 @@ const Column kColumns[] = {
     {"readings", "区\t上平七虞\tqu1\n区\t下平十一尤\tou1\n", {"上平七虞"}},
     {"any_reading", "区\t上平七虞\t*\n区\t下平十一尤\tou1\n", {"上平七虞"}},
     {"no_third_column_is_any", "区\t上平七虞\n区\t下平十一尤\tou1\n", {"上平七虞"}},
-    {"lost_reading_never_matches", "区\t上平七虞\t-\n区\t下平十一尤\tou1\n", {"下平十一尤"}},
-    {"untied_reading_keeps_all_but_lost", "区\t上平七虞\tou3\n区\t下平十一尤\t-\n", {"上平七虞"}},
+    {"lost_reading_never_matches", "区\t上平七虞\t-\n区\t下平十一尤\tqu1\n", {"下平十一尤"}},
+    {"several_readings", "区\t上平七虞\tou3 qu1\n区\t下平十一尤\tou1\n", {"上平七虞"}},
     {"bad_pinyin", "区\t上平七虞\tqux1\n", {}},
     {"toneless", "区\t上平七虞\tqu\n", {}},
     {"empty_third_column", "区\t上平七虞\t\n", {}},
