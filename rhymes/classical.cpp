@@ -51,20 +51,21 @@ std::vector<const Syllable*> characterSyllables(const Entry& entry, const std::v
     return syllables;
 }
 
-// The readings column: numbered syllables separated by blanks, '*' or '-'.
-std::optional<std::vector<Syllable>> parseReadings(std::string_view text)
+// The readings column: numbered syllables separated by blanks, as final ids and tones.
+std::optional<std::vector<std::pair<std::int8_t, std::int8_t>>> parseReadings(std::string_view text)
 {
-    std::vector<Syllable> readings;
+    std::vector<std::pair<std::int8_t, std::int8_t>> readings;
     while (!text.empty()) {
         const std::size_t blank = text.find(' ');
         const std::string_view one = text.substr(0, blank);
         text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
         if (one.empty())
             continue;
-        std::optional<Syllable> syllable = parseSyllable(one);
-        if (!syllable || syllable->tone == 0 || finalId(syllable->final) < 0)
+        const std::optional<Syllable> syllable = parseSyllable(one);
+        const int final = syllable ? finalId(syllable->final) : -1;
+        if (!syllable || syllable->tone == 0 || final < 0)
             return std::nullopt;
-        readings.push_back(std::move(*syllable));
+        readings.emplace_back(static_cast<std::int8_t>(final), static_cast<std::int8_t>(syllable->tone));
     }
     if (readings.empty())
         return std::nullopt;
@@ -117,7 +118,7 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
         if (readings == "-") {
             tie.kind = Tie::Kind::None;
         } else if (readings != "*") {
-            std::optional<std::vector<Syllable>> parsed = parseReadings(readings);
+            auto parsed = parseReadings(readings);
             if (!parsed)
                 return malformed(name, number, "expected readings in numbered pinyin (qu1 ou1), '*' or '-' after the group");
             tie.kind = Tie::Kind::Readings;
@@ -129,13 +130,12 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
             book.groups_.push_back({std::string(group), level ? ToneClass::Ping : ToneClass::Ze, {}});
         }
         const int id = found->second;
-        std::vector<int>& groups = book.byCharacter_[std::string(character)];
-        if (std::find(groups.begin(), groups.end(), id) != groups.end())
+        Character& own = book.characters_[std::string(character)];
+        if (std::find(own.groups.begin(), own.groups.end(), id) != own.groups.end())
             continue;
-        const auto at = std::upper_bound(groups.begin(), groups.end(), id);
-        std::vector<Membership>& memberships = book.memberships_[std::string(character)];
-        memberships.insert(memberships.begin() + (at - groups.begin()), Membership{id, std::move(tie)});
-        groups.insert(at, id);
+        const auto at = std::upper_bound(own.groups.begin(), own.groups.end(), id);
+        own.ties.insert(own.ties.begin() + (at - own.groups.begin()), std::move(tie));
+        own.groups.insert(at, id);
         book.groups_[static_cast<std::size_t>(id)].characters.emplace_back(character);
     }
     return book;
@@ -164,8 +164,8 @@ const std::vector<std::string>& RhymeBook::charactersOf(int group) const
 
 const std::vector<int>& RhymeBook::groupsOf(std::string_view character) const
 {
-    const auto found = byCharacter_.find(std::string(character));
-    return found == byCharacter_.end() ? kNoGroups : found->second;
+    const Character* own = find(character);
+    return own ? own->groups : kNoGroups;
 }
 
 ToneClass RhymeBook::classOf(std::string_view character) const
@@ -176,10 +176,10 @@ ToneClass RhymeBook::classOf(std::string_view character) const
     return result;
 }
 
-const std::vector<RhymeBook::Membership>* RhymeBook::membershipsOf(std::string_view character) const
+const RhymeBook::Character* RhymeBook::find(std::string_view character) const
 {
-    const auto found = memberships_.find(std::string(character));
-    return found == memberships_.end() ? nullptr : &found->second;
+    const auto found = characters_.find(std::string(character));
+    return found == characters_.end() ? nullptr : &found->second;
 }
 
 // A neutral or missing tone is the weak form of a full one (头 in 石头): it goes where the same
@@ -189,19 +189,19 @@ bool RhymeBook::tiedTo(const Tie& tie, int finalId, int tone)
     if (tie.kind != Tie::Kind::Readings)
         return tie.kind == Tie::Kind::Any;
     const bool toneless = tone == 0 || tone == 5;
-    return std::any_of(tie.readings.begin(), tie.readings.end(), [finalId, tone, toneless](const Syllable& reading) {
-        return rhymes::finalId(reading.final) == finalId && (toneless || reading.tone == tone);
+    return std::any_of(tie.readings.begin(), tie.readings.end(), [finalId, tone, toneless](const auto& reading) {
+        return reading.first == finalId && (toneless || reading.second == tone);
     });
 }
 
 std::vector<int> RhymeBook::groupsOf(std::string_view character, const Syllable& reading) const
 {
     std::vector<int> groups;
-    if (const std::vector<Membership>* memberships = membershipsOf(character)) {
+    if (const Character* own = find(character)) {
         const int final = finalId(reading.final);
-        for (const Membership& membership : *memberships)
-            if (tiedTo(membership.tie, final, reading.tone))
-                groups.push_back(membership.group);
+        for (std::size_t i = 0; i < own->groups.size(); ++i)
+            if (tiedTo(own->ties[i], final, reading.tone))
+                groups.push_back(own->groups[i]);
     }
     return groups;
 }
@@ -216,21 +216,11 @@ ToneClass RhymeBook::classOf(std::string_view character, const Syllable& reading
 
 bool RhymeBook::rhymesIn(std::string_view character, int group, int finalId, int tone) const
 {
-    const std::vector<Membership>* memberships = membershipsOf(character);
-    if (!memberships)
+    const Character* own = find(character);
+    if (!own)
         return false;
-    const auto own = std::find_if(memberships->begin(), memberships->end(),
-                                  [group](const Membership& membership) { return membership.group == group; });
-    return own != memberships->end() && tiedTo(own->tie, finalId, tone);
-}
-
-std::vector<Syllable> RhymeBook::readingsIn(std::string_view character, int group) const
-{
-    if (const std::vector<Membership>* memberships = membershipsOf(character))
-        for (const Membership& membership : *memberships)
-            if (membership.group == group)
-                return membership.tie.readings;
-    return {};
+    const auto at = std::find(own->groups.begin(), own->groups.end(), group);
+    return at != own->groups.end() && tiedTo(own->ties[static_cast<std::size_t>(at - own->groups.begin())], finalId, tone);
 }
 
 const RhymeBook* RhymeBooks::of(Scheme scheme) const

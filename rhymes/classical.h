@@ -49,19 +49,17 @@ public:
     ToneClass classOf(std::string_view character, const Syllable& reading) const;
     // Whether the character rhymes in the group when read with this final id and tone.
     bool rhymesIn(std::string_view character, int group, int finalId, int tone) const;
-    // The readings the character is tied to in the group, as the file gives them; empty for
-    // any reading or none.
-    std::vector<Syllable> readingsIn(std::string_view character, int group) const;
 
 private:
-    // Which modern readings a (character, group) goes with.
+    // Which modern readings a (character, group) goes with: any, none, or these (final id and
+    // tone each).
     struct Tie {
         enum class Kind : std::uint8_t { Any, Readings, None } kind = Kind::Any;
-        std::vector<Syllable> readings;
+        std::vector<std::pair<std::int8_t, std::int8_t>> readings;
     };
-    struct Membership {
-        int group;
-        Tie tie;
+    struct Character {
+        std::vector<int> groups;  // in the book's order
+        std::vector<Tie> ties;    // one a group, alike
     };
     struct Group {
         std::string name;
@@ -69,11 +67,10 @@ private:
         std::vector<std::string> characters;
     };
     static bool tiedTo(const Tie& tie, int finalId, int tone);
-    const std::vector<Membership>* membershipsOf(std::string_view character) const;
+    const Character* find(std::string_view character) const;
 
     std::vector<Group> groups_;
-    std::unordered_map<std::string, std::vector<int>> byCharacter_;
-    std::unordered_map<std::string, std::vector<Membership>> memberships_;
+    std::unordered_map<std::string, Character> characters_;
 };
 
 // Both books, as the front ends load them beside the lexicon. A book that is not loaded is
