@@ -500,50 +500,99 @@ std::size_t Lexicon::findWordsEndingWith(const std::vector<std::string_view>& la
     }
     std::size_t total = 0, left = 0;
     std::vector<std::uint32_t> positions;
-    // A word is listed at its best reading; when that one does not match, another may (长 as
-    // zhǎng where cháng does not rhyme). A reading whose 儿 is no syllable of its own ends before
-    // the 儿 and is never one of them.
-    const auto otherReading = [&](std::uint32_t listed) -> std::optional<std::uint32_t> {
+    // A word is listed once; it is taken at its best reading that matches and is not left out (长
+    // as zhǎng where cháng does not rhyme), and left out only when every reading that matches
+    // is. A reading whose 儿 is no syllable of its own ends before the 儿 and is never one of them.
+    const auto readingsOf = [&](std::uint32_t listed) {
+        std::vector<std::uint32_t> readings;
         if (!compiled.record(listed).sharesWord)
-            return std::nullopt;
+            return std::vector<std::uint32_t>{listed};
         for (const std::uint32_t position : positionsOf(compiled.text(listed))) {
             std::uint32_t first = 0, end = 0;
             compiled.syllables(position, first, end);
-            if (position != listed && end > first && !compiled.erhua()[end - 1] && matches(tailAt(position)))
-                return position;
+            if (end > first && !compiled.erhua()[end - 1])
+                readings.push_back(position);
         }
-        return std::nullopt;
+        return readings;
     };
-    const auto take = [&](std::uint32_t index) {
-        std::uint32_t position = compiled.endingAt(index);
-        if (matches && !matches(tailAt(position))) {
-            const std::optional<std::uint32_t> other = otherReading(position);
-            if (!other)
-                return;
-            position = *other;
+    struct Taken {
+        std::optional<std::uint32_t> position;  // the reading taken, if any
+        bool leftOut = false;                   // a reading matched but is left out
+    };
+    const auto evaluate = [&](std::uint32_t listed) {
+        Taken taken;
+        for (const std::uint32_t position : readingsOf(listed)) {
+            if (matches && !matches(tailAt(position)))
+                continue;
+            if (Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut)) {
+                taken.leftOut = true;
+                continue;
+            }
+            taken.position = position;
+            break;
         }
-        if (Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut)) {
-            ++left;
-            return;
-        }
+        return taken;
+    };
+    const auto keepTaken = [&](std::uint32_t position) {
         ++total;
         if (limit == 0 || positions.size() < limit)
             positions.push_back(position);
     };
+    const auto take = [&](std::uint32_t index) {
+        const Taken taken = evaluate(compiled.endingAt(index));
+        if (taken.position)
+            keepTaken(*taken.position);
+        else if (taken.leftOut)
+            ++left;
+    };
     if (limit > 0) {
         // Merged best first until the limit, then the rest counted: from the lists' sizes when
-        // nothing is asked of a word.
-        using Head = std::pair<std::uint32_t, std::size_t>;  // rank, list
+        // nothing is asked of a word. A word waits under the best rank of any of its readings;
+        // once its reading is chosen, it waits again under that one's if it is worse, so the
+        // words come out in the order of the readings they are taken at.
+        constexpr std::uint32_t kNotChosen = 0xFFFFFFFF;
+        struct Head {
+            std::uint32_t rank;
+            std::size_t list;
+            std::uint32_t chosen;  // the reading taken, kNotChosen until it is known
+            bool operator>(const Head& other) const
+            {
+                return rank != other.rank ? rank > other.rank : chosen > other.chosen;
+            }
+        };
+        const auto bestRank = [&](std::uint32_t listed) {
+            std::uint32_t best = kNotChosen;
+            for (const std::uint32_t position : readingsOf(listed))
+                best = std::min(best, compiled.record(position).rank);
+            return best;
+        };
         std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
         for (std::size_t i = 0; i < lists.size(); ++i)
-            heads.push({compiled.record(compiled.endingAt(lists[i].at)).rank, i});
+            heads.push({bestRank(compiled.endingAt(lists[i].at)), i, kNotChosen});
         while (!heads.empty() && positions.size() < limit) {
-            List& list = lists[heads.top().second];
+            const Head head = heads.top();
             heads.pop();
-            take(list.at);
+            if (head.chosen != kNotChosen) {
+                keepTaken(head.chosen);
+                continue;
+            }
+            List& list = lists[head.list];
+            const Taken taken = evaluate(compiled.endingAt(list.at));
             if (++list.at < list.end)
-                heads.push({compiled.record(compiled.endingAt(list.at)).rank, static_cast<std::size_t>(&list - lists.data())});
+                heads.push({bestRank(compiled.endingAt(list.at)), head.list, kNotChosen});
+            if (!taken.position) {
+                left += taken.leftOut;
+                continue;
+            }
+            const std::uint32_t rank = compiled.record(*taken.position).rank;
+            if (rank > head.rank)
+                heads.push({rank, head.list, *taken.position});
+            else
+                keepTaken(*taken.position);
         }
+        // Words chosen but not yet kept are matches beyond the limit.
+        for (; !heads.empty(); heads.pop())
+            total += heads.top().chosen != kNotChosen;
     }
     for (List& list : lists) {
         if (limit > 0 && !matches && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {

@@ -445,8 +445,10 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     if (!loose.empty()) {
         // The near matches come from several groups' lists: one order by count across them,
         // read in place, so that only the ones shown are built.
-        std::stable_sort(loose.begin(), loose.end(), [&lexicon](std::uint32_t left, std::uint32_t right) {
-            return lexicon.count(left) > lexicon.count(right);
+        // Ties in file order, as within one list, whichever group's list an entry came from.
+        std::sort(loose.begin(), loose.end(), [&lexicon](std::uint32_t left, std::uint32_t right) {
+            const long long leftCount = lexicon.count(left), rightCount = lexicon.count(right);
+            return leftCount != rightCount ? leftCount > rightCount : left < right;
         });
         // Counted and limited by word, as the exact ones.
         std::vector<std::uint32_t> shownNear;

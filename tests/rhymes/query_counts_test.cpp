@@ -2,7 +2,10 @@
 // an answer worked out by looking at every entry: the compiled lists count most words from their
 // sizes and stop early under a limit, and must still count, leave out and order as a full look does.
 
+#include "rhymes/classical.h"
+#include "rhymes/finals.h"
 #include "rhymes/lexicon.h"
+#include "rhymes/near.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 #include "pinyin_text.h"
@@ -150,6 +153,283 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
     // answers were long enough to be put in order by their ranks' digits.
     EXPECT_GT(compared, 1000);
     EXPECT_GT(longest, 256u);
+}
+
+// The near answer by hand. An entry is exact when each compared syllable is in the input's
+// group, near when each is in it or in a group near it; a word is exact when one of its shown
+// readings is, near when only near ones are, left out when every matching reading is. The exact
+// words come first, best first by their best exact reading, then the near ones by their best
+// near reading, each part under the limit of its own, each word with its readings of that kind.
+struct ExpectedNear {
+    std::size_t total = 0, near = 0, hidden = 0;
+    std::vector<std::string> matches;
+};
+
+ExpectedNear nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input,
+                        const rhymes::Query& query)
+{
+    enum Kind { None, Exact, Near };
+    const rhymes::NearGroups groups(query.scheme, query.near, query.merges);
+    const std::size_t compared = std::min<std::size_t>(input.size(), rhymes::kMaxComparedSyllables);
+    const auto kindOf = [&](const rhymes::Entry& entry) {
+        if (entry.syllables.size() < compared
+            || (query.length > 0 && rhymes::utf8::length(entry.text) != static_cast<std::size_t>(query.length))
+            || (query.tone == rhymes::ToneFilter::Last && entry.syllables.back().tone != input.back().tone))
+            return None;
+        Kind kind = Exact;
+        for (std::size_t k = 0; k < compared; ++k) {
+            const int own = rhymes::rhymeGroupId(query.scheme, entry.syllables[entry.syllables.size() - compared + k]);
+            const int wanted = rhymes::rhymeGroupId(query.scheme, input[input.size() - compared + k]);
+            if (own != wanted) {
+                if (!groups.near(own, wanted))
+                    return None;
+                kind = Near;
+            }
+        }
+        return kind;
+    };
+    const std::vector<rhymes::Entry>& entries = lexicon.entries();
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const auto shownReading = [&query](const rhymes::Entry& entry) {
+        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
+    };
+    std::map<std::string, Kind> wordKind;  // the best kind of a word's shown readings; None: all left out
+    for (const std::size_t i : order) {
+        const Kind kind = kindOf(entries[i]);
+        if (kind == None)
+            continue;
+        Kind& word = wordKind.emplace(entries[i].text, None).first->second;
+        if (shownReading(entries[i]) && (word == None || kind == Exact))
+            word = kind;
+    }
+    ExpectedNear expected;
+    for (const auto& [word, kind] : wordKind)
+        (kind == None ? expected.hidden : kind == Exact ? expected.total : expected.near) += 1;
+    expected.total += expected.near;
+    for (const Kind part : {Exact, Near}) {
+        std::vector<std::string> kept;
+        for (const std::size_t i : order)
+            if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownReading(entries[i])
+                && std::find(kept.begin(), kept.end(), entries[i].text) == kept.end())
+                kept.push_back(entries[i].text);
+        if (query.limit > 0 && kept.size() > query.limit)
+            kept.resize(query.limit);
+        for (const std::size_t i : order)
+            if (kindOf(entries[i]) == part && shownReading(entries[i])
+                && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end())
+                expected.matches.push_back(shown(entries[i]));
+    }
+    return expected;
+}
+
+TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
+{
+    auto parsed = rhymes::Lexicon::parse(generatedWords(), "generated.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(parsed));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(parsed);
+    SplitMix64 random(0x6e656172ull);
+    const std::vector<std::vector<rhymes::Merge>> mergeSets = {{}, {{"ang", "ian"}}, {{"a", "ua"}, {"eng", "ong"}}};
+    int nearAnswers = 0;
+    for (int i = 0; i < 30; ++i) {
+        const rhymes::Entry& from = lexicon.entry(static_cast<std::uint32_t>(random.next() % lexicon.size()));
+        const std::string input = numberedText(from.syllables);
+        for (const rhymes::Scheme scheme : {rhymes::Scheme::Shisan, rhymes::Scheme::Final, rhymes::Scheme::Tongyun})
+            for (const bool builtIn : {false, true})
+                for (const auto& merges : mergeSets)
+                    for (const std::size_t limit : {std::size_t{0}, std::size_t{3}})
+                        for (const bool all : {false, true})
+                            for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last}) {
+                                if (!builtIn && merges.empty())
+                                    continue;  // the exact answer, checked above
+                                rhymes::Query query;
+                                query.scheme = scheme;
+                                query.near = builtIn;
+                                query.merges = merges;
+                                query.limit = limit;
+                                query.includeTagged = all;
+                                query.tone = tone;
+                                query.length = i % 3 == 0 ? 2 : 0;
+                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+                                ASSERT_EQ(answer.readings.size(), 1u) << input;
+                                const rhymes::Reading& reading = answer.readings.front();
+                                const ExpectedNear expected = nearByHand(lexicon, reading.pinyin, query);
+                                std::vector<std::string> matches;
+                                for (const rhymes::Entry* match : reading.matches)
+                                    matches.push_back(shown(*match));
+                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
+                                    + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
+                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
+                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length);
+                                ASSERT_EQ(reading.total, expected.total) << what;
+                                ASSERT_EQ(reading.nearTotal, expected.near) << what;
+                                ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
+                                for (std::size_t m = 0; m < std::min(matches.size(), expected.matches.size()); ++m)
+                                    ASSERT_EQ(matches[m], expected.matches[m]) << what << " at match " << m;
+                                ASSERT_EQ(matches, expected.matches) << what;
+                                nearAnswers += expected.near > 0;
+                            }
+    }
+    // Most questions had near answers, so the near part was compared on real lists.
+    EXPECT_GT(nearAnswers, 300);
+}
+
+// A rhyme book over the generated words' characters: each in one or two of six groups, tied to
+// any reading, to none, or to one or two of the syllables the words are made of.
+std::string generatedBook()
+{
+    const char* const groups[] = {"上平一东", "下平七阳", "上声二十二养", "去声一送", "入声一屋", "入声十药"};
+    SplitMix64 random(0x626f6f6bull);
+    std::string out;
+    std::vector<std::string> lines;
+    for (char32_t code = 0x4E00; code < 0x4E00 + 400; ++code) {
+        std::string character;
+        rhymes::utf8::append(character, code);
+        const int count = 1 + static_cast<int>(random.next() % 2);
+        for (int g = 0; g < count; ++g) {
+            const std::uint64_t kind = random.next() % 6;
+            std::string tie = kind == 0 ? "*" : kind == 1 ? "-" : "";
+            for (int r = 0; tie.empty() || (r < 2 && kind == 5); ++r) {
+                std::string syllable = kSyllables[random.next() % std::size(kSyllables)];
+                if (syllable == "huar1")
+                    syllable = "hua1";
+                tie += (tie.empty() ? "" : " ") + syllable;
+            }
+            lines.push_back(character + "\t" + groups[random.next() % std::size(groups)] + "\t" + tie);
+        }
+    }
+    // The book's order is the order its groups first appear, and a group is one block.
+    std::stable_sort(lines.begin(), lines.end(), [&groups](const std::string& a, const std::string& b) {
+        const auto rank = [&groups](const std::string& line) {
+            const std::string group = line.substr(line.find('\t') + 1, line.rfind('\t') - line.find('\t') - 1);
+            return std::find_if(std::begin(groups), std::end(groups), [&group](const char* g) { return group == g; })
+                - std::begin(groups);
+        };
+        return rank(a) < rank(b);
+    });
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// The classical answer by hand: an entry matches when its last character rhymes in the group as
+// the entry reads it and each earlier compared character rhymes, as read, in a group of the
+// input's; a word is one match, at its best shown matching reading, left out when every matching
+// reading is.
+Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, const std::string& input,
+                         const rhymes::Reading& reading, int compared, const rhymes::Query& query)
+{
+    const rhymes::RhymeBook& book = books.pingshui;
+    int group = 0;
+    while (book.groupName(group) != reading.rhymes.back())
+        ++group;
+    Expected expected;
+    if ((query.tone == rhymes::ToneFilter::Ping && book.groupClass(group) != rhymes::ToneClass::Ping)
+        || (query.tone == rhymes::ToneFilter::Ze && book.groupClass(group) != rhymes::ToneClass::Ze))
+        return expected;
+    const std::vector<std::string_view> own = rhymes::utf8::characters(input);
+    std::vector<std::vector<int>> earlier;
+    for (std::size_t k = own.size() - static_cast<std::size_t>(compared); k + 1 < own.size(); ++k)
+        earlier.push_back(reading.pinyin.empty() ? book.groupsOf(own[k]) : book.groupsOf(own[k], reading.pinyin[k]));
+    const auto rhymesIn = [&book](std::string_view character, int in, const rhymes::Syllable& syllable) {
+        return book.rhymesIn(character, in, rhymes::finalId(syllable.final), syllable.tone);
+    };
+    const auto matches = [&](const rhymes::Entry& entry) {
+        const std::vector<std::string_view> characters = rhymes::utf8::characters(entry.text);
+        const std::size_t n = characters.size();
+        if (n < static_cast<std::size_t>(compared) || (query.length > 0 && n != static_cast<std::size_t>(query.length)))
+            return false;
+        if (!rhymesIn(characters.back(), group, entry.syllables.back()))
+            return false;
+        for (std::size_t k = 0; k < earlier.size(); ++k) {
+            const std::size_t at = n - static_cast<std::size_t>(compared) + k;
+            if (std::none_of(earlier[k].begin(), earlier[k].end(),
+                             [&](int each) { return rhymesIn(characters[at], each, entry.syllables[at]); }))
+                return false;
+        }
+        if (query.pattern.empty())
+            return true;
+        const std::vector<rhymes::ToneClass> classes = rhymes::toneClasses(entry, query.scheme, books);
+        if (classes.size() != query.pattern.size())
+            return false;
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            if (!rhymes::fits(classes[i], query.pattern[i]))
+                return false;
+        return true;
+    };
+    const std::vector<rhymes::Entry>& entries = lexicon.entries();
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    std::map<std::string, bool> shownWord;
+    for (const std::size_t i : order) {
+        if (!matches(entries[i]))
+            continue;
+        bool& anyShown = shownWord[entries[i].text];
+        if (!anyShown && (query.includeTagged || !entries[i].tags.hasAny(rhymes::kHiddenByDefault))) {
+            anyShown = true;
+            expected.matches.push_back(shown(entries[i]));
+        }
+    }
+    for (const auto& [word, anyShown] : shownWord)
+        (anyShown ? expected.total : expected.hidden) += 1;
+    if (query.limit > 0 && expected.matches.size() > query.limit)
+        expected.matches.resize(query.limit);
+    return expected;
+}
+
+TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
+{
+    auto parsed = rhymes::Lexicon::parse(generatedWords(), "generated.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(parsed));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(parsed);
+    auto book = rhymes::RhymeBook::parse(generatedBook(), "generated-book.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::RhymeBook>(book));
+    rhymes::RhymeBooks books;
+    books.pingshui = std::get<rhymes::RhymeBook>(std::move(book));
+    SplitMix64 random(0x636c6173ull);
+    int answered = 0;
+    for (int i = 0; i < 40; ++i) {
+        const rhymes::Entry& from = lexicon.entry(static_cast<std::uint32_t>(random.next() % lexicon.size()));
+        for (const std::size_t limit : {std::size_t{0}, std::size_t{3}})
+            for (const bool all : {false, true})
+                for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Ping, rhymes::ToneFilter::Ze})
+                    for (const int syllables : {0, 2})
+                        for (const char* pattern : {"", "中平", "仄中"}) {
+                            rhymes::Query query;
+                            query.scheme = rhymes::Scheme::Pingshui;
+                            query.limit = limit;
+                            query.includeTagged = all;
+                            query.tone = tone;
+                            query.syllables = syllables;
+                            query.length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
+                            if (*pattern)
+                                query.pattern = *rhymes::parsePattern(pattern);
+                            const rhymes::Answer answer = rhymes::answer(lexicon, books, from.text, query);
+                            const int characters = static_cast<int>(rhymes::utf8::length(from.text));
+                            const int compared = syllables > 0 ? std::min(syllables, characters) : 1;
+                            for (const rhymes::Reading& reading : answer.readings) {
+                                const Expected expected = classicalByHand(lexicon, books, from.text, reading, compared, query);
+                                std::vector<std::string> matches;
+                                for (const rhymes::Entry* match : reading.matches)
+                                    matches.push_back(shown(*match));
+                                const std::string what = from.text + " " + reading.rhymes.back() + " limit "
+                                    + std::to_string(limit) + (all ? " all" : "") + " tone "
+                                    + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
+                                    + " pattern " + pattern;
+                                ASSERT_EQ(reading.total, expected.total) << what;
+                                ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
+                                for (std::size_t m = 0; m < std::min(matches.size(), expected.matches.size()); ++m)
+                                    ASSERT_EQ(matches[m], expected.matches[m]) << what << " at match " << m;
+                                ASSERT_EQ(matches, expected.matches) << what;
+                                answered += expected.total > 0;
+                            }
+                        }
+    }
+    EXPECT_GT(answered, 500);
 }
 
 }  // namespace
