@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace rhymes {
@@ -388,85 +389,92 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
         return reading;
     }
 
-    // The entries ending in the input's group first, then those ending in a group near it.
+    // Near rhymes: every entry ending in the input's group or a group near it is looked at
+    // once and marked exact or near; then each word is decided, exact when one of its shown
+    // readings is, near when only near ones are, left out when every matching reading is; then
+    // the exact words and the near ones are kept, best first, each part under its own limit.
     const NearGroups near(query.scheme, query.near, query.merges);
     std::vector<int> endGroups = near.of(groups[last]);
     endGroups.insert(endGroups.begin(), groups[last]);
-    std::vector<std::uint32_t> kept;
-    std::vector<std::uint32_t> loose;
-    // What is known of each word met so far, by its first entry.
-    enum WordState : std::uint8_t { Unseen, Kept, BeyondLimit, Hidden, Loose };
-    std::vector<WordState> words(lexicon.size(), Unseen);
-    std::size_t keptWords = 0;
+    struct Candidate {
+        std::uint32_t entry;
+        bool near;
+        bool shown;  // not left out for its tags
+    };
+    std::vector<Candidate> candidates;
     for (const int endGroup : endGroups)
-    for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, endGroup)) {
-        const Lexicon::Codes codes = lexicon.codes(entry);
-        if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
-            continue;
-        if (!query.pattern.empty() && !fitsModernPattern(lexicon, entry, codes, query))
-            continue;
-        const int start = codes.size - compared;
-        bool rhymes = true;
-        bool isNear = endGroup != groups[last];
-        for (int k = 0; k < last && rhymes; ++k) {
-            const int group = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]);
-            rhymes = group == groups[k] || near.near(group, groups[k]);
-            isNear = isNear || group != groups[k];
-        }
-        if (!rhymes)
-            continue;
-        if (!tonesFit(query.tone, tones, compared, [&codes, start](int k) { return codes.tones[start + k]; }))
-            continue;
-        WordState& word = words[lexicon.sharesWord(entry) ? lexicon.firstOfWord(entry) : entry];
-        if (!query.includeTagged && lexicon.tags(entry).hasAny(kHiddenByDefault)) {
-            if (word == Unseen) {
-                ++reading.hiddenTagged;
-                word = Hidden;
+        for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, endGroup)) {
+            const Lexicon::Codes codes = lexicon.codes(entry);
+            if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
+                continue;
+            if (!query.pattern.empty() && !fitsModernPattern(lexicon, entry, codes, query))
+                continue;
+            const int start = codes.size - compared;
+            bool rhymes = true;
+            bool isNear = endGroup != groups[last];
+            for (int k = 0; k < last && rhymes; ++k) {
+                const int group = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]);
+                rhymes = group == groups[k] || near.near(group, groups[k]);
+                isNear = isNear || group != groups[k];
             }
-            continue;
+            if (!rhymes || !tonesFit(query.tone, tones, compared, [&codes, start](int k) { return codes.tones[start + k]; }))
+                continue;
+            candidates.push_back({entry, isNear, query.includeTagged || !lexicon.tags(entry).hasAny(kHiddenByDefault)});
         }
-        if (word == Unseen || word == Hidden) {
-            // A word left out in one reading but not in another is shown, and counted so.
-            if (word == Hidden)
-                --reading.hiddenTagged;
-            ++reading.total;
-            if (isNear)
-                word = Loose;
-            else
-                word = query.limit == 0 || keptWords < query.limit ? Kept : BeyondLimit;
-            keptWords += word == Kept;
+    // Most entries are a word of their own; only those sharing their word need a word's state.
+    enum class Kind : std::uint8_t { Hidden, Near, Exact };
+    std::unordered_map<std::string_view, Kind> sharedWords;
+    const auto kindOf = [](const Candidate& candidate) {
+        return !candidate.shown ? Kind::Hidden : candidate.near ? Kind::Near : Kind::Exact;
+    };
+    for (const Candidate& candidate : candidates)
+        if (lexicon.sharesWord(candidate.entry)) {
+            Kind& word = sharedWords.try_emplace(lexicon.word(candidate.entry), Kind::Hidden).first->second;
+            word = std::max(word, kindOf(candidate));
         }
-        if (word == Loose && isNear)
-            loose.push_back(entry);
-        else if (word == Kept && !isNear)
-            kept.push_back(entry);
+    const auto wordKind = [&](const Candidate& candidate) {
+        return lexicon.sharesWord(candidate.entry) ? sharedWords.at(lexicon.word(candidate.entry)) : kindOf(candidate);
+    };
+    // The exact words come from the input's group's list, in its order; the near ones from
+    // several lists, put in one order, ties in file order.
+    std::vector<std::uint32_t> exact, loose;
+    std::size_t hidden = 0, exactWords = 0, nearWords = 0;
+    std::unordered_set<std::string_view> counted;
+    for (const Candidate& candidate : candidates) {
+        const Kind kind = wordKind(candidate);
+        const bool firstOfWord = !lexicon.sharesWord(candidate.entry) || counted.insert(lexicon.word(candidate.entry)).second;
+        if (firstOfWord) {
+            hidden += kind == Kind::Hidden;
+            exactWords += kind == Kind::Exact;
+            nearWords += kind == Kind::Near;
+        }
+        if (candidate.shown && kind == (candidate.near ? Kind::Near : Kind::Exact))
+            (candidate.near ? loose : exact).push_back(candidate.entry);
     }
-    lexicon.entriesAt(kept, reading.matches);
-    if (!loose.empty()) {
-        // The near matches come from several groups' lists: one order by count across them,
-        // read in place, so that only the ones shown are built.
-        // Ties in file order, as within one list, whichever group's list an entry came from.
-        std::sort(loose.begin(), loose.end(), [&lexicon](std::uint32_t left, std::uint32_t right) {
-            const long long leftCount = lexicon.count(left), rightCount = lexicon.count(right);
-            return leftCount != rightCount ? leftCount > rightCount : left < right;
-        });
-        // Counted and limited by word, as the exact ones.
-        std::vector<std::uint32_t> shownNear;
-        std::unordered_set<std::string_view> nearWords;
+    std::sort(loose.begin(), loose.end(), [&lexicon](std::uint32_t left, std::uint32_t right) {
+        const long long leftCount = lexicon.count(left), rightCount = lexicon.count(right);
+        return leftCount != rightCount ? leftCount > rightCount : left < right;
+    });
+    // Each part limited by word: a word's every reading of its kind is kept with it.
+    const auto limited = [&lexicon, &query](const std::vector<std::uint32_t>& entries) {
+        std::vector<std::uint32_t> shown;
         std::unordered_set<std::string_view> shownWords;
-        for (const std::uint32_t entry : loose) {
+        for (const std::uint32_t entry : entries) {
             const std::string_view text = lexicon.word(entry);
-            nearWords.insert(text);
             if (query.limit == 0 || shownWords.count(text) > 0 || shownWords.size() < query.limit) {
                 shownWords.insert(text);
-                shownNear.push_back(entry);
+                shown.push_back(entry);
             }
         }
-        reading.nearTotal = nearWords.size();
-        const std::size_t before = reading.matches.size();
-        lexicon.entriesAt(shownNear, reading.matches);
-        reading.nearShown = reading.matches.size() - before;
-    }
+        return shown;
+    };
+    reading.total = exactWords + nearWords;
+    reading.nearTotal = nearWords;
+    reading.hiddenTagged = hidden;
+    lexicon.entriesAt(limited(exact), reading.matches);
+    const std::size_t before = reading.matches.size();
+    lexicon.entriesAt(limited(loose), reading.matches);
+    reading.nearShown = reading.matches.size() - before;
     return reading;
 }
 
