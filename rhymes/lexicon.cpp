@@ -12,9 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <mutex>
-#include <queue>
 #include <system_error>
 #include <unordered_map>
 
@@ -42,7 +40,6 @@ struct Lexicon::Cache {
     std::vector<std::unique_ptr<Block>> blocks;
     std::once_flag allBuilt;
     std::vector<Entry> all;  // for entries()
-    std::map<std::pair<int, int>, std::vector<std::uint32_t>> endingIn;  // (scheme, group) -> entries
 };
 
 namespace {
@@ -111,40 +108,6 @@ std::optional<std::uint64_t> hashOfFile(const std::string& path, const std::atom
     if (failed)
         return std::nullopt;
     return hash.value();
-}
-
-// Positions best first (lowest rank first), each rank read once. A large group's tens of
-// thousands of matches are put in order by their ranks' digits, 11 bits at a time from the
-// lowest, which costs a fraction of comparing them.
-void orderByRank(const CompiledLexicon& compiled, std::vector<std::uint32_t>& positions)
-{
-    using Ranked = std::pair<std::uint32_t, std::uint32_t>;  // rank, position
-    std::vector<Ranked> ranked(positions.size());
-    std::uint32_t highest = 0;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        ranked[i] = {compiled.record(positions[i]).rank, positions[i]};
-        highest = std::max(highest, ranked[i].first);
-    }
-    constexpr std::size_t kFewForDigits = 256;
-    if (ranked.size() < kFewForDigits) {
-        std::sort(ranked.begin(), ranked.end());
-    } else {
-        constexpr int kDigitBits = 11;
-        constexpr std::uint32_t kDigits = 1u << kDigitBits;
-        std::vector<Ranked> spare(ranked.size());
-        for (int shift = 0; shift < 32 && (shift == 0 || (highest >> shift) != 0); shift += kDigitBits) {
-            std::vector<std::size_t> start(kDigits + 1, 0);
-            for (const Ranked& one : ranked)
-                ++start[((one.first >> shift) & (kDigits - 1)) + 1];
-            for (std::uint32_t digit = 0; digit < kDigits; ++digit)
-                start[digit + 1] += start[digit];
-            for (const Ranked& one : ranked)
-                spare[start[(one.first >> shift) & (kDigits - 1)]++] = one;
-            ranked.swap(spare);
-        }
-    }
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        positions[i] = ranked[i].second;
 }
 
 }  // namespace
@@ -445,16 +408,6 @@ std::vector<std::vector<Syllable>> Lexicon::readingsOf(std::string_view word) co
     return readings;
 }
 
-std::size_t Lexicon::findEndings(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
-                                 const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                 std::vector<const Entry*>& kept, Tags leaveOut, std::size_t* leftOut) const
-{
-    std::vector<std::uint32_t> positions;
-    const std::size_t total = findEndingPositions(lastFinals, finalsBefore, matches, limit, positions, leaveOut, leftOut, true);
-    keep(positions, kept);
-    return total;
-}
-
 void Lexicon::keep(const std::vector<std::uint32_t>& positions, std::vector<const Entry*>& kept) const
 {
     std::lock_guard<std::mutex> lock(cache_->mutex);
@@ -480,317 +433,6 @@ Lexicon::Tail Lexicon::tailAt(std::uint32_t position) const
     return tail;
 }
 
-std::size_t Lexicon::findWordsEndingWith(const std::vector<std::string_view>& lastCharacters,
-                                         const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                         std::vector<const Entry*>& kept, Tags leaveOut, std::size_t* leftOut) const
-{
-    const CompiledLexicon& compiled = this->compiled();
-    struct List {
-        std::uint32_t at, end;  // places in the compiled endings
-    };
-    std::vector<List> lists;
-    for (const std::string_view character : lastCharacters) {
-        std::size_t at = 0;
-        const char32_t codePoint = utf8::next(character, at);
-        if (at != character.size())
-            continue;  // not one character
-        const auto [first, last] = compiled.wordsEndingWith(codePoint);
-        if (first < last)
-            lists.push_back({first, last});
-    }
-    std::size_t total = 0, left = 0;
-    std::vector<std::uint32_t> positions;
-    // A word is listed once; it is taken at its best reading that matches and is not left out (长
-    // as zhǎng where cháng does not rhyme), and left out only when every reading that matches
-    // is. A reading whose 儿 is no syllable of its own ends before the 儿 and is never one of them.
-    const auto readingsOf = [&](std::uint32_t listed) {
-        std::vector<std::uint32_t> readings;
-        if (!compiled.record(listed).sharesWord)
-            return std::vector<std::uint32_t>{listed};
-        for (const std::uint32_t position : positionsOf(compiled.text(listed))) {
-            std::uint32_t first = 0, end = 0;
-            compiled.syllables(position, first, end);
-            if (end > first && !compiled.erhua()[end - 1])
-                readings.push_back(position);
-        }
-        return readings;
-    };
-    struct Taken {
-        std::optional<std::uint32_t> position;  // the reading taken, if any
-        bool leftOut = false;                   // a reading matched but is left out
-    };
-    const auto evaluate = [&](std::uint32_t listed) {
-        Taken taken;
-        for (const std::uint32_t position : readingsOf(listed)) {
-            if (matches && !matches(tailAt(position)))
-                continue;
-            if (Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut)) {
-                taken.leftOut = true;
-                continue;
-            }
-            taken.position = position;
-            break;
-        }
-        return taken;
-    };
-    const auto keepTaken = [&](std::uint32_t position) {
-        ++total;
-        if (limit == 0 || positions.size() < limit)
-            positions.push_back(position);
-    };
-    const auto take = [&](std::uint32_t index) {
-        const Taken taken = evaluate(compiled.endingAt(index));
-        if (taken.position)
-            keepTaken(*taken.position);
-        else if (taken.leftOut)
-            ++left;
-    };
-    if (limit > 0) {
-        // Merged best first until the limit, then the rest counted: from the lists' sizes when
-        // nothing is asked of a word. A word waits under the best rank of any of its readings;
-        // once its reading is chosen, it waits again under that one's if it is worse, so the
-        // words come out in the order of the readings they are taken at.
-        constexpr std::uint32_t kNotChosen = 0xFFFFFFFF;
-        struct Head {
-            std::uint32_t rank;
-            std::size_t list;
-            std::uint32_t chosen;  // the reading taken, kNotChosen until it is known
-            bool operator>(const Head& other) const
-            {
-                return rank != other.rank ? rank > other.rank : chosen > other.chosen;
-            }
-        };
-        const auto bestRank = [&](std::uint32_t listed) {
-            std::uint32_t best = kNotChosen;
-            for (const std::uint32_t position : readingsOf(listed))
-                best = std::min(best, compiled.record(position).rank);
-            return best;
-        };
-        std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-        for (std::size_t i = 0; i < lists.size(); ++i)
-            heads.push({bestRank(compiled.endingAt(lists[i].at)), i, kNotChosen});
-        while (!heads.empty() && positions.size() < limit) {
-            const Head head = heads.top();
-            heads.pop();
-            if (head.chosen != kNotChosen) {
-                keepTaken(head.chosen);
-                continue;
-            }
-            List& list = lists[head.list];
-            const Taken taken = evaluate(compiled.endingAt(list.at));
-            if (++list.at < list.end)
-                heads.push({bestRank(compiled.endingAt(list.at)), head.list, kNotChosen});
-            if (!taken.position) {
-                left += taken.leftOut;
-                continue;
-            }
-            const std::uint32_t rank = compiled.record(*taken.position).rank;
-            if (rank > head.rank)
-                heads.push({rank, head.list, *taken.position});
-            else
-                keepTaken(*taken.position);
-        }
-        // Words chosen but not yet kept are matches beyond the limit.
-        for (; !heads.empty(); heads.pop())
-            total += heads.top().chosen != kNotChosen;
-    }
-    for (List& list : lists) {
-        if (limit > 0 && !matches && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
-            const std::optional<std::uint32_t> tagged =
-                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.endingsLeftOutBetween(list.at, list.end);
-            if (tagged) {
-                total += list.end - list.at - *tagged;
-                left += *tagged;
-                continue;
-            }
-        }
-        for (; list.at < list.end; ++list.at)
-            take(list.at);
-    }
-    // Without a limit the lists were read one after the other; with one, a word taken at
-    // another reading than the one it is listed at has that reading's place.
-    orderByRank(compiled, positions);
-    keep(positions, kept);
-    if (leftOut)
-        *leftOut += left;
-    return total;
-}
-
-std::size_t Lexicon::findEndingPositions(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
-                                         const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                         std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
-                                         bool byWord) const
-{
-    const CompiledLexicon& compiled = this->compiled();
-    // A list of candidates: a bucket's positions [at, end), or for three syllables or more, the
-    // places [at, end) in the compiled list of longer entries that have the third final wanted.
-    struct Range {
-        std::uint32_t at, end;
-        int last, before;  // the bucket's finals; before is -1 for words of one syllable
-        int bucket;
-        bool longer;
-    };
-    const auto positionAt = [&compiled](const Range& range) {
-        return range.longer ? compiled.longerAt(range.at) : range.at;
-    };
-    std::vector<Range> ranges;
-    for (const int last : lastFinals) {
-        if (last < 0 || last >= kFinalCount)
-            continue;
-        const auto addBucket = [&](int before) {
-            const int bucket = CompiledLexicon::bucketOf(last, before);
-            const int shownBefore = before == CompiledLexicon::kNoFinal ? -1 : before;
-            if (finalsBefore.size() >= 2) {
-                for (const int third : finalsBefore[1]) {
-                    const auto [first, end] = compiled.longerIn(bucket, third);
-                    if (first < end)
-                        ranges.push_back({first, end, last, shownBefore, bucket, true});
-                }
-                return;
-            }
-            const std::uint32_t begin = compiled.bucketStart(bucket), end = compiled.bucketStart(bucket + 1);
-            if (begin < end)
-                ranges.push_back({begin, end, last, shownBefore, bucket, false});
-        };
-        if (finalsBefore.empty()) {
-            for (int before = 0; before < CompiledLexicon::kFinalsWithNone; ++before)
-                addBucket(before);
-        } else {
-            for (const int before : finalsBefore.front())
-                if (before >= 0 && before < kFinalCount)
-                    addBucket(before);
-        }
-    }
-    // The finals the third and fourth last syllables may have, as bits, compared on the
-    // records before anything else is asked of a candidate.
-    static_assert(kFinalCount <= 64, "a final's bit in a 64-bit mask");
-    const auto syllablesWanted = static_cast<int>(std::min<std::size_t>(finalsBefore.size(), 3)) + 1;
-    std::uint64_t earlierAllowed[2] = {~0ull, ~0ull};
-    for (std::size_t k = 1; k < finalsBefore.size() && k < 3; ++k) {
-        earlierAllowed[k - 1] = 0;
-        for (const int final : finalsBefore[k])
-            if (final >= 0 && final < kFinalCount)
-                earlierAllowed[k - 1] |= 1ull << final;
-    }
-    const auto earlierFit = [&](const CompiledLexicon::Record& record) {
-        if (record.syllables < syllablesWanted)
-            return false;
-        for (int k = 0; k + 2 < syllablesWanted; ++k)
-            if (record.earlierFinals[k] >= kFinalCount || !((earlierAllowed[k] >> record.earlierFinals[k]) & 1))
-                return false;
-        return true;
-    };
-    const auto tailOf = [this](const CompiledLexicon::Record& record, const Range& range, std::uint32_t position) {
-        Tail tail{record.syllables, record.characters, {range.last, range.before, -1, -1}, {},
-                  Tags::fromBits(record.tags), this, position};
-        for (int k = 0; k < 2; ++k)
-            tail.finals[2 + k] = record.earlierFinals[k] == 0xFF ? -1 : record.earlierFinals[k];
-        for (int k = 0; k < 4; ++k) {
-            const int tone = (record.tones >> (4 * k)) & 0xF;
-            tail.tones[k] = tone == 0xF ? -1 : tone;
-        }
-        return tail;
-    };
-
-    // A candidate that matches is kept, or left out for its tags; each is asked once. By word,
-    // a word with several matching readings counts once, is shown with all of them, and is left
-    // out only when every matching reading is. Only the few entries that share their word
-    // (compiledlexicon.h) need telling apart: every other entry is a word of its own.
-    enum class Seen : std::uint8_t { Kept, Counted, Hidden };
-    std::unordered_map<std::string_view, Seen> shared;
-    std::size_t total = 0, left = 0, keptWords = 0;
-    const auto take = [&](const CompiledLexicon::Record& record, const Range& range, std::uint32_t position) {
-        if (syllablesWanted > 2 && !earlierFit(record))
-            return false;
-        if (matches && !matches(tailOf(record, range, position)))
-            return false;
-        const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut);
-        if (!byWord || !record.sharesWord) {
-            left += hidden;
-            total += !hidden;
-            const bool keep = !hidden && (limit == 0 || keptWords < limit);
-            keptWords += keep;
-            return keep;
-        }
-        const auto [word, isNew] = shared.try_emplace(compiled.text(position), hidden ? Seen::Hidden : Seen::Counted);
-        if (hidden) {
-            left += isNew;
-            return false;
-        }
-        if (isNew || word->second == Seen::Hidden) {
-            if (!isNew)
-                --left;
-            ++total;
-            word->second = limit == 0 || keptWords < limit ? Seen::Kept : Seen::Counted;
-            keptWords += word->second == Seen::Kept;
-        }
-        return word->second == Seen::Kept;
-    };
-
-    // The ranges merged best first (lowest rank first) until `limit` words are kept. Without a
-    // limit every match is kept: the ranges are taken one after the other and the matches
-    // put in order at the end, which costs less than merging every candidate.
-    using Head = std::pair<std::uint32_t, std::size_t>;  // rank, range
-    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-    // A bucket's first rank comes from its summary: a query of one syllable starts on every
-    // bucket of its finals, most of which it then only counts.
-    for (std::size_t i = 0; i < ranges.size() && limit > 0; ++i)
-        heads.push({ranges[i].longer ? compiled.record(positionAt(ranges[i])).rank
-                                     : compiled.bucketFirstRank(ranges[i].bucket),
-                    i});
-    while (!heads.empty() && keptWords < limit) {
-        const std::size_t i = heads.top().second;
-        heads.pop();
-        Range& range = ranges[i];
-        const std::uint32_t position = positionAt(range);
-        if (take(compiled.record(position), range, position))
-            kept.push_back(position);
-        if (++range.at < range.end)
-            heads.push({compiled.record(positionAt(range)).rank, i});
-    }
-    // The rest counted, and searched for further readings of the words kept. With nothing to
-    // ask of a candidate, the lists' sizes and the compiled counts of the entries left out by
-    // default and of those that share their word give the count; only the latter are looked at.
-    const std::size_t keptBefore = kept.size();
-    for (Range& range : ranges) {
-        // Under a limit, once it is reached: without one, every match is still to be kept.
-        if (limit > 0 && !matches && !range.longer && syllablesWanted <= 2
-            && (leaveOut.empty() || leaveOut == kHiddenByDefault)) {
-            // A bucket the merge did not take from is counted from its summary.
-            const bool whole = range.at == compiled.bucketStart(range.bucket);
-            const std::optional<std::uint32_t> tagged = leaveOut.empty() ? std::optional<std::uint32_t>(0)
-                : whole ? compiled.leftOutInBucket(range.bucket) : compiled.leftOutBetween(range.at, range.end);
-            const auto sharing = !byWord ? std::optional<std::pair<std::uint32_t, std::uint32_t>>(std::pair(0u, 0u))
-                : whole ? compiled.sharedInBucket(range.bucket) : compiled.sharedBetween(range.at, range.end);
-            if (tagged && sharing) {
-                std::uint32_t taggedSharing = 0;
-                for (std::uint32_t index = sharing->first; index < sharing->second; ++index) {
-                    const std::uint32_t position = compiled.sharedAt(index);
-                    const CompiledLexicon::Record record = compiled.record(position);
-                    taggedSharing += Tags::fromBits(record.tags).hasAny(leaveOut);
-                    if (take(record, range, position))
-                        kept.push_back(position);
-                }
-                const std::uint32_t alone = range.end - range.at - (sharing->second - sharing->first);
-                const std::uint32_t taggedAlone = *tagged - std::min(*tagged, taggedSharing);
-                total += alone - std::min(alone, taggedAlone);
-                left += taggedAlone;
-                continue;
-            }
-        }
-        for (; range.at < range.end; ++range.at) {
-            const std::uint32_t position = positionAt(range);
-            if (take(compiled.record(position), range, position))
-                kept.push_back(position);
-        }
-    }
-    if (kept.size() > keptBefore)
-        orderByRank(compiled, kept);
-    if (leftOut)
-        *leftOut += left;
-    return total;
-}
-
 std::uint32_t Lexicon::Tail::entry() const
 {
     return lexicon->compiled().entryAt(position);
@@ -799,24 +441,6 @@ std::uint32_t Lexicon::Tail::entry() const
 std::string_view Lexicon::Tail::text() const
 {
     return lexicon->compiled().text(position);
-}
-
-const std::vector<std::uint32_t>& Lexicon::entriesEndingIn(Scheme scheme, int groupId) const
-{
-    std::lock_guard<std::mutex> lock(cache_->mutex);
-    const auto key = std::make_pair(static_cast<int>(scheme), groupId);
-    auto found = cache_->endingIn.find(key);
-    if (found != cache_->endingIn.end())
-        return found->second;
-    std::vector<int> finals;
-    for (int final = 0; final < kFinalCount; ++final)
-        if (groupId >= 0 && rhymeGroupIdOfFinal(scheme, final) == groupId)
-            finals.push_back(final);
-    std::vector<std::uint32_t> entries;
-    findEndingPositions(finals, {}, {}, 0, entries, Tags(), nullptr, false);
-    for (std::uint32_t& entry : entries)
-        entry = compiled().entryAt(entry);
-    return cache_->endingIn.emplace(key, std::move(entries)).first->second;
 }
 
 std::string defaultLexiconPath(const std::string& programDirectory)

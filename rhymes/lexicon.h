@@ -96,9 +96,6 @@ public:
     // The indexes of the entries whose text is the word, most frequent first.
     std::vector<std::uint32_t> entriesOf(std::string_view word) const;
 
-    // The entries whose last syllable is in the group, most frequent first (ties: file order).
-    const std::vector<std::uint32_t>& entriesEndingIn(Scheme scheme, int groupId) const;
-
     // What a query compares of an entry's end, read from the compiled lists without building it.
     struct Tail {
         int syllables;   // at most 255
@@ -112,26 +109,34 @@ public:
         const Lexicon* lexicon;
         std::uint32_t position;  // in the compiled form
     };
-    // The entries whose last syllable's final is among lastFinals and whose syllables before
-    // it, nearest first, have finals among finalsBefore's (the one before the last among
-    // finalsBefore[0], and so on; at most three; none: any entry); best first, as
-    // entriesEndingIn. matches(tail) tells a match (empty: every candidate matches); a match
-    // with any of the tags leaveOut is left out and counted in leftOut. Matches are counted and
-    // limited by word: the first `limit` words (0: all) are appended to kept, each with every
-    // one of its readings that matches, and the number of all matching words is returned.
-    std::size_t findEndings(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
-                            const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                            std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
-                            std::size_t* leftOut = nullptr) const;
-
-    // The words whose last character is one of lastCharacters, each once, at its most frequent
-    // entry that matches, best first: what a rhyme book, which groups characters, asks.
-    // matches, limit, kept, leaveOut and leftOut as findEndings; a word is left out for that
-    // entry's tags.
-    std::size_t findWordsEndingWith(const std::vector<std::string_view>& lastCharacters,
-                                    const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                    std::vector<const Entry*>& kept, Tags leaveOut = Tags(),
-                                    std::size_t* leftOut = nullptr) const;
+    // Where a search looks. By finals: the entries whose last syllable's final is among
+    // lastFinals and whose syllables before it, nearest first, have finals among finalsBefore's
+    // (the one before the last among finalsBefore[0], and so on; at most three; none: any
+    // entry). By character, when lastCharacters is given: the words whose last character is one
+    // of them, as the rhyme books, which group characters, ask.
+    struct Candidates {
+        std::vector<int> lastFinals;
+        std::vector<std::vector<int>> finalsBefore;
+        std::vector<std::string_view> lastCharacters;
+        bool nearToo = false;  // fit may answer Near: every candidate is looked at
+    };
+    // What a query makes of a candidate reading.
+    enum class Fit : std::uint8_t { None, Exact, Near };
+    // A search's matches: the exact words kept, best first, each with every one of its
+    // readings that fits exactly, then the near ones likewise; and the words counted.
+    struct Found {
+        std::vector<const Entry*> matches;
+        std::size_t nearShown = 0;  // the last nearShown matches are near
+        std::size_t exactWords = 0, nearWords = 0;
+        std::size_t leftOut = 0;  // words every fitting reading of which has a tag of leaveOut
+    };
+    // The one search: the candidates merged best first into one collector that counts by word
+    // (a word with several fitting readings is one, exact when one of its shown readings is,
+    // left out only when every fitting reading is), keeps at most `limit` words of each fit (0:
+    // all), and stops looking once they are kept, counting the rest from the compiled counts
+    // where it can. fit(tail) tells an exact or near match; empty: every candidate is exact.
+    Found search(const Candidates& candidates, const std::function<Fit(const Tail&)>& fit, std::size_t limit,
+                 Tags leaveOut = Tags()) const;
 
     // An entry's syllables as final ids and tones, and its length in characters: what a query
     // compares, without touching the strings.
@@ -155,10 +160,6 @@ private:
     Lexicon(std::shared_ptr<const Image> image);
     const CompiledLexicon& compiled() const;
     std::vector<std::uint32_t> positionsOf(std::string_view word) const;
-    std::size_t findEndingPositions(const std::vector<int>& lastFinals, const std::vector<std::vector<int>>& finalsBefore,
-                                    const std::function<bool(const Tail&)>& matches, std::size_t limit,
-                                    std::vector<std::uint32_t>& kept, Tags leaveOut, std::size_t* leftOut,
-                                    bool byWord) const;
     Tail tailAt(std::uint32_t position) const;
     void keep(const std::vector<std::uint32_t>& positions, std::vector<const Entry*>& kept) const;
     std::vector<Syllable> syllablesAt(std::uint32_t position) const;

@@ -262,7 +262,8 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
         return reading;
 
     const std::vector<std::string>& members = book.charactersOf(group);
-    const std::vector<std::string_view> lastCharacters(members.begin(), members.end());
+    Lexicon::Candidates candidates;
+    candidates.lastCharacters.assign(members.begin(), members.end());
     const auto matches = [&](const Lexicon::Tail& tail) {
         if (tail.characters < compared || (length > 0 && tail.characters != length))
             return false;
@@ -281,8 +282,12 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
         return query.pattern.empty()
             || fitsPattern(toneClasses(lexicon.entry(tail.entry()), query.scheme, books), query.pattern);
     };
-    reading.total = lexicon.findWordsEndingWith(lastCharacters, matches, query.limit, reading.matches,
-                                                query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
+    Lexicon::Found found = lexicon.search(
+        candidates, [&matches](const Lexicon::Tail& tail) { return matches(tail) ? Lexicon::Fit::Exact : Lexicon::Fit::None; },
+        query.limit, query.includeTagged ? Tags() : kHiddenByDefault);
+    reading.matches = std::move(found.matches);
+    reading.total = found.exactWords;
+    reading.hiddenTagged = found.leftOut;
     return reading;
 }
 
@@ -355,126 +360,52 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
     if (lacksComparedTone(pinyin, compared, query.tone))
         return reading;
 
-    const int last = compared - 1;
-    // Exact rhymes only: the lexicon's lists by the last two finals, best first, give the
-    // candidates in order, and the count of all matches without building them.
-    if (!query.near && query.merges.empty()) {
-        const auto finalsOf = [&query](int group) {
-            std::vector<int> finals;
-            for (int final = 0; final < kFinalCount; ++final)
-                if (rhymeGroupIdOfFinal(query.scheme, final) == group)
-                    finals.push_back(final);
-            return finals;
-        };
-        const std::vector<int> lastFinals = finalsOf(groups[last]);
-        std::vector<std::vector<int>> finalsBefore;
-        for (int k = last - 1; k >= 0; --k)
-            finalsBefore.push_back(finalsOf(groups[k]));
-        std::function<bool(const Lexicon::Tail&)> matches;
-        if (query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty()) {
-            // tail.tones count from the end: syllable k of the compared ones is compared - 1 - k
-            // from the last.
-            matches = [&](const Lexicon::Tail& tail) {
-                if (query.length > 0 && tail.characters != query.length)
-                    return false;
-                const bool rhymes = tonesFit(query.tone, tones, compared,
-                                             [&tail, compared](int k) { return tail.tones[compared - 1 - k]; });
-                return rhymes
-                    && (query.pattern.empty()
-                        || fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query));
-            };
-        }
-        reading.total = lexicon.findEndings(lastFinals, finalsBefore, matches, query.limit, reading.matches,
-                                            query.includeTagged ? Tags() : kHiddenByDefault, &reading.hiddenTagged);
-        return reading;
-    }
-
-    // Near rhymes: every entry ending in the input's group or a group near it is looked at
-    // once and marked exact or near; then each word is decided, exact when one of its shown
-    // readings is, near when only near ones are, left out when every matching reading is; then
-    // the exact words and the near ones are kept, best first, each part under its own limit.
+    // The candidates: the entries whose compared syllables' finals are in the input's groups,
+    // or in groups near them when near rhymes are asked; the lexicon's lists by the last two
+    // finals give them best first, and the count of all matches without building them.
     const NearGroups near(query.scheme, query.near, query.merges);
-    std::vector<int> endGroups = near.of(groups[last]);
-    endGroups.insert(endGroups.begin(), groups[last]);
-    struct Candidate {
-        std::uint32_t entry;
-        bool near;
-        bool shown;  // not left out for its tags
+    const auto finalsOf = [&query, &near](int group) {
+        std::vector<int> finals;
+        for (int final = 0; final < kFinalCount; ++final) {
+            const int own = rhymeGroupIdOfFinal(query.scheme, final);
+            if (own == group || (own >= 0 && near.near(own, group)))
+                finals.push_back(final);
+        }
+        return finals;
     };
-    std::vector<Candidate> candidates;
-    for (const int endGroup : endGroups)
-        for (const std::uint32_t entry : lexicon.entriesEndingIn(query.scheme, endGroup)) {
-            const Lexicon::Codes codes = lexicon.codes(entry);
-            if (codes.size < compared || (query.length > 0 && codes.characters != query.length))
-                continue;
-            if (!query.pattern.empty() && !fitsModernPattern(lexicon, entry, codes, query))
-                continue;
-            const int start = codes.size - compared;
-            bool rhymes = true;
-            bool isNear = endGroup != groups[last];
-            for (int k = 0; k < last && rhymes; ++k) {
-                const int group = rhymeGroupIdOfFinal(query.scheme, codes.finals[start + k]);
-                rhymes = group == groups[k] || near.near(group, groups[k]);
-                isNear = isNear || group != groups[k];
+    const int last = compared - 1;
+    Lexicon::Candidates candidates;
+    candidates.lastFinals = finalsOf(groups[last]);
+    for (int k = last - 1; k >= 0; --k)
+        candidates.finalsBefore.push_back(finalsOf(groups[k]));
+    candidates.nearToo = !near.empty();
+    std::function<Lexicon::Fit(const Lexicon::Tail&)> fit;
+    if (query.length > 0 || query.tone != ToneFilter::Any || !query.pattern.empty() || !near.empty()) {
+        // tail.finals and tail.tones count from the end: syllable k of the compared ones is
+        // compared - 1 - k from the last.
+        fit = [&](const Lexicon::Tail& tail) {
+            if (query.length > 0 && tail.characters != query.length)
+                return Lexicon::Fit::None;
+            if (!tonesFit(query.tone, tones, compared, [&tail, compared](int k) { return tail.tones[compared - 1 - k]; }))
+                return Lexicon::Fit::None;
+            Lexicon::Fit kind = Lexicon::Fit::Exact;
+            for (int k = 0; k < compared && !near.empty(); ++k) {
+                const int final = tail.finals[compared - 1 - k];
+                const int group = final < 0 ? -1 : rhymeGroupIdOfFinal(query.scheme, final);
+                if (group != groups[k])
+                    kind = Lexicon::Fit::Near;
             }
-            if (!rhymes || !tonesFit(query.tone, tones, compared, [&codes, start](int k) { return codes.tones[start + k]; }))
-                continue;
-            candidates.push_back({entry, isNear, query.includeTagged || !lexicon.tags(entry).hasAny(kHiddenByDefault)});
-        }
-    // Most entries are a word of their own; only those sharing their word need a word's state.
-    enum class Kind : std::uint8_t { Hidden, Near, Exact };
-    std::unordered_map<std::string_view, Kind> sharedWords;
-    const auto kindOf = [](const Candidate& candidate) {
-        return !candidate.shown ? Kind::Hidden : candidate.near ? Kind::Near : Kind::Exact;
-    };
-    for (const Candidate& candidate : candidates)
-        if (lexicon.sharesWord(candidate.entry)) {
-            Kind& word = sharedWords.try_emplace(lexicon.word(candidate.entry), Kind::Hidden).first->second;
-            word = std::max(word, kindOf(candidate));
-        }
-    const auto wordKind = [&](const Candidate& candidate) {
-        return lexicon.sharesWord(candidate.entry) ? sharedWords.at(lexicon.word(candidate.entry)) : kindOf(candidate);
-    };
-    // The exact words come from the input's group's list, in its order; the near ones from
-    // several lists, put in one order, ties in file order.
-    std::vector<std::uint32_t> exact, loose;
-    std::size_t hidden = 0, exactWords = 0, nearWords = 0;
-    std::unordered_set<std::string_view> counted;
-    for (const Candidate& candidate : candidates) {
-        const Kind kind = wordKind(candidate);
-        const bool firstOfWord = !lexicon.sharesWord(candidate.entry) || counted.insert(lexicon.word(candidate.entry)).second;
-        if (firstOfWord) {
-            hidden += kind == Kind::Hidden;
-            exactWords += kind == Kind::Exact;
-            nearWords += kind == Kind::Near;
-        }
-        if (candidate.shown && kind == (candidate.near ? Kind::Near : Kind::Exact))
-            (candidate.near ? loose : exact).push_back(candidate.entry);
+            if (!query.pattern.empty() && !fitsModernPattern(lexicon, tail.entry(), lexicon.codes(tail.entry()), query))
+                return Lexicon::Fit::None;
+            return kind;
+        };
     }
-    std::sort(loose.begin(), loose.end(), [&lexicon](std::uint32_t left, std::uint32_t right) {
-        const long long leftCount = lexicon.count(left), rightCount = lexicon.count(right);
-        return leftCount != rightCount ? leftCount > rightCount : left < right;
-    });
-    // Each part limited by word: a word's every reading of its kind is kept with it.
-    const auto limited = [&lexicon, &query](const std::vector<std::uint32_t>& entries) {
-        std::vector<std::uint32_t> shown;
-        std::unordered_set<std::string_view> shownWords;
-        for (const std::uint32_t entry : entries) {
-            const std::string_view text = lexicon.word(entry);
-            if (query.limit == 0 || shownWords.count(text) > 0 || shownWords.size() < query.limit) {
-                shownWords.insert(text);
-                shown.push_back(entry);
-            }
-        }
-        return shown;
-    };
-    reading.total = exactWords + nearWords;
-    reading.nearTotal = nearWords;
-    reading.hiddenTagged = hidden;
-    lexicon.entriesAt(limited(exact), reading.matches);
-    const std::size_t before = reading.matches.size();
-    lexicon.entriesAt(limited(loose), reading.matches);
-    reading.nearShown = reading.matches.size() - before;
+    Lexicon::Found found = lexicon.search(candidates, fit, query.limit, query.includeTagged ? Tags() : kHiddenByDefault);
+    reading.matches = std::move(found.matches);
+    reading.nearShown = found.nearShown;
+    reading.total = found.exactWords + found.nearWords;
+    reading.nearTotal = found.nearWords;
+    reading.hiddenTagged = found.leftOut;
     return reading;
 }
 

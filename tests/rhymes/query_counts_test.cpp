@@ -316,8 +316,8 @@ std::string generatedBook()
 
 // The classical answer by hand: an entry matches when its last character rhymes in the group as
 // the entry reads it and each earlier compared character rhymes, as read, in a group of the
-// input's; a word is one match, at its best shown matching reading, left out when every matching
-// reading is.
+// input's; a word counts once, by its best shown matching reading, is shown with every shown
+// reading that matches, and is left out when every matching reading is.
 Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, const std::string& input,
                          const rhymes::Reading& reading, int compared, const rhymes::Query& query)
 {
@@ -364,20 +364,28 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const auto shownReading = [&query](const rhymes::Entry& entry) {
+        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
+    };
     std::map<std::string, bool> shownWord;
+    std::vector<std::string> kept;
     for (const std::size_t i : order) {
         if (!matches(entries[i]))
             continue;
         bool& anyShown = shownWord[entries[i].text];
-        if (!anyShown && (query.includeTagged || !entries[i].tags.hasAny(rhymes::kHiddenByDefault))) {
+        if (!anyShown && shownReading(entries[i])) {
             anyShown = true;
-            expected.matches.push_back(shown(entries[i]));
+            kept.push_back(entries[i].text);
         }
     }
     for (const auto& [word, anyShown] : shownWord)
         (anyShown ? expected.total : expected.hidden) += 1;
-    if (query.limit > 0 && expected.matches.size() > query.limit)
-        expected.matches.resize(query.limit);
+    if (query.limit > 0 && kept.size() > query.limit)
+        kept.resize(query.limit);
+    for (const std::size_t i : order)
+        if (matches(entries[i]) && shownReading(entries[i])
+            && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end())
+            expected.matches.push_back(shown(entries[i]));
     return expected;
 }
 

@@ -1,0 +1,420 @@
+// The one search of the lexicon: candidate lists merged best first into one collector. Every
+// answer goes through it: the exact and the near rhymes by finals, the rhyme books' by last
+// character.
+
+#include "rhymes/compiledlexicon.h"
+#include "rhymes/finals.h"
+#include "rhymes/lexicon.h"
+#include "rhymes/utf8.h"
+
+#include <algorithm>
+#include <optional>
+#include <queue>
+#include <unordered_map>
+
+namespace rhymes {
+
+namespace {
+
+// Positions best first (lowest rank first), each rank read once. A large group's tens of
+// thousands of matches are put in order by their ranks' digits, 11 bits at a time from the
+// lowest, which costs a fraction of comparing them.
+void orderByRank(const CompiledLexicon& compiled, std::vector<std::uint32_t>& positions)
+{
+    using Ranked = std::pair<std::uint32_t, std::uint32_t>;  // rank, position
+    std::vector<Ranked> ranked(positions.size());
+    std::uint32_t highest = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        ranked[i] = {compiled.record(positions[i]).rank, positions[i]};
+        highest = std::max(highest, ranked[i].first);
+    }
+    constexpr std::size_t kFewForDigits = 256;
+    if (ranked.size() < kFewForDigits) {
+        std::sort(ranked.begin(), ranked.end());
+    } else {
+        constexpr int kDigitBits = 11;
+        constexpr std::uint32_t kDigits = 1u << kDigitBits;
+        std::vector<Ranked> spare(ranked.size());
+        for (int shift = 0; shift < 32 && (shift == 0 || (highest >> shift) != 0); shift += kDigitBits) {
+            std::vector<std::size_t> start(kDigits + 1, 0);
+            for (const Ranked& one : ranked)
+                ++start[((one.first >> shift) & (kDigits - 1)) + 1];
+            for (std::uint32_t digit = 0; digit < kDigits; ++digit)
+                start[digit + 1] += start[digit];
+            for (const Ranked& one : ranked)
+                spare[start[(one.first >> shift) & (kDigits - 1)]++] = one;
+            ranked.swap(spare);
+        }
+    }
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = ranked[i].second;
+}
+
+// Counts and keeps by word. Offered best first and only exact, it decides each reading as it
+// comes, so the search can stop once `limit` words are kept. With near fits a word may turn
+// exact after a near reading, so every reading is held and the words decided at the end.
+// Only the few entries that share their word (compiledlexicon.h) need telling apart: every
+// other entry is a word of its own.
+class Collector {
+public:
+    Collector(const CompiledLexicon& compiled, std::size_t limit, Tags leaveOut, bool nearToo)
+        : compiled_(compiled), limit_(limit), leaveOut_(leaveOut), nearToo_(nearToo)
+    {
+    }
+
+    bool full() const { return !nearToo_ && limit_ > 0 && keptWords_ >= limit_; }
+
+    void offer(std::uint32_t position, const CompiledLexicon::Record& record, Lexicon::Fit fit)
+    {
+        const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut_);
+        if (nearToo_) {
+            held_.push_back({position, fit, hidden, record.sharesWord});
+            return;
+        }
+        if (!record.sharesWord) {
+            left_ += hidden;
+            exactWords_ += !hidden;
+            if (!hidden && (limit_ == 0 || keptWords_ < limit_)) {
+                kept_.push_back(position);
+                ++keptWords_;
+            }
+            return;
+        }
+        const auto [word, isNew] = shared_.try_emplace(compiled_.text(position), hidden ? Seen::Hidden : Seen::Counted);
+        if (hidden) {
+            left_ += isNew;
+            return;
+        }
+        if (isNew || word->second == Seen::Hidden) {
+            left_ -= !isNew;
+            ++exactWords_;
+            word->second = limit_ == 0 || keptWords_ < limit_ ? Seen::Kept : Seen::Counted;
+            keptWords_ += word->second == Seen::Kept;
+        }
+        if (word->second == Seen::Kept)
+            kept_.push_back(position);
+    }
+
+    // Words counted from the compiled counts, never looked at.
+    void countUnseen(std::size_t shown, std::size_t leftOut)
+    {
+        exactWords_ += shown;
+        left_ += leftOut;
+    }
+
+    // The positions kept, the exact ones first, each part best first; and the counts.
+    std::vector<std::uint32_t> finish(Lexicon::Found& found)
+    {
+        if (nearToo_)
+            decideHeld();
+        orderByRank(compiled_, kept_);
+        orderByRank(compiled_, keptNear_);
+        found.exactWords = exactWords_;
+        found.nearWords = nearWords_;
+        found.leftOut = left_;
+        found.nearShown = keptNear_.size();
+        kept_.insert(kept_.end(), keptNear_.begin(), keptNear_.end());
+        return std::move(kept_);
+    }
+
+private:
+    enum class Seen : std::uint8_t { Kept, Counted, Hidden };
+    struct Held {
+        std::uint32_t position;
+        Lexicon::Fit fit;
+        bool hidden;
+        bool sharesWord;
+    };
+
+    // Each word is exact when one of its shown readings is, near when only near ones are, left
+    // out when none is shown; then each part keeps its best `limit` words.
+    void decideHeld()
+    {
+        const auto kindOf = [](const Held& held) { return held.hidden ? Lexicon::Fit::None : held.fit; };
+        std::unordered_map<std::string_view, Lexicon::Fit> words;
+        for (const Held& held : held_)
+            if (held.sharesWord) {
+                Lexicon::Fit& word = words.try_emplace(compiled_.text(held.position), Lexicon::Fit::None).first->second;
+                const Lexicon::Fit kind = kindOf(held);
+                if (kind == Lexicon::Fit::Exact || (kind == Lexicon::Fit::Near && word == Lexicon::Fit::None))
+                    word = kind;
+            }
+        std::vector<std::uint32_t> exact, near;
+        std::unordered_map<std::string_view, bool> counted;
+        for (const Held& held : held_) {
+            const Lexicon::Fit word = held.sharesWord ? words.at(compiled_.text(held.position)) : kindOf(held);
+            if (!held.sharesWord || counted.try_emplace(compiled_.text(held.position), true).second) {
+                left_ += word == Lexicon::Fit::None;
+                exactWords_ += word == Lexicon::Fit::Exact;
+                nearWords_ += word == Lexicon::Fit::Near;
+            }
+            if (!held.hidden && word == held.fit)
+                (held.fit == Lexicon::Fit::Exact ? exact : near).push_back(held.position);
+        }
+        kept_ = limited(std::move(exact));
+        keptNear_ = limited(std::move(near));
+    }
+
+    std::vector<std::uint32_t> limited(std::vector<std::uint32_t> positions) const
+    {
+        orderByRank(compiled_, positions);
+        if (limit_ == 0)
+            return positions;
+        std::vector<std::uint32_t> shown;
+        std::unordered_map<std::string_view, bool> shownWords;
+        for (const std::uint32_t position : positions) {
+            const std::string_view word = compiled_.text(position);
+            if (shownWords.count(word) > 0 || shownWords.size() < limit_) {
+                shownWords.try_emplace(word, true);
+                shown.push_back(position);
+            }
+        }
+        return shown;
+    }
+
+    const CompiledLexicon& compiled_;
+    const std::size_t limit_;
+    const Tags leaveOut_;
+    const bool nearToo_;
+    std::size_t exactWords_ = 0, nearWords_ = 0, left_ = 0, keptWords_ = 0;
+    std::vector<std::uint32_t> kept_, keptNear_;
+    std::unordered_map<std::string_view, Seen> shared_;
+    std::vector<Held> held_;
+};
+
+}  // namespace
+
+Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function<Fit(const Tail&)>& fit,
+                               std::size_t limit, Tags leaveOut) const
+{
+    const CompiledLexicon& compiled = this->compiled();
+    // A list of candidates: a bucket's positions [at, end); for three syllables or more, the
+    // places [at, end) in the compiled list of longer entries that have the third final wanted;
+    // or the places in the list of words by last character, one a word.
+    enum class From : std::uint8_t { Bucket, Longer, Ending };
+    struct Range {
+        std::uint32_t at, end;
+        int last, before;  // a bucket's finals; before is -1 for words of one syllable
+        int bucket;
+        From from;
+    };
+    const auto positionAt = [&compiled](const Range& range) {
+        return range.from == From::Longer ? compiled.longerAt(range.at)
+            : range.from == From::Ending  ? compiled.endingAt(range.at)
+                                          : range.at;
+    };
+    const std::vector<std::vector<int>>& finalsBefore = candidates.finalsBefore;
+    std::vector<Range> ranges;
+    for (const std::string_view character : candidates.lastCharacters) {
+        std::size_t at = 0;
+        const char32_t codePoint = utf8::next(character, at);
+        if (at != character.size())
+            continue;  // not one character
+        const auto [first, last] = compiled.wordsEndingWith(codePoint);
+        if (first < last)
+            ranges.push_back({first, last, -1, -1, -1, From::Ending});
+    }
+    for (const int last : candidates.lastCharacters.empty() ? candidates.lastFinals : std::vector<int>()) {
+        if (last < 0 || last >= kFinalCount)
+            continue;
+        const auto addBucket = [&](int before) {
+            const int bucket = CompiledLexicon::bucketOf(last, before);
+            const int shownBefore = before == CompiledLexicon::kNoFinal ? -1 : before;
+            if (finalsBefore.size() >= 2) {
+                for (const int third : finalsBefore[1]) {
+                    const auto [first, end] = compiled.longerIn(bucket, third);
+                    if (first < end)
+                        ranges.push_back({first, end, last, shownBefore, bucket, From::Longer});
+                }
+                return;
+            }
+            const std::uint32_t begin = compiled.bucketStart(bucket), end = compiled.bucketStart(bucket + 1);
+            if (begin < end)
+                ranges.push_back({begin, end, last, shownBefore, bucket, From::Bucket});
+        };
+        if (finalsBefore.empty()) {
+            for (int before = 0; before < CompiledLexicon::kFinalsWithNone; ++before)
+                addBucket(before);
+        } else {
+            for (const int before : finalsBefore.front())
+                if (before >= 0 && before < kFinalCount)
+                    addBucket(before);
+        }
+    }
+    // The finals the third and fourth last syllables may have, as bits, compared on the
+    // records before anything else is asked of a candidate.
+    static_assert(kFinalCount <= 64, "a final's bit in a 64-bit mask");
+    const auto syllablesWanted = static_cast<int>(std::min<std::size_t>(finalsBefore.size(), 3)) + 1;
+    std::uint64_t earlierAllowed[2] = {~0ull, ~0ull};
+    for (std::size_t k = 1; k < finalsBefore.size() && k < 3; ++k) {
+        earlierAllowed[k - 1] = 0;
+        for (const int final : finalsBefore[k])
+            if (final >= 0 && final < kFinalCount)
+                earlierAllowed[k - 1] |= 1ull << final;
+    }
+    const auto earlierFit = [&](const CompiledLexicon::Record& record) {
+        if (record.syllables < syllablesWanted)
+            return false;
+        for (int k = 0; k + 2 < syllablesWanted; ++k)
+            if (record.earlierFinals[k] >= kFinalCount || !((earlierAllowed[k] >> record.earlierFinals[k]) & 1))
+                return false;
+        return true;
+    };
+    const auto tailOf = [this](const CompiledLexicon::Record& record, const Range& range, std::uint32_t position) {
+        Tail tail{record.syllables, record.characters, {range.last, range.before, -1, -1}, {},
+                  Tags::fromBits(record.tags), this, position};
+        for (int k = 0; k < 2; ++k)
+            tail.finals[2 + k] = record.earlierFinals[k] == 0xFF ? -1 : record.earlierFinals[k];
+        for (int k = 0; k < 4; ++k) {
+            const int tone = (record.tones >> (4 * k)) & 0xF;
+            tail.tones[k] = tone == 0xF ? -1 : tone;
+        }
+        return tail;
+    };
+    const auto fitOf = [&](const Tail& tail) { return fit ? fit(tail) : Fit::Exact; };
+
+    Collector collector(compiled, limit, leaveOut, candidates.nearToo);
+    // A candidate by finals is one reading.
+    const auto takeReading = [&](const Range& range, std::uint32_t position) {
+        const CompiledLexicon::Record record = compiled.record(position);
+        if (syllablesWanted > 2 && !earlierFit(record))
+            return;
+        if (const Fit kind = fitOf(tailOf(record, range, position)); kind != Fit::None)
+            collector.offer(position, record, kind);
+    };
+    // A word by last character is listed once: each of its readings is asked, best first; a
+    // reading whose 儿 is no syllable of its own ends before the 儿 and is never one of them.
+    const auto readingsOf = [&](std::uint32_t listed) {
+        if (!compiled.record(listed).sharesWord)
+            return std::vector<std::uint32_t>{listed};
+        std::vector<std::uint32_t> readings;
+        for (const std::uint32_t position : positionsOf(compiled.text(listed))) {
+            std::uint32_t first = 0, end = 0;
+            compiled.syllables(position, first, end);
+            if (end > first && !compiled.erhua()[end - 1])
+                readings.push_back(position);
+        }
+        return readings;
+    };
+    // The word's fitting readings, and the rank of its best shown one (kNone: none is shown).
+    constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    struct Word {
+        std::vector<std::pair<std::uint32_t, Fit>> readings;
+        std::uint32_t shownRank = kNone;
+    };
+    const auto wordAt = [&](std::uint32_t listed) {
+        Word word;
+        for (const std::uint32_t position : readingsOf(listed)) {
+            const Fit kind = fitOf(tailAt(position));
+            if (kind == Fit::None)
+                continue;
+            word.readings.emplace_back(position, kind);
+            const CompiledLexicon::Record record = compiled.record(position);
+            if (!Tags::fromBits(record.tags).hasAny(leaveOut))
+                word.shownRank = std::min(word.shownRank, record.rank);
+        }
+        return word;
+    };
+    const auto takeWord = [&](const Word& word) {
+        for (const auto& [position, kind] : word.readings)
+            collector.offer(position, compiled.record(position), kind);
+    };
+    const auto take = [&](const Range& range) {
+        if (range.from == From::Ending)
+            takeWord(wordAt(positionAt(range)));
+        else
+            takeReading(range, positionAt(range));
+    };
+
+    // The ranges merged best first (lowest rank first) until the collector is full. Without a
+    // limit, or with near fits, every candidate is looked at: the ranges are taken one after
+    // the other and the matches put in order at the end, which costs less than merging them.
+    if (!candidates.nearToo && limit > 0) {
+        // A word by last character waits under the best rank of any of its readings; once its
+        // readings are asked, it waits again under its best shown one's if that is worse, so
+        // the words come out in the order of the readings they are taken at.
+        struct Head {
+            std::uint32_t rank;
+            std::size_t range;
+            std::optional<Word> asked;
+            bool operator>(const Head& other) const { return rank > other.rank; }
+        };
+        const auto firstRank = [&](const Range& range) {
+            if (range.from == From::Bucket && range.at == compiled.bucketStart(range.bucket))
+                return compiled.bucketFirstRank(range.bucket);  // a summary: most buckets are only counted
+            if (range.from != From::Ending)
+                return compiled.record(positionAt(range)).rank;
+            std::uint32_t best = kNone;
+            for (const std::uint32_t position : readingsOf(positionAt(range)))
+                best = std::min(best, compiled.record(position).rank);
+            return best;
+        };
+        std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+        for (std::size_t i = 0; i < ranges.size(); ++i)
+            heads.push({firstRank(ranges[i]), i, std::nullopt});
+        while (!heads.empty() && !collector.full()) {
+            Head head = std::move(const_cast<Head&>(heads.top()));
+            heads.pop();
+            if (head.asked) {
+                takeWord(*head.asked);
+                continue;
+            }
+            Range& range = ranges[head.range];
+            if (range.from == From::Ending) {
+                Word word = wordAt(positionAt(range));
+                if (word.shownRank != kNone && word.shownRank > head.rank)
+                    heads.push({word.shownRank, head.range, std::move(word)});
+                else
+                    takeWord(word);
+            } else {
+                takeReading(range, positionAt(range));
+            }
+            if (++range.at < range.end)
+                heads.push({firstRank(range), head.range, std::nullopt});
+        }
+        // Words asked but not taken are matches beyond the limit.
+        for (; !heads.empty(); heads.pop())
+            if (heads.top().asked)
+                takeWord(*heads.top().asked);
+    }
+    // The rest counted, and searched for further readings of the words kept. With nothing to
+    // ask of a candidate, the lists' sizes and the compiled counts of the entries left out by
+    // default and of those that share their word give the count; only the latter are looked at.
+    for (Range& range : ranges) {
+        const bool countable = collector.full() && !fit && (leaveOut.empty() || leaveOut == kHiddenByDefault);
+        if (countable && range.from == From::Ending) {
+            const std::optional<std::uint32_t> tagged =
+                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.endingsLeftOutBetween(range.at, range.end);
+            if (tagged) {
+                collector.countUnseen(range.end - range.at - *tagged, *tagged);
+                continue;
+            }
+        }
+        if (countable && range.from == From::Bucket && syllablesWanted <= 2) {
+            // A bucket the merge did not take from is counted from its summary.
+            const bool whole = range.at == compiled.bucketStart(range.bucket);
+            const std::optional<std::uint32_t> tagged = leaveOut.empty() ? std::optional<std::uint32_t>(0)
+                : whole ? compiled.leftOutInBucket(range.bucket) : compiled.leftOutBetween(range.at, range.end);
+            const auto sharing = whole ? compiled.sharedInBucket(range.bucket) : compiled.sharedBetween(range.at, range.end);
+            if (tagged && sharing) {
+                std::uint32_t taggedSharing = 0;
+                for (std::uint32_t index = sharing->first; index < sharing->second; ++index) {
+                    const std::uint32_t position = compiled.sharedAt(index);
+                    taggedSharing += Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut);
+                    takeReading(range, position);
+                }
+                const std::uint32_t alone = range.end - range.at - (sharing->second - sharing->first);
+                const std::uint32_t taggedAlone = *tagged - std::min(*tagged, taggedSharing);
+                collector.countUnseen(alone - std::min(alone, taggedAlone), taggedAlone);
+                continue;
+            }
+        }
+        for (; range.at < range.end; ++range.at)
+            take(range);
+    }
+    Found found;
+    keep(collector.finish(found), found.matches);
+    return found;
+}
+
+}  // namespace rhymes
