@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "rhymes/line.h"
 #include "rhymes/near.h"
 
 #include <charconv>
@@ -71,22 +72,6 @@ bool parseNumber(std::string_view text, int lowest, int highest, int& value)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && value >= lowest && value <= highest;
-}
-
-// Nothing but spaces, tabs and ideographic spaces (U+3000, what a Chinese input method types).
-bool isBlank(std::string_view word)
-{
-    constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
-    std::size_t position = 0;
-    while (position < word.size()) {
-        if (word[position] == ' ' || word[position] == '\t')
-            ++position;
-        else if (word.substr(position, ideographicSpace.size()) == ideographicSpace)
-            position += ideographicSpace.size();
-        else
-            return false;
-    }
-    return true;
 }
 
 // The value of an option, given as --name=value or as the next argument.
@@ -219,8 +204,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         return result;
     }
     for (const std::string& word : options.words) {
-        if (isBlank(word)) {
-            result.error = "an empty WORD";
+        if (!rhymes::holdsCharacters(word)) {
+            result.error = "a WORD with nothing to look up: only blanks, line breaks or punctuation";
             return result;
         }
     }

@@ -103,6 +103,11 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
     out += answer.readings.empty() ? "]}" : "\n]}";
 }
 
+bool isControl(char32_t codePoint)
+{
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
 std::string markedPinyin(const std::vector<rhymes::Syllable>& syllables)
 {
     std::string text;
@@ -124,7 +129,8 @@ void appendByLength(std::string& out, const std::map<int, std::vector<const rhym
         int used = static_cast<int>(indent.size());
         bool first = true;
         for (const rhymes::Entry* entry : entries) {
-            const int entryWidth = rhymes::utf8::displayWidth(entry->text);
+            const std::string text = withoutControls(entry->text);
+            const int entryWidth = rhymes::utf8::displayWidth(text);
             if (!first && used + 1 + entryWidth > width) {
                 out += line + '\n';
                 line = indent;
@@ -135,7 +141,7 @@ void appendByLength(std::string& out, const std::map<int, std::vector<const rhym
                 line += ' ';
                 ++used;
             }
-            line += entry->text;
+            line += text;
             used += entryWidth;
             first = false;
         }
@@ -171,13 +177,32 @@ std::string jsonEnd(std::size_t count)
     return count == 1 ? "\n" : "\n]\n";
 }
 
+std::string withoutControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t start = position;
+        const char32_t codePoint = rhymes::utf8::next(text, position);
+        if (codePoint != rhymes::utf8::kInvalid && isControl(codePoint)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(codePoint));
+            out += escaped;
+        } else {
+            out += text.substr(start, position - start);
+        }
+    }
+    return out;
+}
+
 std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width)
 {
     std::string out;
+    const std::string input = withoutControls(answer.input);
+    const std::string compared = withoutControls(answer.compared);
     if (!answer.compared.empty())
-        out += answer.input + " → " + answer.compared + ", "
-            + std::string(rhymes::rhymeCountName(answer.comparedSyllables)) + '\n';
-    const std::string& shownInput = answer.compared.empty() ? answer.input : answer.compared;
+        out += input + " → " + compared + ", " + std::string(rhymes::rhymeCountName(answer.comparedSyllables)) + '\n';
+    const std::string& shownInput = answer.compared.empty() ? input : compared;
     for (const rhymes::Reading& reading : answer.readings) {
         if (&reading != &answer.readings.front())
             out += '\n';
@@ -216,7 +241,7 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }
     if (!answer.simplified.empty())
-        out = answer.input + " → " + answer.simplified + '\n' + out;
+        out = input + " → " + withoutControls(answer.simplified) + '\n' + out;
     return out;
 }
 
@@ -227,7 +252,7 @@ std::string plainText(const rhymes::Answer& answer)
     for (const rhymes::Reading& reading : answer.readings)
         for (const rhymes::Entry* entry : reading.matches)
             if (listed.insert(entry->text).second)
-                out += entry->text + '\n';
+                out += withoutControls(entry->text) + '\n';
     return out;
 }
 
