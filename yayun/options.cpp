@@ -54,12 +54,14 @@ Options:
   --version       the version
 
 A WORD in traditional characters (廣) is read as simplified (广) when the
-lexicon does not know it as typed; the answer shows what it was read as.
+lexicon does not know it as typed, in the characters the lexicon lacks only;
+the answer shows what it was read as.
 
 The human output wraps to the terminal's width (COLUMNS overrides it; 80 when
 stdout is not a terminal).
 
-Exit status: 0 done; 64 a bad option or value; 65 a malformed line in the
+Exit status: 0 done; 64 a bad option or value, or a WORD with nothing to look
+up (only blanks, line breaks or punctuation); 65 a malformed line in the
 lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon or
 a rhyme book cannot be read; 74 the answer could not be written (a full disk,
 a closed pipe).
