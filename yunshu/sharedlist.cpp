@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <utility>
+
 SharedList::SharedList(QSettings *settings, QString key)
     : settings(settings), key(std::move(key))
 {
