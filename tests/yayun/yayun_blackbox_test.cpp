@@ -152,8 +152,13 @@ TEST_P(Yayun, StatusAndOutput)
     const RunResult run = runYayun(row.name, row.args, row.columns);
     EXPECT_EQ(run.status, row.status) << run.err;
     EXPECT_EQ(run.out, streamText(row.out));
-    for (const std::string& part : row.err)
+    for (std::string part : row.err) {
+#ifdef YAYUN_WINE
+        // Looked for as the run's stderr is read, with its backslashes made slashes.
+        std::replace(part.begin(), part.end(), '\\', '/');
+#endif
         EXPECT_NE(run.err.find(streamText(part)), std::string::npos) << "stderr lacks \"" << part << "\":\n" << run.err;
+    }
     if (row.status == 0) {
         EXPECT_EQ(run.err, "");
     }
