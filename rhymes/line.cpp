@@ -34,13 +34,34 @@ bool isPunctuationOrBlank(char32_t codePoint)
     return false;
 }
 
+bool isVariationSelector(char32_t codePoint)
+{
+    return (codePoint >= 0xFE00 && codePoint <= 0xFE0F) || (codePoint >= 0xE0100 && codePoint <= 0xE01EF);
+}
+
+namespace {
+
+bool isSkipped(char32_t codePoint)
+{
+    return codePoint != utf8::kInvalid && (isPunctuationOrBlank(codePoint) || isVariationSelector(codePoint));
+}
+
+}  // namespace
+
+bool holdsCharacters(std::string_view text)
+{
+    for (std::size_t position = 0; position < text.size();)
+        if (!isSkipped(utf8::next(text, position)))
+            return true;
+    return false;
+}
+
 std::string withoutPunctuation(std::string_view text)
 {
     std::string kept;
     for (std::size_t position = 0; position < text.size();) {
         const std::size_t start = position;
-        const char32_t codePoint = utf8::next(text, position);
-        if (codePoint == utf8::kInvalid || !isPunctuationOrBlank(codePoint))
+        if (!isSkipped(utf8::next(text, position)))
             kept.append(text.substr(start, position - start));
     }
     return kept;
@@ -52,7 +73,7 @@ std::vector<std::string> splitLines(std::string_view text)
     std::string line;
     const auto endLine = [&] {
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first != std::string::npos)
+        if (holdsCharacters(line))
             lines.push_back(line.substr(first, line.find_last_not_of(" \t") - first + 1));
         line.clear();
     };

@@ -152,6 +152,30 @@ std::vector<std::vector<Syllable>> combine(const std::vector<std::vector<std::ve
     return result;
 }
 
+bool isKnown(const Lexicon& lexicon, std::string_view character)
+{
+    return !lexicon.readingsOf(character).empty();
+}
+
+// The word with the characters the lexicon lacks read as simplified. A character it knows stays
+// as typed, traditional or not: 乾 is qián, and 爇 is a character of its own, though the
+// conversion makes them 干 and 𦶟. A whole word the lexicon knows after the conversion keeps the
+// conversion's reading of the phrase (乾淨 -> 干净).
+std::string simplifiedWhereUnknown(const Lexicon& lexicon, const std::string& word)
+{
+    const std::vector<std::string_view> characters = utf8::characters(word);
+    if (std::all_of(characters.begin(), characters.end(),
+                    [&lexicon](std::string_view character) { return isKnown(lexicon, character); }))
+        return word;
+    std::string whole = toSimplified(word);
+    if (whole != word && !lexicon.readingsOf(whole).empty())
+        return whole;
+    std::string simplified;
+    for (const std::string_view character : characters)
+        simplified += isKnown(lexicon, character) ? std::string(character) : toSimplified(character);
+    return simplified;
+}
+
 const RhymeBooks& noBooks()
 {
     static const RhymeBooks books;
@@ -471,7 +495,7 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
             readings = lexicon.readingsOf(word);
         }
         if (readings.empty()) {
-            std::string simplified = toSimplified(word);
+            std::string simplified = simplifiedWhereUnknown(lexicon, word);
             if (simplified != word) {
                 result.simplified = simplified;
                 word = std::move(simplified);

@@ -83,8 +83,9 @@ inline constexpr std::size_t kMaxReadings = 16;
 // Han input: a whole word in the lexicon gives its readings, else each character's readings
 // (its single-character entries) combined; pinyin input gives exactly one reading. Punctuation
 // and blanks in Han input are skipped; a line of more than four characters is answered by its
-// last ones, as many as query.syllables says, else two. Han input
-// the lexicon does not know as typed is read as simplified first (traditional.h). Full-width
+// last ones, as many as query.syllables says, else two. Of Han input the lexicon does not know
+// as typed, the characters it lacks are read as simplified first (traditional.h); variation
+// selectors after a character are skipped. Full-width
 // ASCII (ｇｕａｎｇ１) and the ideographic space read as their ASCII forms. Linear in the input,
 // whatever it holds.
 // Under a classical scheme the answer has one reading per group of the input's last character

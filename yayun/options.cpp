@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "rhymes/line.h"
 #include "rhymes/near.h"
 
 #include <charconv>
@@ -53,12 +54,14 @@ Options:
   --version       the version
 
 A WORD in traditional characters (廣) is read as simplified (广) when the
-lexicon does not know it as typed; the answer shows what it was read as.
+lexicon does not know it as typed, in the characters the lexicon lacks only;
+the answer shows what it was read as.
 
 The human output wraps to the terminal's width (COLUMNS overrides it; 80 when
 stdout is not a terminal).
 
-Exit status: 0 done; 64 a bad option or value; 65 a malformed line in the
+Exit status: 0 done; 64 a bad option or value, or a WORD with nothing to look
+up (only blanks, line breaks or punctuation); 65 a malformed line in the
 lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon or
 a rhyme book cannot be read; 74 the answer could not be written (a full disk,
 a closed pipe).
@@ -71,22 +74,6 @@ bool parseNumber(std::string_view text, int lowest, int highest, int& value)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && value >= lowest && value <= highest;
-}
-
-// Nothing but spaces, tabs and ideographic spaces (U+3000, what a Chinese input method types).
-bool isBlank(std::string_view word)
-{
-    constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
-    std::size_t position = 0;
-    while (position < word.size()) {
-        if (word[position] == ' ' || word[position] == '\t')
-            ++position;
-        else if (word.substr(position, ideographicSpace.size()) == ideographicSpace)
-            position += ideographicSpace.size();
-        else
-            return false;
-    }
-    return true;
 }
 
 // The value of an option, given as --name=value or as the next argument.
@@ -219,8 +206,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         return result;
     }
     for (const std::string& word : options.words) {
-        if (isBlank(word)) {
-            result.error = "an empty WORD";
+        if (!rhymes::holdsCharacters(word)) {
+            result.error = "a WORD with nothing to look up: only blanks, line breaks or punctuation";
             return result;
         }
     }

@@ -108,6 +108,11 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
     out += answer.readings.empty() ? "]}" : "\n]}";
 }
 
+bool isControl(char32_t codePoint)
+{
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
 std::string markedPinyin(const std::vector<rhymes::Syllable>& syllables)
 {
     std::string text;
@@ -129,7 +134,8 @@ void appendByLength(std::string& out, const std::map<int, std::vector<const rhym
         int used = static_cast<int>(indent.size());
         bool first = true;
         for (const rhymes::Entry* entry : entries) {
-            const int entryWidth = rhymes::utf8::displayWidth(entry->text);
+            const std::string text = withoutControls(entry->text);
+            const int entryWidth = rhymes::utf8::displayWidth(text);
             if (!first && used + 1 + entryWidth > width) {
                 out += line + '\n';
                 line = indent;
@@ -140,7 +146,7 @@ void appendByLength(std::string& out, const std::map<int, std::vector<const rhym
                 line += ' ';
                 ++used;
             }
-            line += entry->text;
+            line += text;
             used += entryWidth;
             first = false;
         }
@@ -176,17 +182,37 @@ std::string jsonEnd(std::size_t count)
     return count == 1 ? "\n" : "\n]\n";
 }
 
+std::string withoutControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t start = position;
+        const char32_t codePoint = rhymes::utf8::next(text, position);
+        if (codePoint != rhymes::utf8::kInvalid && isControl(codePoint)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(codePoint));
+            out += escaped;
+        } else {
+            out += text.substr(start, position - start);
+        }
+    }
+    return out;
+}
+
 std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width)
 {
     std::string out;
+    const std::string input = withoutControls(answer.input);
+    const std::string compared = withoutControls(answer.compared);
     // Under a book a line answers its last character alone, which is no 单押 of a lyric.
     if (!answer.compared.empty())
-        out += answer.input + " → " + answer.compared + ", "
+        out += input + " → " + compared + ", "
             + (rhymes::isClassical(scheme) && answer.comparedSyllables == 1
                    ? std::string("its last character")
                    : std::string(rhymes::rhymeCountName(answer.comparedSyllables)))
             + '\n';
-    const std::string& shownInput = answer.compared.empty() ? answer.input : answer.compared;
+    const std::string& shownInput = answer.compared.empty() ? input : compared;
     for (const rhymes::Reading& reading : answer.readings) {
         if (&reading != &answer.readings.front())
             out += '\n';
@@ -225,7 +251,7 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
             out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }
     if (!answer.simplified.empty())
-        out = answer.input + " → " + answer.simplified + '\n' + out;
+        out = input + " → " + withoutControls(answer.simplified) + '\n' + out;
     return out;
 }
 
@@ -236,7 +262,7 @@ std::string plainText(const rhymes::Answer& answer)
     for (const rhymes::Reading& reading : answer.readings)
         for (const rhymes::Entry* entry : reading.matches)
             if (listed.insert(entry->text).second)
-                out += entry->text + '\n';
+                out += withoutControls(entry->text) + '\n';
     return out;
 }
 

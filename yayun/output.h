@@ -3,6 +3,7 @@
 #include "rhymes/query.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace yayun {
@@ -17,6 +18,10 @@ std::string jsonEnd(std::size_t count);
 // The answer for a reader: each reading with its groups and count, then its matches by
 // length, wrapped to fit the width.
 std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width = 80);
+
+// The text with its control characters (C0, DEL, C1) written out as \u001b, as JSON writes
+// them: a lexicon or a WORD can hold them, and a terminal would obey them.
+std::string withoutControls(std::string_view text);
 
 // The matching words alone, one a line, exact before near, each word once.
 std::string plainText(const rhymes::Answer& answer);

@@ -1,6 +1,8 @@
 #include "platform.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +66,12 @@ bool writeConsole(HANDLE console, std::wstring_view text)
 }  // namespace
 #endif
 
+namespace {
+
+bool lostReader = false;
+
+}  // namespace
+
 bool writeText(std::FILE* stream, std::string_view text)
 {
 #ifdef _WIN32
@@ -74,7 +82,30 @@ bool writeText(std::FILE* stream, std::string_view text)
     if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
         return std::fflush(stream) == 0 && writeConsole(handle, widened(text));
 #endif
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0)
+        return true;
+#ifdef _WIN32
+    // The C runtime reports a pipe whose reader has gone as EINVAL; the system's own code says which.
+    const DWORD error = GetLastError();
+    lostReader = errno == EPIPE || error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+#else
+    lostReader = errno == EPIPE;
+#endif
+    return false;
+}
+
+void surviveClosedPipes()
+{
+#ifndef _WIN32
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    // Windows has no SIGPIPE: a write to a closed pipe just fails.
+}
+
+bool readerGone()
+{
+    return lostReader;
 }
 
 bool stdoutIsTerminal()

@@ -14,6 +14,13 @@ namespace yayun::platform {
 // left as it was found; a file or a pipe gets the UTF-8 bytes everywhere.
 bool writeText(std::FILE* stream, std::string_view text);
 
+// A reader that stops reading (yayun 光 | head -1) must end yayun with the status its help names,
+// not a signal: writing to a closed pipe then fails instead of ending the process.
+void surviveClosedPipes();
+
+// Whether the last write that failed failed because its reader had gone, which needs no message.
+bool readerGone();
+
 bool stdoutIsTerminal();
 
 // The columns the human output may fill: COLUMNS when it holds a number, else the width of the

@@ -21,9 +21,10 @@ namespace {
 // Shown on a terminal unless --limit says otherwise: a screenful or two of the best matches.
 constexpr std::size_t kTerminalLimit = 60;
 
+// A message may quote a WORD or a file name: what they hold is shown, never done by the terminal.
 void complain(const std::string& message)
 {
-    yayun::platform::writeText(stderr, "yayun: " + message + "\n");
+    yayun::platform::writeText(stderr, "yayun: " + yayun::withoutControls(message) + "\n");
 }
 
 // Why a WORD has no reading, or empty if it has one.
@@ -47,7 +48,7 @@ std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, 
         constexpr std::size_t named = 5;
         std::string characters;
         for (std::size_t i = 0; i < answer.unknown.size() && i < named; ++i)
-            characters += answer.unknown[i];
+            characters += (i > 0 ? "、" : "") + answer.unknown[i];
         if (answer.unknown.size() > named)
             characters += " and " + std::to_string(answer.unknown.size() - named) + " more";
         return answer.input + ": no reading for " + characters + " in " + lexicon
@@ -69,6 +70,7 @@ bool writeAll(const std::string& text)
 
 int main(int argc, char* argv[])
 {
+    yayun::platform::surviveClosedPipes();
     const std::vector<std::string> arguments = yayun::platform::arguments(argc, argv);
     std::vector<const char*> words;
     for (const std::string& argument : arguments)
@@ -156,9 +158,11 @@ int main(int argc, char* argv[])
     if (options.json && failed)
         return kestrun::kExitDataError;
 
-    // Each answer is written as it is made and then dropped: memory stays that of one answer.
+    // Each answer is written as it is made and then dropped: memory stays that of one answer. A
+    // reader that has stopped reading (head) wants no more, and no message either.
     const auto cannotWrite = [] {
-        complain("cannot write the answer to standard output");
+        if (!yayun::platform::readerGone())
+            complain("cannot write the answer to standard output");
         return kestrun::kExitIoError;
     };
     std::size_t written = 0;

@@ -9,7 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSettings>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -18,11 +21,14 @@ const char *const kSettingsKey = "choices/words";
 }  // namespace
 
 ChoiceList::ChoiceList(QSettings *settings, QWidget *parent)
-    : QWidget(parent), settings(settings)
+    : QWidget(parent), saved(settings, QString::fromLatin1(kSettingsKey))
 {
     list = new QListWidget(this);
     list->setObjectName("choices");
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Measuring tens of thousands of words at once froze the window: they are laid out a batch
+    // at a time between events.
+    list->setLayoutMode(QListView::Batched);
     copyButton = new QPushButton(this);
     copyButton->setObjectName("copyChoices");
     saveButton = new QPushButton(this);
@@ -57,7 +63,7 @@ ChoiceList::ChoiceList(QSettings *settings, QWidget *parent)
     connect(copyKey, &QAction::triggered, this, &ChoiceList::copy);
     list->addAction(copyKey);
 
-    list->addItems(settings->value(kSettingsKey).toStringList());
+    list->addItems(saved.read());
     retranslate();
     enableButtons();
 }
@@ -85,23 +91,40 @@ QStringList ChoiceList::words() const
     return result;
 }
 
+namespace {
+
+// The words of more that list lacks, at its end, each once.
+void appendMissing(QStringList &list, const QStringList &more)
+{
+    // A set, not a search of the list: a whole answer of tens of thousands of words is added
+    // at once.
+    QSet<QString> present(list.cbegin(), list.cend());
+    for (const QString &word : more) {
+        if (!present.contains(word)) {
+            present.insert(word);
+            list << word;
+        }
+    }
+}
+
+}  // namespace
+
 int ChoiceList::add(const QStringList &words)
 {
-    QStringList present = this->words();
-    int added = 0;
-    for (const QString &word : words) {
-        if (present.contains(word))
-            continue;
-        list->addItem(word);
-        present << word;
-        ++added;
-    }
-    if (added > 0) {
-        list->scrollToBottom();
+    QStringList fresh;
+    appendMissing(fresh, words);
+    const QStringList present = this->words();
+    const QSet<QString> known(present.cbegin(), present.cend());
+    fresh.removeIf([&known](const QString &word) { return known.contains(word); });
+    if (!fresh.isEmpty()) {
+        // One insertion, one layout, however many words.
+        list->addItems(fresh);
+        saved.change([fresh](QStringList &kept) { appendMissing(kept, fresh); });
         remember();
+        list->scrollToBottom();
     }
     enableButtons();
-    return added;
+    return static_cast<int>(fresh.size());
 }
 
 void ChoiceList::copy()
@@ -146,24 +169,60 @@ void ChoiceList::save()
 
 void ChoiceList::removeChosen()
 {
-    const QList<QListWidgetItem *> chosen = list->selectedItems();
-    for (QListWidgetItem *item : chosen)
-        delete item;
-    if (!chosen.isEmpty())
-        remember();
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : list->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList removed;
+    for (const int row : rows)
+        removed << list->item(row)->text();
+    // A run of rows at a time, from the last: item by item, a whole list of thousands took
+    // minutes.
+    for (auto end = rows.end(); end != rows.begin();) {
+        auto start = end - 1;
+        while (start != rows.begin() && *(start - 1) == *start - 1)
+            --start;
+        list->model()->removeRows(*start, static_cast<int>(end - start));
+        end = start;
+    }
+    if (!removed.isEmpty())
+        forget(removed);
     enableButtons();
 }
 
 void ChoiceList::clearAll()
 {
+    const QStringList removed = words();
     list->clear();
-    remember();
+    forget(removed);
     enableButtons();
 }
 
+// Only the words this window took off: a word another window added meanwhile stays.
+void ChoiceList::forget(const QStringList &removed)
+{
+    saved.change([removed](QStringList &kept) {
+        const QSet<QString> gone(removed.cbegin(), removed.cend());
+        kept.removeIf([&gone](const QString &word) { return gone.contains(word); });
+    });
+    remember();
+}
+
+// Saved at once, so that nothing is lost without a clean close; the list then shows what
+// another window added or took off too.
 void ChoiceList::remember()
 {
-    settings->setValue(kSettingsKey, words());
+    showWords(saved.save());
+}
+
+void ChoiceList::showWords(const QStringList &words)
+{
+    if (words == this->words())
+        return;
+    list->clear();
+    list->addItems(words);
 }
 
 void ChoiceList::enableButtons()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sharedlist.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -8,7 +10,8 @@ class QPushButton;
 class QSettings;
 
 // The 选词 list: words the writer keeps aside while she searches on. It can be copied, saved as a
-// text file, and is kept with the settings, so nothing chosen is lost when the window closes.
+// text file, and is kept with the settings, so nothing chosen is lost when the window closes; two
+// windows open at once keep each other's words.
 class ChoiceList : public QWidget
 {
     Q_OBJECT
@@ -18,7 +21,8 @@ public:
     explicit ChoiceList(QSettings *settings, QWidget *parent = nullptr);
 
     QStringList words() const;
-    // Adds the words not on the list yet, at its end; returns how many were new.
+    // Adds the words not on the list yet, at its end, all at once however many; returns how many
+    // were new.
     int add(const QStringList &words);
     // Writes the words, one a line, in UTF-8; false with the reason in error if it cannot.
     bool saveTo(const QString &path, QString *error) const;
@@ -33,10 +37,12 @@ private:
     void save();
     void removeChosen();
     void clearAll();
+    void forget(const QStringList &removed);
     void remember();
+    void showWords(const QStringList &words);
     void enableButtons();
 
-    QSettings *settings;
+    SharedList saved;
     QListWidget *list = nullptr;
     QPushButton *copyButton = nullptr;
     QPushButton *saveButton = nullptr;

@@ -35,6 +35,13 @@ QString Problems::pattern(const QString &typed)
     return tr("“%1” is not a pattern: type 平, 仄 or 中 (either) for each character, or p, z and x.").arg(typed);
 }
 
+QString Problems::patternAgainstLength(int places, const QString &lengthChosen)
+{
+    return tr("The pattern has %n place(s) but the length asks for %1: no word fits both. Change one of them.",
+              nullptr, places)
+        .arg(lengthChosen);
+}
+
 QString Problems::input(const rhymes::Answer &answer, const QString &lexiconPath)
 {
     const QString typed = quoted(QString::fromStdString(answer.input));

@@ -18,6 +18,9 @@ public:
     static QString rhymeBooks(const rhymes::LexiconError &error);
     // The pattern field holds something other than 平仄中 or pzx.
     static QString pattern(const QString &typed);
+    // A pattern of places for words of another length than the one chosen (lengthChosen: the
+    // length box's text), which no word can fit.
+    static QString patternAgainstLength(int places, const QString &lengthChosen);
     // Empty when the answer can be shown.
     static QString input(const rhymes::Answer &answer, const QString &lexiconPath);
     // The input as a message quotes it: a pasted page is cut short, so no message outgrows the window.

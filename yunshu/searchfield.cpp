@@ -19,8 +19,31 @@ SearchField::SearchField(QWidget *parent)
     view()->setTextElideMode(Qt::ElideMiddle);
     lineEdit()->setClearButtonEnabled(true);
     lineEdit()->setMaxLength(MaxInputLength);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &SearchField::inputChanged);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SearchField::takeText);
     connect(lineEdit(), &QLineEdit::returnPressed, this, &SearchField::inputConfirmed);
+}
+
+// The length limit counts UTF-16 units, so a paste cut there may end in the first half of a
+// character beyond the BMP (𠀀), which would show as �: that half goes too.
+void SearchField::takeText(const QString &text)
+{
+    qsizetype half = -1;
+    for (qsizetype i = 0; i < text.size() && half < 0; ++i)
+        if (text.at(i).isHighSurrogate() && (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()))
+            half = i;
+    cutHalf = half >= 0 || (cutHalf && text.size() >= MaxInputLength - 1);
+    if (half >= 0) {
+        // Setting the text again comes back here with the whole characters.
+        lineEdit()->setText(QString(text).remove(half, 1));
+        lineEdit()->setCursorPosition(static_cast<int>(half));
+        return;
+    }
+    emit inputChanged(text);
+}
+
+bool SearchField::isFull() const
+{
+    return input().size() >= MaxInputLength || cutHalf;
 }
 
 QString SearchField::input() const

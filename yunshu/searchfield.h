@@ -16,10 +16,17 @@ public:
     explicit SearchField(QWidget *parent = nullptr);
 
     QString input() const;
+    // Whether the field holds as much as it takes, so that a paste may have been cut.
+    bool isFull() const;
     // Replaces the drop-down's items and leaves the text being typed alone.
     void setHistory(const QStringList &inputs);
 
 signals:
     void inputChanged(const QString &input);
     void inputConfirmed();  // Enter in the field
+
+private:
+    void takeText(const QString &text);
+
+    bool cutHalf = false;  // the last paste was cut before half a character
 };

@@ -33,7 +33,7 @@ RememberedState readRemembered(QSettings &settings)
     state.options.length = count(settings.value("options/length"), rhymes::kMaxChosenLength);
     state.options.includeTagged = settings.value("options/allWords", false).toBool();
     state.options.near = settings.value("options/near", false).toBool();
-    state.history = settings.value("history/inputs").toStringList();
+    state.history = settings.value(HistoryKey).toStringList();
     if (const auto pattern = rhymes::parsePattern(settings.value("options/pattern").toString().toStdString()))
         state.options.pattern = *pattern;
     state.toneMarks = settings.value("view/toneMarks", false).toBool();
@@ -49,12 +49,7 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/length", state.options.length);
     settings.setValue("options/allWords", state.options.includeTagged);
     settings.setValue("options/near", state.options.near);
-    writeHistory(settings, state.history);
+    settings.setValue(HistoryKey, state.history);
     settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
     settings.setValue("view/toneMarks", state.toneMarks);
-}
-
-void writeHistory(QSettings &settings, const QStringList &history)
-{
-    settings.setValue("history/inputs", history);
 }

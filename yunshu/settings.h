@@ -17,6 +17,8 @@ struct RememberedState
     bool toneMarks = false;
 };
 
+// Where the history is kept; the windows save it as a SharedList.
+inline constexpr char HistoryKey[] = "history/inputs";
+
 RememberedState readRemembered(QSettings &settings);
 void writeRemembered(QSettings &settings, const RememberedState &state);
-void writeHistory(QSettings &settings, const QStringList &history);

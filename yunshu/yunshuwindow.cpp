@@ -48,7 +48,8 @@ constexpr std::size_t MaxAnsweredLines = 40;
 }  // namespace
 
 YunshuWindow::YunshuWindow(const QString &lexiconPath, QSettings *settings, QWidget *parent)
-    : QMainWindow(parent), lexiconPath(QFileInfo(lexiconPath).absoluteFilePath()), settings(settings)
+    : QMainWindow(parent), lexiconPath(QFileInfo(lexiconPath).absoluteFilePath()), settings(settings),
+      historyChanges(settings, QString::fromLatin1(HistoryKey))
 {
     buildWidgets();
     createActions();
@@ -291,6 +292,9 @@ void YunshuWindow::search()
     QStringList troubles;
     if (!options->patternValid()) {
         troubles << Problems::pattern(options->pattern->text());
+    } else if (!query.pattern.empty() && query.length > 0 && query.length != static_cast<int>(query.pattern.size())) {
+        troubles << Problems::patternAgainstLength(static_cast<int>(query.pattern.size()),
+                                                   options->length->currentText());
     } else if (rhymes::isClassical(query.scheme) && !booksProblem.isEmpty()) {
         troubles << booksProblem;
     } else {
@@ -379,7 +383,7 @@ void YunshuWindow::showAll(int row)
 // The status bar's word on a search; a paste cut short by the field is said with it.
 void YunshuWindow::say(const QString &message)
 {
-    if (searchField->input().size() < SearchField::MaxInputLength)
+    if (!searchField->isFull())
         statusBar()->showMessage(message);
     else
         statusBar()->showMessage(tr("%1  (the field keeps the first %2 characters of a paste)")
@@ -436,25 +440,23 @@ void YunshuWindow::copyChosenWords()
 void YunshuWindow::remember()
 {
     shownLongEnough->stop();
-    if (!history.add(searchField->input()))
+    const QString input = searchField->input();
+    if (!history.add(input))
         return;
-    searchedHere << searchField->input().trimmed();
+    historyChanges.change([input](QStringList &inputs) {
+        History merged(inputs);
+        merged.add(input);
+        inputs = merged.inputs();
+    });
     saveHistory();
 }
 
-// Another window may have saved its searches since this one read the file: they are read again
-// and this window's searches go on top of them, rather than this window's list over them.
+// Another window may have saved its searches since this one read the file: this window's go on
+// top of them, rather than this window's list over them.
 void YunshuWindow::saveHistory()
 {
-    settings->sync();
-    History merged(readRemembered(*settings).history);
-    for (const QString &input : std::as_const(searchedHere))
-        merged.add(input);
-    searchedHere.clear();
-    history = merged;
+    history = History(historyChanges.save());
     searchField->setHistory(history.inputs());
-    writeHistory(*settings, history.inputs());
-    settings->sync();
     reportUnsaved();
 }
 

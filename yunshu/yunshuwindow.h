@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history.h"
+#include "sharedlist.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 
@@ -87,6 +88,7 @@ private:
     rhymes::RhymeBooks books;  // empty when they could not be read
     QString booksProblem;      // why, shown under the classical schemes
     History history;
+    SharedList historyChanges;  // this window's searches since the last save
 
     SearchField *searchField = nullptr;
     OptionsBar *options = nullptr;
@@ -97,7 +99,6 @@ private:
     ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
     QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done
-    QStringList searchedHere;           // this window's searches since the last save, oldest first
     bool toldUnsaved = false;
     std::set<std::string> linesShownWhole;  // lines of this input whose show-all row was pressed
 };

@@ -4,9 +4,11 @@
 #include "rhymes/classical.h"
 #include "rhymes/query.h"
 #include "rhymes/traditional.h"
+#include "pinyin_text.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -251,6 +253,94 @@ TEST_P(Traditional, IsReadAsSimplified)
 }
 
 INSTANTIATE_TEST_SUITE_P(Classical, Traditional, testing::ValuesIn(kTraditional),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard characters that the traditional-to-simplified conversion turns into others (乾 -> 干)
+// or into characters no lexicon has (爇 -> 𦶟), with their own readings; the conversion's
+// results that are characters of their own are in the lexicon with theirs.
+struct KnownCharacter {
+    const char* character;
+    const char* pinyin;
+};
+
+const KnownCharacter kKnownCharacters[] = {
+    {"乾", "qian2"}, {"剋", "kei1"},  {"吒", "zha1"}, {"夥", "huo3"}, {"徵", "zhi3"},
+    {"於", "wu1"},   {"昇", "sheng1"}, {"氾", "fan4"}, {"甦", "su1"},  {"甯", "ning4"},
+    {"祕", "bi4"},   {"脩", "xiu1"},  {"苧", "ning2"}, {"蒐", "sou1"}, {"薹", "tai2"},
+    {"釐", "xi1"},   {"陞", "sheng1"}, {"麽", "mo2"},  {"爇", "ruo4"}, {"薳", "wei3"},
+};
+
+const rhymes::Lexicon& knownCharactersLexicon()
+{
+    static const rhymes::Lexicon loaded = [] {
+        std::string text = "光\tguang1\t900\n场\tchang3\t800\n阳\tyang2\t700\n干净\tgan1 jing4\t600\n"
+                           "干\tgan1\t500\n克\tke4\t500\n咤\tzha4\t50\n伙\thuo3\t500\n征\tzheng1\t500\n"
+                           "于\tyu2\t500\n升\tsheng1\t500\n泛\tfan4\t500\n苏\tsu1\t500\n宁\tning2\t500\n"
+                           "秘\tmi4\t500\n修\txiu1\t500\n苎\tzhu4\t50\n搜\tsou1\t500\n苔\ttai2\t500\n"
+                           "厘\tli2\t500\n么\tyao1\t500\n";
+        for (const KnownCharacter& known : kKnownCharacters)
+            text += std::string(known.character) + "\t" + known.pinyin + "\t10\n";
+        auto parsed = rhymes::Lexicon::parse(text, "known.txt");
+        if (const auto* error = std::get_if<rhymes::LexiconError>(&parsed))
+            ADD_FAILURE() << error->file << ":" << error->line << ": " << error->reason;
+        return std::get<rhymes::Lexicon>(std::move(parsed));
+    }();
+    return loaded;
+}
+
+std::string firstReading(const rhymes::Answer& answer)
+{
+    return answer.readings.empty() ? std::string() : numberedText(answer.readings.front().pinyin);
+}
+
+// A character the lexicon has is read as itself, alone and in a word the lexicon lacks, where
+// the word as a whole used to be converted: 光乾 was read 光干.
+TEST(Traditional, KnownCharactersAreReadAsTyped)
+{
+    for (const KnownCharacter& known : kKnownCharacters) {
+        for (const std::string& input : {std::string(known.character), "光" + std::string(known.character)}) {
+            const rhymes::Answer answer = rhymes::answer(knownCharactersLexicon(), input, rhymes::Query());
+            EXPECT_EQ(answer.simplified, "") << input;
+            EXPECT_EQ(answer.unknown, std::vector<std::string>()) << input;
+            const std::string expected = (input.size() > 3 ? "guang1 " : "") + std::string(known.pinyin);
+            EXPECT_EQ(firstReading(answer), expected) << input;
+        }
+    }
+}
+
+struct ConvertedCase {
+    const char* name;
+    const char* input;
+    const char* simplified;
+    const char* pinyin;  // of the first reading
+};
+
+const ConvertedCase kConverted[] = {
+    {"unknown_character", "陽", "阳", "yang2"},
+    {"only_the_unknown_one_of_two", "乾陽", "乾阳", "qian2 yang2"},
+    {"beside_one_the_conversion_would_change", "场爇陽", "场爇阳", "chang3 ruo4 yang2"},
+    {"a_known_word_as_a_whole", "乾淨", "干净", "gan1 jing4"},
+};
+
+void PrintTo(const ConvertedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TraditionalWhereUnknown : public testing::TestWithParam<ConvertedCase> {};
+
+TEST_P(TraditionalWhereUnknown, IsReadAsSimplified)
+{
+    if (!rhymes::convertsTraditional())
+        GTEST_SKIP() << "this build has no OpenCC";
+    const ConvertedCase& row = GetParam();
+    const rhymes::Answer answer = rhymes::answer(knownCharactersLexicon(), row.input, rhymes::Query());
+    EXPECT_EQ(answer.simplified, row.simplified);
+    EXPECT_EQ(answer.unknown, std::vector<std::string>());
+    EXPECT_EQ(firstReading(answer), row.pinyin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classical, TraditionalWhereUnknown, testing::ValuesIn(kConverted),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Classical, PatternParsing)

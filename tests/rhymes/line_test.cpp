@@ -34,6 +34,9 @@ void PrintTo(const LineCase& row, std::ostream* out)
 const LineCase kLines[] = {
     {"punctuation_around_a_word", "「光明」！", 0, "guang1 ming2", {"江阳", "中东"}, "", 6},
     {"fullwidth_comma_and_ideographic_space", "光，\xE3\x80\x80明", 0, "guang1 ming2", {"江阳", "中东"}, "", 6},
+    // Variation selectors ask for another glyph of the character before them, one of each range.
+    {"variation_selectors_after_characters", "光\xEF\xB8\x80明\xF3\xA0\x84\x80", 0, "guang1 ming2", {"江阳", "中东"}, "",
+     6},
     {"five_characters_compare_the_last_two", "床前明光明", 0, "guang1 ming2", {"江阳", "中东"}, "光明", 6},
     {"a_long_line_with_commas", "我爱，床前。天堂、长城光明！", 0, "guang1 ming2", {"江阳", "中东"}, "光明", 6},
     {"syllables_still_decide", "我爱床前地方性", 3, "di4 fang1 xing4", {"一七", "江阳", "中东"}, "地方性", 1},
@@ -67,6 +70,17 @@ TEST(Line, PastedTextIsCutIntoLines)
     EXPECT_EQ(rhymes::splitLines("床前明月光，\r\n  疑是地上霜。\n\n \t\n举头望明月\xE2\x80\xA8低头思故乡"),
               (std::vector<std::string>{"床前明月光，", "疑是地上霜。", "举头望明月", "低头思故乡"}));
     EXPECT_TRUE(rhymes::splitLines("\n \n").empty());
+}
+
+// Blanks of every kind, punctuation and variation selectors alone leave nothing to look up.
+TEST(Line, LinesWithoutCharactersAreDropped)
+{
+    EXPECT_EQ(rhymes::splitLines("——\n光明\xE2\x80\xA9，。\xE3\x80\x80\n\xEF\xB8\x8F\n\xE2\x80\xA8"),
+              std::vector<std::string>{"光明"});
+    for (const char* nothing : {"", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE3\x80\x80", "，。！", "\xEF\xB8\x80", " \t\r\n"})
+        EXPECT_FALSE(rhymes::holdsCharacters(nothing)) << nothing;
+    for (const char* something : {"光", "g", "\xB9", "\x01"})
+        EXPECT_TRUE(rhymes::holdsCharacters(something)) << something;
 }
 
 TEST(Line, RhymeCountNames)

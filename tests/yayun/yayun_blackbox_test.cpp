@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +26,8 @@ const std::string kFixture = std::string(YAYUN_TEST_DATA) + "/words.txt";
 const std::string kTagged = std::string(YAYUN_TEST_DATA) + "/tagged-words.txt";
 const std::string kMalformed = std::string(YAYUN_TEST_DATA) + "/malformed-words.txt";
 const std::string kNasals = std::string(YAYUN_TEST_DATA) + "/nasals.txt";
+// Words holding an escape and a C1 control character.
+const std::string kControls = std::string(YAYUN_TEST_DATA) + "/control-words.txt";
 // A lexicon with the two rhyme books beside it.
 const std::string kClassical = std::string(YAYUN_TEST_DATA) + "/classical/words.txt";
 
@@ -148,8 +152,13 @@ TEST_P(Yayun, StatusAndOutput)
     const RunResult run = runYayun(row.name, row.args, row.columns);
     EXPECT_EQ(run.status, row.status) << run.err;
     EXPECT_EQ(run.out, streamText(row.out));
-    for (const std::string& part : row.err)
+    for (std::string part : row.err) {
+#ifdef YAYUN_WINE
+        // Looked for as the run's stderr is read, with its backslashes made slashes.
+        std::replace(part.begin(), part.end(), '\\', '/');
+#endif
         EXPECT_NE(run.err.find(streamText(part)), std::string::npos) << "stderr lacks \"" << part << "\":\n" << run.err;
+    }
     if (row.status == 0) {
         EXPECT_EQ(run.err, "");
     }
@@ -179,7 +188,7 @@ const YayunCase kCases[] = {
     {"all_with_value", {"--all=yes", "光"}, 64, "", {"yayun: --all takes no value\n", kUsage}},
     {"option_without_value", {"光", "--lexicon"}, 64, "", {"yayun: --lexicon needs a value\n", kUsage}},
     {"flag_with_value", {"--json=yes", "光"}, 64, "", {"yayun: --json takes no value\n", kUsage}},
-    {"empty_word", {"--lexicon", kFixture, ""}, 64, "", {"yayun: an empty WORD\n"}},
+    {"empty_word", {"--lexicon", kFixture, ""}, 64, "", {"yayun: a WORD with nothing to look up: only blanks, line breaks or punctuation\n"}},
     {"lexicon_missing", {"--lexicon", "no-such-words.txt", "光"}, 66, "",
      {"yayun: cannot read no-such-words.txt: No such file or directory (give a words file with --lexicon FILE)\n"}},
     {"lexicon_is_a_folder", {"--lexicon", YAYUN_TEST_DATA, "光"}, 66, "",
@@ -202,14 +211,38 @@ const YayunCase kCases[] = {
     {"pinyin_mixed_with_han", {"--lexicon", kFixture, "guang1明"}, 65, "",
      {"yayun: guang1明: mixes pinyin and Han characters (give the WORD in one of them, e.g. 光明 or "
       "\"guang1 ming2\")\n"}},
-    {"ideographic_space_alone", {"--lexicon", kFixture, "\u3000"}, 64, "", {"yayun: an empty WORD\n"}},
+    {"ideographic_space_alone", {"--lexicon", kFixture, "\u3000"}, 64, "", {"yayun: a WORD with nothing to look up"}},
+    // Nothing to look up is a mistake in the command, whatever the output: no empty document, no 0.
+    {"line_break_alone_in_json", {"--lexicon", kFixture, "--json", "\n"}, 64, "", {"yayun: a WORD with nothing to look up"}},
+    {"line_separator_alone", {"--lexicon", kFixture, "\u2028"}, 64, "", {"yayun: a WORD with nothing to look up"}},
+    {"paragraph_separator_and_crlf", {"--lexicon", kFixture, "--plain", "\u2029\r\n"}, 64, "",
+     {"yayun: a WORD with nothing to look up"}},
+    {"punctuation_alone", {"--lexicon", kFixture, "--json", "光", "，。！"}, 64, "", {"yayun: a WORD with nothing to look up"}},
+    {"variation_selector_alone", {"--lexicon", kFixture, "\uFE0F"}, 64, "", {"yayun: a WORD with nothing to look up"}},
     {"unknown_line_names_only_its_end", {"--lexicon", kFixture, "龘𠀀甲乙丙丁戊己庚辛壬癸"}, 65, "",
-     {"yayun: 龘𠀀甲乙丙丁戊己庚辛壬癸: no reading for 壬癸 in "}},
+     {"yayun: 龘𠀀甲乙丙丁戊己庚辛壬癸: no reading for 壬、癸 in "}},
+    {"unknown_characters_named_apart", {"--lexicon", kFixture, "鸟龘"}, 65, "", {"yayun: 鸟龘: no reading for 鸟、龘 in "}},
+    {"control_character_in_a_word_shown_escaped", {"--lexicon", kFixture, "光\x01"}, 65, "",
+     {"yayun: 光\\u0001: no reading for \\u0001 in "}},
     {"full_width_pinyin_reads_as_pinyin", {"--lexicon", kFixture, "--length", "2", "ｇｕａｎｇ１"}, 0,
      "ｇｕａｎｇ１  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}},
     {"version", {"--version"}, 0, "yayun " YAYUN_VERSION "\n", {}},
+    // U+FE00 and U+E0100 ask for another glyph of the character before them.
+    {"variation_selectors_read_as_their_characters", {"--lexicon", kFixture, "--length", "2", "光\uFE00", "光\U000E0100"}, 0,
+     "光\uFE00  guāng  十三辙: 江阳  5 matches\n"
+     "   2 阳光 辉煌 天堂 向往 行长\n"
+     "\n"
+     "光\U000E0100  guāng  十三辙: 江阳  5 matches\n"
+     "   2 阳光 辉煌 天堂 向往 行长\n",
+     {}},
+    {"lexicon_controls_escaped", {"--lexicon", kControls, "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  2 matches\n"
+     "   2 \\u001b阳 \\u009b光\n",
+     {}},
+    {"lexicon_controls_escaped_plain", {"--lexicon", kControls, "--plain", "--length", "2", "光"}, 0,
+     "\\u001b阳\n\\u009b光\n", {}},
     {"grouped_by_length", {"--lexicon", kFixture, "--length", "2", "光"}, 0,
      "光  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
@@ -592,6 +625,37 @@ TEST(YayunRun, ProgramsCompilingAtOnceAnswerAlike)
     // And the next run, from that compiled form, answers the same.
     ASSERT_EQ(runIn(folder, (folder / "cache").string(), yayun + " > again.json"), 0);
     EXPECT_EQ(readFile(folder / "again.json"), expected);
+}
+
+// A reader that has stopped reading (yayun 光 | head -1, a closed pager) ends yayun with the
+// status its help names for a closed pipe, quietly, not by a signal. The pipe's reading end is
+// closed before yayun starts, so its first write meets no reader.
+TEST(YayunRun, ClosedPipeIs74Quietly)
+{
+    for (const char* json : {"--plain", "--json"}) {
+        const fs::path folder = freshFolder("yayun-closed-pipe");
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(ends[1], STDOUT_FILENO);
+            const int err = open((folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(err, STDERR_FILENO);
+            close(ends[0]);
+            close(ends[1]);
+            execl(YAYUN_PATH, "yayun", "--lexicon", kFixture.c_str(), json, "光", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[0]);
+        close(ends[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << json << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 74) << json;
+        EXPECT_EQ(readFile(folder / "err.txt"), "") << json;
+        fs::remove_all(folder);
+    }
 }
 
 // An edited lexicon is answered from its new lines, and a damaged compiled form is replaced.

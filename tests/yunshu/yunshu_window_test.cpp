@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QComboBox>
@@ -94,10 +95,13 @@ private slots:
     void longInputNeverWidensTheWindow_data();
     void longInputNeverWidensTheWindow();
     void manyUnknownCharactersAreNamedBriefly();
+    void aPastedPageIsCutAndSaid_data();
     void aPastedPageIsCutAndSaid();
+    void patternAgainstTheLengthIsSaid();
     void inputProblemsHaveTheirReason_data();
     void inputProblemsHaveTheirReason();
     void twoWindowsKeepEachOthersHistory();
+    void twoWindowsKeepEachOthersChoices();
     void answerShownForASecondIsKept();
     void unwritableSettingsAreSaidOnce();
     void onlyTheShippedLexiconAsksForAReinstall();
@@ -110,6 +114,7 @@ private slots:
     void pinyinRowSetsOffTheRhymingSyllables();
     void pinyinRowCanBeHidden();
     void choiceListKeepsWordsWhileSearchingOn();
+    void aWholeLargeAnswerGoesOnAndOffTheChoicesAtOnce();
     void aLargeAnswerShowsItsBestWordsAndOffersTheRest();
     void showAllBringsEveryWordInPlace_data();
     void showAllBringsEveryWordInPlace();
@@ -1064,14 +1069,28 @@ void YunshuWindowTest::manyUnknownCharactersAreNamedBriefly()
     QVERIFY(window->statusBar()->currentMessage().size() < 400);
 }
 
+void YunshuWindowTest::aPastedPageIsCutAndSaid_data()
+{
+    QTest::addColumn<QString>("paste");
+    QTest::addColumn<QString>("kept");
+    const QString page = QString(SearchField::MaxInputLength, QChar(u'光'));
+    QTest::newRow("a page of one character") << QString(5000, QChar(u'光')) << page;
+    // 𠀀 is two UTF-16 units, and the limit falls between them: the field keeps none of it.
+    const QString before = QString(SearchField::MaxInputLength - 1, QChar(u'光'));
+    QTest::newRow("a character beyond the BMP at the cut") << before + QString::fromUcs4(U"𠀀") + page << before;
+}
+
 void YunshuWindowTest::aPastedPageIsCutAndSaid()
 {
+    QFETCH(QString, paste);
+    QFETCH(QString, kept);
     window->show();
-    QGuiApplication::clipboard()->setText(QString(5000, QChar(u'光')));
+    QGuiApplication::clipboard()->setText(paste);
     QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
     field->lineEdit()->paste();
     QVERIFY(answered.count() > 0 || answered.wait(2000));
-    QCOMPARE(field->input(), QString(SearchField::MaxInputLength, QChar(u'光')));
+    QCOMPARE(field->input(), kept);
+    QCOMPARE(field->lineEdit()->text(), kept);
     const QString said = window->statusBar()->currentMessage();
     QVERIFY2(said.endsWith(QStringLiteral("(the field keeps the first %1 characters of a paste)")
                                .arg(SearchField::MaxInputLength)),
@@ -1088,6 +1107,8 @@ void YunshuWindowTest::inputProblemsHaveTheirReason_data()
         << "“guang1明” mixes pinyin and Han characters: type 光明 or guang1 ming2.";
     QTest::newRow("full-width pinyin") << "ｇｕａｎｇ１" << QString();
     QTest::newRow("ideographic space alone") << "\u3000" << QString();
+    QTest::newRow("punctuation alone") << "，。！" << QString();
+    QTest::newRow("variation selector after a character") << "光\uFE00" << QString();
 }
 
 void YunshuWindowTest::inputProblemsHaveTheirReason()
@@ -1100,8 +1121,24 @@ void YunshuWindowTest::inputProblemsHaveTheirReason()
     QVERIFY(answered.count() > 0 || answered.wait(2000));
     auto *shown = child<QLabel>("problem");
     QCOMPARE(shown->isVisible() ? shown->text() : QString(), problem);
-    if (input == "ｇｕａｎｇ１")
+    if (input == "ｇｕａｎｇ１" || input == "光\uFE00")
         QVERIFY(model->wordCount() > 0);
+}
+
+// yayun refuses the two together (64); the window says the same rather than "0 matches".
+void YunshuWindowTest::patternAgainstTheLengthIsSaid()
+{
+    type("光");
+    QVERIFY(model->wordCount() > 0);
+    child<QComboBox>("length")->setCurrentIndex(7);
+    child<QLineEdit>("pattern")->setText(QString(16, QChar(u'中')));
+    const QString expected = "The pattern has 16 places but the length asks for 7 characters: no word fits both. "
+                             "Change one of them.";
+    QCOMPARE(model->wordCount(), 0);
+    QCOMPARE(child<QLabel>("problem")->text(), expected);
+    QCOMPARE(window->statusBar()->currentMessage(), expected);
+    child<QLineEdit>("pattern")->setText(QString(7, QChar(u'中')));
+    QVERIFY(child<QLabel>("problem")->isHidden());
 }
 
 // Two windows, each with its own settings object on the same file, as two processes have.
@@ -1121,6 +1158,38 @@ void YunshuWindowTest::twoWindowsKeepEachOthersHistory()
     otherSettings.sync();
     QSettings reread(folder.filePath("settings.ini"), QSettings::IniFormat);
     QCOMPARE(reread.value("history/inputs").toStringList(), (QStringList{"ming2", "guang1"}));
+}
+
+// Two windows add to and take from their 选词 lists: each saves its own changes on top of the
+// other's, never its whole list over them.
+void YunshuWindowTest::twoWindowsKeepEachOthersChoices()
+{
+    QSettings otherSettings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    YunshuWindow other(fixtureLexicon, &otherSettings);
+    auto *mine = child<ChoiceList>("choiceList");
+    auto *theirs = other.findChild<ChoiceList *>("choiceList");
+    QVERIFY(mine && theirs);
+    QCOMPARE(mine->add({"上", "光明"}), 2);
+    QCOMPARE(theirs->add({"也"}), 1);
+    // Each shows the other's word from its next change on.
+    QCOMPARE(theirs->words(), (QStringList{"上", "光明", "也"}));
+    theirs->findChild<QListWidget *>("choices")->setCurrentRow(1);
+    theirs->findChild<QPushButton *>("removeChoices")->click();
+    QCOMPARE(mine->add({"中"}), 1);
+    QCOMPARE(mine->words(), (QStringList{"上", "也", "中"}));
+    window->close();
+    other.close();
+    otherSettings.sync();
+    QSettings reread(folder.filePath("settings.ini"), QSettings::IniFormat);
+    QCOMPARE(reread.value("choices/words").toStringList(), (QStringList{"上", "也", "中"}));
+
+    // Clearing takes off what the window showed, not what the other added since.
+    QCOMPARE(theirs->add({"星"}), 1);
+    child<QPushButton>("clearChoices")->click();
+    QCOMPARE(mine->words(), QStringList{"星"});
+    other.close();
+    reread.sync();
+    QCOMPARE(reread.value("choices/words").toStringList(), QStringList{"星"});
 }
 
 void YunshuWindowTest::answerShownForASecondIsKept()
@@ -1341,6 +1410,42 @@ void YunshuWindowTest::choiceListKeepsWordsWhileSearchingOn()
     child<QPushButton>("removeChoices")->click();
     QCOMPARE(child<ChoiceList>("choiceList")->words(), QStringList{"放光明"});
     QCOMPARE(settings->value("choices/words").toStringList(), QStringList{"放光明"});
+}
+
+// All the words of a large answer (66,496 rhyme with 光 in the shipped lexicon) go to the list in
+// one step that leaves the window answering at once, and are taken off as fast: word by word, each
+// searched for in the list and each laid out, they took six seconds and more.
+void YunshuWindowTest::aWholeLargeAnswerGoesOnAndOffTheChoicesAtOnce()
+{
+    QStringList words;
+    for (char32_t character = 0x4E00; character < 0x4E00 + 66496 / 2; ++character)
+        words << QString::fromUcs4(&character, 1) + "光" << QString::fromUcs4(&character, 1) + "上";
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *choices = child<ChoiceList>("choiceList");
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(choices->add(words), 66496);
+    QCOMPARE(choices->add(words), 0);
+    // Until the window takes the next event: what the user waits for.
+    bool free = false;
+    QTimer::singleShot(0, window.get(), [&free] { free = true; });
+    QTRY_VERIFY(free);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QCOMPARE(choices->words(), words);
+    QCOMPARE(settings->value("choices/words").toStringList(), words);
+
+    // And taken off at once: row by row, that took minutes.
+    auto *list = child<QListWidget>("choices");
+    list->selectAll();
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Deselect);
+    timer.restart();
+    child<QPushButton>("removeChoices")->click();
+    const qint64 removing = timer.elapsed();
+    QVERIFY2(removing < 1000, qPrintable(QStringLiteral("%1 ms").arg(removing)));
+    QCOMPARE(choices->words(), QStringList{words.at(1)});
+    QCOMPARE(settings->value("choices/words").toStringList(), QStringList{words.at(1)});
 }
 
 void YunshuWindowTest::aLargeAnswerShowsItsBestWordsAndOffersTheRest()

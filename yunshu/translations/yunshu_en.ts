@@ -377,6 +377,13 @@
         <source>%1 is in no group of this rhyme book. Choose a modern scheme, or add a line for it to the book (pingshui.txt or cilin.txt beside %2).</source>
         <translation>%1 is in no group of this rhyme book. Choose a modern scheme, or add a line for it to the book (pingshui.txt or cilin.txt beside %2).</translation>
     </message>
+    <message numerus="yes">
+        <source>The pattern has %n place(s) but the length asks for %1: no word fits both. Change one of them.</source>
+        <translation>
+            <numerusform>The pattern has %n place but the length asks for %1: no word fits both. Change one of them.</numerusform>
+            <numerusform>The pattern has %n places but the length asks for %1: no word fits both. Change one of them.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>YunshuWindow</name>

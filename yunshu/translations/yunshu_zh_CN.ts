@@ -367,6 +367,12 @@
         <source>%1 is in no group of this rhyme book. Choose a modern scheme, or add a line for it to the book (pingshui.txt or cilin.txt beside %2).</source>
         <translation>%1 不在此韵书的任何韵部中。请改用现代韵，或在韵书中为它加一行（%2 旁的 pingshui.txt 或 cilin.txt）。</translation>
     </message>
+    <message numerus="yes">
+        <source>The pattern has %n place(s) but the length asks for %1: no word fits both. Change one of them.</source>
+        <translation>
+            <numerusform>平仄格式有 %n 位，字数却选了“%1”：没有词能同时符合两者。请改其中一项。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>YunshuWindow</name>
