@@ -324,6 +324,7 @@ void answerClassical(const Lexicon& lexicon, const RhymeBooks& books, const std:
     const RhymeBook& book = *books.of(query.scheme);
     if (book.groupsOf(characters.back()).empty()) {
         result.notInBook = std::string(characters.back());
+        result.problem = Problem::NotInBook;
         return;
     }
     const std::vector<std::vector<Syllable>> readings = classicalInputReadings(lexicon, word, characters);
@@ -448,18 +449,17 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
     std::vector<std::vector<Syllable>> readings;
     if (looksLikePinyin(typed)) {
         if (isClassical(query.scheme)) {
-            result.needsCharacters = true;
+            result.problem = Problem::NeedsCharacters;
+            return result;
+        }
+        if (givesToneTwice(typed)) {
+            result.problem = Problem::ToneTwice;
             return result;
         }
         if (std::optional<std::vector<Syllable>> pinyin = parsePinyin(typed))
             readings.push_back(std::move(*pinyin));
         else
-            result.badPinyin = true;
-        result.toneTwice = givesToneTwice(typed);
-        if (result.toneTwice) {
-            result.badPinyin = true;
-            readings.clear();
-        }
+            result.problem = Problem::BadPinyin;
     } else {
         std::string word = withoutPunctuation(typed);
         // A line: only its end rhymes, and only the end needs a reading. Four characters are a
@@ -506,11 +506,13 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
         if (isClassical(query.scheme)) {
             if (!characters.empty())
                 answerClassical(lexicon, books, word, characters, query, result);
+            if (result.readings.empty() && result.problem == Problem::None)
+                result.problem = Problem::NoReading;
             return result;
         }
         if (readings.empty()
             && std::any_of(characters.begin(), characters.end(), [](std::string_view c) { return isAsciiAlphanumeric(c); })) {
-            result.mixedScript = true;
+            result.problem = Problem::MixedScript;
             return result;
         }
         if (readings.empty() && !characters.empty()) {
@@ -528,13 +530,17 @@ Answer answer(const Lexicon& lexicon, const RhymeBooks& books, std::string_view 
             }
             if (result.unknown.empty())
                 readings = combine(perCharacter);
+            else
+                result.problem = Problem::UnknownCharacters;
         }
     }
     for (const std::vector<Syllable>& pinyin : readings) {
-        if (lacksComparedTone(pinyin, comparedSyllables(pinyin, query), query.tone))
-            result.toneMissing = true;
+        if (lacksComparedTone(pinyin, comparedSyllables(pinyin, query), query.tone) && result.problem == Problem::None)
+            result.problem = Problem::ToneMissing;
         result.readings.push_back(answerReading(lexicon, pinyin, query));
     }
+    if (result.readings.empty() && result.problem == Problem::None)
+        result.problem = Problem::NoReading;
     return result;
 }
 

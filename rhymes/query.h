@@ -57,24 +57,33 @@ struct Reading {
     // cháng and as zhǎng) is one, and matches holds each of its matching readings.
 };
 
+// What keeps an input from being answered, one at most: the engine decides it, and each front
+// end only puts it in its own words.
+enum class Problem {
+    None,
+    ToneTwice,          // pinyin with a tone mark and a tone digit on one syllable (guāng1)
+    BadPinyin,          // input that looks like pinyin but does not parse
+    MixedScript,        // pinyin letters among Han characters (guang1明)
+    NeedsCharacters,    // pinyin under a rhyme book, which names no character to look up
+    NotInBook,          // the last character is in no group of the book: Answer::notInBook
+    UnknownCharacters,  // Han characters with no reading in the lexicon: Answer::unknown
+    ToneMissing,        // --tone last or all on an input without the tones to compare
+    NoReading,          // none of the above, and still no reading
+};
+
 struct Answer {
     std::string input;
     std::string simplified;            // what traditional input was read as (廣 -> 广); empty if unchanged
     std::vector<Reading> readings;     // one per reading of the input (行 -> xing2, hang2, heng2)
+    Problem problem = Problem::None;
     std::vector<std::string> unknown;  // Han characters of the input with no reading in the lexicon
-    bool badPinyin = false;            // input looked like pinyin but did not parse
-    bool toneTwice = false;            // pinyin with a tone mark and a tone digit on one syllable (guāng1)
-    bool mixedScript = false;          // pinyin letters among Han characters (guang1明)
-    bool toneMissing = false;          // --tone last/all on an input without the tones to compare
     // For a line longer than a word: the characters at its end that were compared ("月光") and how
     // many syllables; empty and 0 when the input was taken whole.
     std::string compared;
     int comparedSyllables = 0;
     bool nearAsked = false;            // the query asked for near rhymes or merges
-    // Under a classical scheme: the input's last character when the book lacks it, and whether
-    // the input was pinyin, which names no character for the book to look up.
+    // Under a classical scheme: the input's last character when the book lacks it.
     std::string notInBook;
-    bool needsCharacters = false;
 };
 
 // The most readings a Han input gives when each character's readings are combined.

@@ -30,20 +30,23 @@ void complain(const std::string& message)
 // Why a WORD has no reading, or empty if it has one.
 std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, rhymes::Scheme scheme)
 {
-    if (answer.toneTwice)
+    switch (answer.problem) {
+    case rhymes::Problem::None:
+        return {};
+    case rhymes::Problem::ToneTwice:
         return answer.input + ": the tone is given twice, by a mark and a digit (write guāng or guang1)";
-    if (answer.needsCharacters)
+    case rhymes::Problem::NeedsCharacters:
         return answer.input + ": " + std::string(rhymes::schemeDisplayName(scheme))
             + " groups characters, not sounds: give the WORD in characters";
-    if (!answer.notInBook.empty())
+    case rhymes::Problem::NotInBook:
         return answer.input + ": " + answer.notInBook + " is in no group of "
             + rhymes::rhymeBookPath(lexicon, scheme) + " (add a line for it to the book)";
-    if (answer.badPinyin)
+    case rhymes::Problem::BadPinyin:
         return answer.input + ": not pinyin (write it like \"guang1 ming2\", guāngmíng or guang)";
-    if (answer.mixedScript)
+    case rhymes::Problem::MixedScript:
         return answer.input + ": mixes pinyin and Han characters (give the WORD in one of them, e.g. 光明 or "
             "\"guang1 ming2\")";
-    if (!answer.unknown.empty()) {
+    case rhymes::Problem::UnknownCharacters: {
         // A pasted page would make a message as long as itself: the first few tell enough.
         constexpr std::size_t named = 5;
         std::string characters;
@@ -54,10 +57,11 @@ std::string problemOf(const rhymes::Answer& answer, const std::string& lexicon, 
         return answer.input + ": no reading for " + characters + " in " + lexicon
             + " (give the WORD in pinyin, or add a line for it to the lexicon)";
     }
-    if (answer.toneMissing)
+    case rhymes::Problem::ToneMissing:
         return answer.input + ": --tone last and all need the WORD's tones (write guang1 or guāng)";
-    if (answer.readings.empty())
+    case rhymes::Problem::NoReading:
         return answer.input + ": no reading in " + lexicon;
+    }
     return {};
 }
 

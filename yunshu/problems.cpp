@@ -45,19 +45,22 @@ QString Problems::patternAgainstLength(int places, const QString &lengthChosen)
 QString Problems::input(const rhymes::Answer &answer, const QString &lexiconPath)
 {
     const QString typed = quoted(QString::fromStdString(answer.input));
-    if (answer.toneTwice)
+    switch (answer.problem) {
+    case rhymes::Problem::None:
+        return {};
+    case rhymes::Problem::ToneTwice:
         return tr("“%1” gives a tone twice, by a mark and a digit: type guāng or guang1.").arg(typed);
-    if (answer.mixedScript)
+    case rhymes::Problem::MixedScript:
         return tr("“%1” mixes pinyin and Han characters: type 光明 or guang1 ming2.").arg(typed);
-    if (answer.needsCharacters)
+    case rhymes::Problem::NeedsCharacters:
         return tr("平水韵 and 词林正韵 group characters, not sounds: type “%1” in characters.").arg(typed);
-    if (!answer.notInBook.empty())
+    case rhymes::Problem::NotInBook:
         return tr("%1 is in no group of this rhyme book. Choose a modern scheme, or add a line for it to the "
                   "book (pingshui.txt or cilin.txt beside %2).")
             .arg(QString::fromStdString(answer.notInBook), lexiconPath);
-    if (answer.badPinyin)
+    case rhymes::Problem::BadPinyin:
         return tr("“%1” is not pinyin: type syllables such as guang1 ming2, guāng míng or guang ming.").arg(typed);
-    if (!answer.unknown.empty()) {
+    case rhymes::Problem::UnknownCharacters: {
         // The first few tell enough; a pasted page of them would only slow the window down.
         constexpr std::size_t named = 5;
         QStringList characters;
@@ -71,11 +74,12 @@ QString Problems::input(const rhymes::Answer &answer, const QString &lexiconPath
                   static_cast<int>(answer.unknown.size()))
             .arg(listed, lexiconPath);
     }
-    if (answer.toneMissing)
+    case rhymes::Problem::ToneMissing:
         return tr("“%1” has no tones to compare: type them (guang1, guāng), or choose another tone option.")
             .arg(typed);
-    if (answer.readings.empty())
+    case rhymes::Problem::NoReading:
         return tr("No reading is known for “%1”.").arg(typed);
+    }
     return {};
 }
 

@@ -161,7 +161,7 @@ TEST(Classical, PinyinNamesNoCharacter)
     rhymes::Query query;
     query.scheme = rhymes::Scheme::Pingshui;
     const rhymes::Answer answer = rhymes::answer(lexicon(), shippedBooks(), "guang1", query);
-    EXPECT_TRUE(answer.needsCharacters);
+    EXPECT_EQ(answer.problem, rhymes::Problem::NeedsCharacters);
     EXPECT_TRUE(answer.readings.empty());
 }
 
@@ -170,6 +170,7 @@ TEST(Classical, CharacterOutsideTheBookIsNamed)
     rhymes::Query query;
     query.scheme = rhymes::Scheme::Cilin;
     const rhymes::Answer answer = rhymes::answer(lexicon(), shippedBooks(), "光A", query);
+    EXPECT_EQ(answer.problem, rhymes::Problem::NotInBook);
     EXPECT_EQ(answer.notInBook, "A");
     EXPECT_TRUE(answer.readings.empty());
 }

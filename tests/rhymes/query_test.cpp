@@ -122,8 +122,7 @@ TEST_P(Queries, GiveTheWholeAnswer)
     const rhymes::Answer answer = rhymes::answer(fixture(), row.input, row.query);
     EXPECT_EQ(answer.input, row.input);
     EXPECT_TRUE(answer.unknown.empty());
-    EXPECT_FALSE(answer.badPinyin);
-    EXPECT_FALSE(answer.toneMissing);
+    EXPECT_EQ(answer.problem, rhymes::Problem::None);
     ASSERT_EQ(answer.readings.size(), row.readings.size());
     for (std::size_t r = 0; r < row.readings.size(); ++r) {
         const rhymes::Reading& reading = answer.readings[r];
@@ -145,25 +144,26 @@ TEST(Query, UnknownCharactersAreNamed)
 {
     const rhymes::Answer answer = rhymes::answer(fixture(), "𠀀鸟𠀀", with(Scheme::Shisan));
     EXPECT_TRUE(answer.readings.empty());
+    EXPECT_EQ(answer.problem, rhymes::Problem::UnknownCharacters);
     EXPECT_EQ(answer.unknown, (std::vector<std::string>{"𠀀", "鸟"}));
 }
 
 TEST(Query, BadPinyinIsFlagged)
 {
     const rhymes::Answer answer = rhymes::answer(fixture(), "guangg1", with(Scheme::Shisan));
-    EXPECT_TRUE(answer.badPinyin);
+    EXPECT_EQ(answer.problem, rhymes::Problem::BadPinyin);
     EXPECT_TRUE(answer.readings.empty());
 }
 
 TEST(Query, ToneFilterOnTonelessInputIsFlagged)
 {
     const rhymes::Answer last = rhymes::answer(fixture(), "guang", with(Scheme::Shisan, 0, ToneFilter::Last));
-    EXPECT_TRUE(last.toneMissing);
+    EXPECT_EQ(last.problem, rhymes::Problem::ToneMissing);
     ASSERT_EQ(last.readings.size(), 1u);
     EXPECT_TRUE(last.readings[0].matches.empty());
     // Without a filter that needs it, toneless input is fine.
     const rhymes::Answer any = rhymes::answer(fixture(), "guang", with(Scheme::Shisan));
-    EXPECT_FALSE(any.toneMissing);
+    EXPECT_EQ(any.problem, rhymes::Problem::None);
     EXPECT_EQ(any.readings[0].total, wordsIn(kJiangyang));
 }
 
