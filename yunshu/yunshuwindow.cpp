@@ -43,7 +43,6 @@ constexpr int ShownLongEnoughMilliseconds = 1000;
 
 // A pasted poem is answered line by line while the user types; a pasted book would stall the
 // window, so only its first lines are.
-constexpr std::size_t MaxAnsweredLines = 40;
 
 }  // namespace
 
@@ -287,33 +286,26 @@ void YunshuWindow::search()
         return;
     }
     // A pasted verse is answered line by line; a line that has no answer is named, the others shown.
-    rhymes::Query query = options->query();
+    const rhymes::Query query = options->query();
     std::vector<rhymes::Answer> answers;
     QStringList troubles;
     if (!options->patternValid()) {
         troubles << Problems::pattern(options->pattern->text());
-    } else if (!query.pattern.empty() && query.length > 0 && query.length != static_cast<int>(query.pattern.size())) {
-        troubles << Problems::patternAgainstLength(static_cast<int>(query.pattern.size()),
-                                                   options->length->currentText());
-    } else if (rhymes::isClassical(query.scheme) && !booksProblem.isEmpty()) {
-        troubles << booksProblem;
     } else {
-        std::vector<std::string> lines = rhymes::splitLines(input.toStdString());
-        if (lines.size() > MaxAnsweredLines) {
+        Searcher::Result found = Searcher(*lexicon, books, booksProblem.isEmpty())
+                                     .search(input.toStdString(), query, linesShownWhole);
+        if (found.refusal == Searcher::Refusal::PatternAgainstLength)
+            troubles << Problems::patternAgainstLength(static_cast<int>(query.pattern.size()),
+                                                       options->length->currentText());
+        else if (found.refusal == Searcher::Refusal::NoRhymeBooks)
+            troubles << booksProblem;
+        if (found.linesGiven > Searcher::MaxAnsweredLines)
             troubles << tr("Only the first %1 of the %2 lines are answered: paste fewer at a time.")
-                            .arg(static_cast<qulonglong>(MaxAnsweredLines))
-                            .arg(static_cast<qulonglong>(lines.size()));
-            lines.resize(MaxAnsweredLines);
-        }
-        for (const std::string &line : lines) {
-            query.limit = linesShownWhole.count(line) > 0 ? 0 : WordsShownPerReading;
-            rhymes::Answer answer = rhymes::answer(*lexicon, books, line, query);
-            const QString trouble = Problems::input(answer, lexiconPath);
-            if (trouble.isEmpty())
-                answers.push_back(std::move(answer));
-            else
-                troubles << trouble;
-        }
+                            .arg(static_cast<qulonglong>(Searcher::MaxAnsweredLines))
+                            .arg(static_cast<qulonglong>(found.linesGiven));
+        for (const rhymes::Answer &answer : found.unanswered)
+            troubles << Problems::input(answer, lexiconPath);
+        answers = std::move(found.answers);
     }
     if (answers.empty()) {
         // The answer for the last input must not stand under this one.

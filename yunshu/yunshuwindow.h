@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history.h"
+#include "searcher.h"
 #include "sharedlist.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
@@ -35,7 +36,7 @@ public:
     // The words shown at first for each reading, the best ones: more than a large screen holds,
     // few enough that an answer costs the same for any size of rhyme group. A reading with
     // more ends in a row that shows them all.
-    static constexpr std::size_t WordsShownPerReading = 1000;
+    static constexpr std::size_t WordsShownPerReading = Searcher::WordsShownPerReading;
 
     // settings is the caller's; it must outlive the window.
     YunshuWindow(const QString &lexiconPath, QSettings *settings, QWidget *parent = nullptr);
