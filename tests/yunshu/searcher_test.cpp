@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,8 +55,11 @@ TEST(Searcher, LimitsEachReadingByItsOwnLimit)
     query.limit = 1;
     for (const std::set<std::string>& whole : {std::set<std::string>{}, std::set<std::string>{"光"}}) {
         const rhymes::Reading& reading = searcher.search("光", query, whole).answers.at(0).readings.at(0);
+        std::set<std::string> words;
+        for (const rhymes::Entry* entry : reading.matches)
+            words.insert(entry->text);
         EXPECT_GT(reading.total, 1u);
-        EXPECT_EQ(reading.matches.size(), std::min<std::size_t>(reading.total, Searcher::WordsShownPerReading));
+        EXPECT_EQ(words.size(), std::min<std::size_t>(reading.total, Searcher::WordsShownPerReading));
     }
 }
 
