@@ -54,7 +54,8 @@ TEST(Searcher, LimitsEachReadingByItsOwnLimit)
     rhymes::Query query;
     query.limit = 1;
     for (const std::set<std::string>& whole : {std::set<std::string>{}, std::set<std::string>{"光"}}) {
-        const rhymes::Reading& reading = searcher.search("光", query, whole).answers.at(0).readings.at(0);
+        const Searcher::Result result = searcher.search("光", query, whole);
+        const rhymes::Reading& reading = result.answers.at(0).readings.at(0);
         std::set<std::string> words;
         for (const rhymes::Entry* entry : reading.matches)
             words.insert(entry->text);
