@@ -1,6 +1,6 @@
 // yayun: lists the words of the lexicon that rhyme with each WORD.
 
-#include "exit_status.h"
+#include "exitstatus.h"
 #include "options.h"
 #include "output.h"
 #include "platform.h"
@@ -83,13 +83,13 @@ int main(int argc, char* argv[])
     if (!parsed.error.empty()) {
         complain(parsed.error);
         std::fprintf(stderr, "%s\n", yayun::kUsage);
-        return kestrun::kExitUsage;
+        return yayun::kExitUsage;
     }
     const yayun::Options& options = parsed.options;
     if (options.help)
-        return writeAll(yayun::kHelp) ? kestrun::kExitOk : kestrun::kExitIoError;
+        return writeAll(yayun::kHelp) ? yayun::kExitOk : yayun::kExitIoError;
     if (options.version)
-        return writeAll("yayun " LIRANDEL_VERSION "\n") ? kestrun::kExitOk : kestrun::kExitIoError;
+        return writeAll("yayun " LIRANDEL_VERSION "\n") ? yayun::kExitOk : yayun::kExitIoError;
 
     std::string lexiconPath = options.lexicon;
     if (lexiconPath.empty()) {
@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
         if (folder.empty()) {
             complain("cannot tell where the program lies, so cannot find its words.txt: "
                      "give one with --lexicon FILE");
-            return kestrun::kExitNoInput;
+            return yayun::kExitNoInput;
         }
         lexiconPath = rhymes::defaultLexiconPath(folder);
     }
@@ -105,11 +105,11 @@ int main(int argc, char* argv[])
     if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
         if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
             complain("cannot read " + error->file + ": " + error->reason + " (give a words file with --lexicon FILE)");
-            return kestrun::kExitNoInput;
+            return yayun::kExitNoInput;
         }
         complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason
                  + " (fix or remove that line)");
-        return kestrun::kExitDataError;
+        return yayun::kExitDataError;
     }
     const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
 
@@ -121,11 +121,11 @@ int main(int argc, char* argv[])
             if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
                 complain("cannot read " + error->file + ": " + error->reason
                          + " (the rhyme books lie beside the words file)");
-                return kestrun::kExitNoInput;
+                return yayun::kExitNoInput;
             }
             complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason
                      + " (fix or remove that line)");
-            return kestrun::kExitDataError;
+            return yayun::kExitDataError;
         }
         books = std::move(std::get<rhymes::RhymeBooks>(read));
     }
@@ -160,14 +160,14 @@ int main(int argc, char* argv[])
         }
     }
     if (options.json && failed)
-        return kestrun::kExitDataError;
+        return yayun::kExitDataError;
 
     // Each answer is written as it is made and then dropped: memory stays that of one answer. A
     // reader that has stopped reading (head) wants no more, and no message either.
     const auto cannotWrite = [] {
         if (!yayun::platform::readerGone())
             complain("cannot write the answer to standard output");
-        return kestrun::kExitIoError;
+        return yayun::kExitIoError;
     };
     std::size_t written = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -196,5 +196,5 @@ int main(int argc, char* argv[])
     }
     if (options.json && !writeAll(yayun::jsonEnd(lines.size())))
         return cannotWrite();
-    return failed ? kestrun::kExitDataError : kestrun::kExitOk;
+    return failed ? yayun::kExitDataError : yayun::kExitOk;
 }
