@@ -157,3 +157,40 @@ void OptionsBar::setQuery(const rhymes::Query &query)
     near->setChecked(query.near);
     enableNear();
 }
+
+QString OptionsBar::patternText() const
+{
+    return pattern->text();
+}
+
+QString OptionsBar::lengthText() const
+{
+    return length->currentText();
+}
+
+bool OptionsBar::toneMarksShown() const
+{
+    return toneMarks->isChecked();
+}
+
+void OptionsBar::setToneMarksShown(bool shown)
+{
+    toneMarks->setChecked(shown);
+}
+
+QList<QWidget *> OptionsBar::focusChain() const
+{
+    return {scheme, syllables, tone, pattern, length, allWords, toneMarks, near};
+}
+
+void OptionsBar::focusChoice(int choice)
+{
+    QComboBox *const choices[] = {scheme, syllables, tone, length};
+    if (choice >= 0 && choice < 4)
+        choices[choice]->setFocus(Qt::ShortcutFocusReason);
+}
+
+void OptionsBar::toggleNear()
+{
+    near->toggle();
+}

@@ -2,6 +2,8 @@
 
 #include "rhymes/query.h"
 
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -22,17 +24,17 @@ public:
     void setQuery(const rhymes::Query &query);
     void retranslate();
 
-    QComboBox *scheme = nullptr;
-    QComboBox *syllables = nullptr;
-    QComboBox *tone = nullptr;
-    QComboBox *length = nullptr;
-    QCheckBox *allWords = nullptr;
-    QLineEdit *pattern = nullptr;   // 平仄中 (or pzx) for each character of a match
-    QCheckBox *toneMarks = nullptr; // a 平/仄 mark under each character of the answer
-
     // Whether the pattern field holds a pattern (or nothing); the query leaves out one that does not.
     bool patternValid() const;
-    QCheckBox *near = nullptr;  // 宽韵: the front and back nasals rhyme too
+    QString patternText() const;
+    QString lengthText() const;  // the length as the menu says it
+    bool toneMarksShown() const;
+    void setToneMarksShown(bool shown);
+
+    // The choices in the order Tab takes them, and the window's shortcuts to them.
+    QList<QWidget *> focusChain() const;
+    void focusChoice(int choice);  // 0 scheme, 1 syllables, 2 tone, 3 length
+    void toggleNear();
 
 signals:
     void changed();
@@ -41,4 +43,13 @@ signals:
 private:
     QComboBox *addChoice(const char *objectName);
     void enableNear();
+
+    QComboBox *scheme = nullptr;
+    QComboBox *syllables = nullptr;
+    QComboBox *tone = nullptr;
+    QComboBox *length = nullptr;
+    QCheckBox *allWords = nullptr;
+    QLineEdit *pattern = nullptr;   // 平仄中 (or pzx) for each character of a match
+    QCheckBox *toneMarks = nullptr; // a 平/仄 mark under each character of the answer
+    QCheckBox *near = nullptr;      // 宽韵: the front and back nasals rhyme too
 };

@@ -116,15 +116,12 @@ void YunshuWindow::buildWidgets()
     setCentralWidget(central);
     statusBar()->setObjectName("statusBar");
 
-    setTabOrder(searchField, options->scheme);
-    setTabOrder(options->scheme, options->syllables);
-    setTabOrder(options->syllables, options->tone);
-    setTabOrder(options->tone, options->pattern);
-    setTabOrder(options->pattern, options->length);
-    setTabOrder(options->length, options->allWords);
-    setTabOrder(options->allWords, options->toneMarks);
-    setTabOrder(options->toneMarks, options->near);
-    setTabOrder(options->near, pinyinShown);
+    QWidget *before = searchField;
+    for (QWidget *choice : options->focusChain()) {
+        setTabOrder(before, choice);
+        before = choice;
+    }
+    setTabOrder(before, pinyinShown);
     setTabOrder(pinyinShown, answerView);
 
     typingPause = new QTimer(this);
@@ -143,18 +140,16 @@ void YunshuWindow::createActions()
     connect(toSearchField, &QAction::triggered, this, &YunshuWindow::focusSearchField);
     addAction(toSearchField);
 
-    QComboBox *const choices[] = {options->scheme, options->syllables, options->tone, options->length};
     for (int i = 0; i < 4; ++i) {
         auto *toChoice = new QAction(this);
         toChoice->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
-        QComboBox *box = choices[i];
-        connect(toChoice, &QAction::triggered, box, [box] { box->setFocus(Qt::ShortcutFocusReason); });
+        connect(toChoice, &QAction::triggered, options, [this, i] { options->focusChoice(i); });
         addAction(toChoice);
     }
     auto *toggleNear = new QAction(this);
     toggleNear->setObjectName("toggleNearAction");
     toggleNear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
-    connect(toggleNear, &QAction::triggered, options->near, &QCheckBox::toggle);
+    connect(toggleNear, &QAction::triggered, options, &OptionsBar::toggleNear);
     addAction(toggleNear);
     auto *togglePinyin = new QAction(this);
     togglePinyin->setObjectName("togglePinyinAction");
@@ -235,7 +230,7 @@ void YunshuWindow::restore()
     const RememberedState state = readRemembered(*settings);
     keepGeometryOnScreen(!state.geometry.isEmpty() && restoreGeometry(state.geometry));
     options->setQuery(state.options);
-    options->toneMarks->setChecked(state.toneMarks);
+    options->setToneMarksShown(state.toneMarks);
     history = History(state.history);
     searchField->setHistory(history.inputs());
 }
@@ -290,13 +285,13 @@ void YunshuWindow::search()
     std::vector<rhymes::Answer> answers;
     QStringList troubles;
     if (!options->patternValid()) {
-        troubles << Problems::pattern(options->pattern->text());
+        troubles << Problems::pattern(options->patternText());
     } else {
         Searcher::Result found = Searcher(*lexicon, books, booksProblem.isEmpty())
                                      .search(input.toStdString(), query, linesShownWhole);
         if (found.refusal == Searcher::Refusal::PatternAgainstLength)
             troubles << Problems::patternAgainstLength(static_cast<int>(query.pattern.size()),
-                                                       options->length->currentText());
+                                                       options->lengthText());
         else if (found.refusal == Searcher::Refusal::NoRhymeBooks)
             troubles << booksProblem;
         if (found.linesGiven > Searcher::MaxAnsweredLines)
@@ -511,7 +506,7 @@ void YunshuWindow::closeEvent(QCloseEvent *event)
     loadCancelled = true;
     remember();
     saveHistory();
-    writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarks->isChecked()});
+    writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarksShown()});
     settings->sync();
     QMainWindow::closeEvent(event);
 }
