@@ -54,4 +54,14 @@ std::string patternText(const std::vector<ToneClass>& classes)
     return text;
 }
 
+bool fitsPattern(const std::vector<ToneClass>& classes, const std::vector<ToneClass>& pattern)
+{
+    if (classes.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (!fits(classes[i], pattern[i]))
+            return false;
+    return true;
+}
+
 }  // namespace rhymes

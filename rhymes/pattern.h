@@ -33,6 +33,10 @@ std::optional<std::vector<ToneClass>> parsePattern(std::string_view text);
 // 平, 仄, or 中 for both; empty for None.
 std::string_view toneClassMark(ToneClass toneClass);
 
+// Whether each character's class fits its place in the pattern; classes of another length
+// never do.
+bool fitsPattern(const std::vector<ToneClass>& classes, const std::vector<ToneClass>& pattern);
+
 // The marks of a pattern or of a word's classes, one a place: "仄平".
 std::string patternText(const std::vector<ToneClass>& classes);
 
