@@ -69,7 +69,10 @@ std::uint64_t codesFingerprint()
 }
 
 constexpr std::size_t kSectionCount = 24;
-constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
+// After the sections' table, the hash of the whole file but its first fields and these two
+// hashes (wholeHash), then the hash of the header before it.
+constexpr std::size_t kWholeHashAt = kSectionsAt + 16 * kSectionCount;
+constexpr std::size_t kHeaderBytes = kWholeHashAt + 16;
 constexpr std::size_t kRecordBytes = 12;
 constexpr std::uint8_t kSharesWordBit = 0x80;
 static_assert(kTagCount < 8, "the record's tags byte keeps its high bit for kSharesWordBit");
@@ -112,6 +115,23 @@ KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::ui
     return out;
 }
 
+// The bytes a damaged disk page or a stray write may change unseen: the header from the codes'
+// fingerprint on and every section. The fields before it are compared whole at open() or are
+// the source's stamp, which a copy of the file may be given anew. Read in blocks, so that a
+// cancel is seen; nothing if cancelled.
+std::optional<std::uint64_t> wholeHash(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancelled)
+{
+    ContentHash hash;
+    hash.add({reinterpret_cast<const char*>(data) + kFingerprintAt, kWholeHashAt - kFingerprintAt});
+    constexpr std::size_t kBlock = 1 << 20;
+    for (std::size_t at = kHeaderBytes; at < size; at += kBlock) {
+        if (stopped(cancelled))
+            return std::nullopt;
+        hash.add({reinterpret_cast<const char*>(data) + at, std::min(kBlock, size - at)});
+    }
+    return hash.value();
+}
+
 }  // namespace
 
 std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, std::size_t size)
@@ -126,8 +146,10 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
         return std::nullopt;
     CompiledLexicon compiled;
     compiled.data_ = data;
-    compiled.stamp_ = {load<std::uint64_t>(data + kSourceSizeAt), load<std::int64_t>(data + kModifiedAt),
-                       load<std::uint64_t>(data + kSourceHashAt)};
+    compiled.size_ = size;
+    compiled.stamp_.size = load<std::uint64_t>(data + kSourceSizeAt);
+    compiled.stamp_.modified = load<std::int64_t>(data + kModifiedAt);
+    compiled.stamp_.hash = load<std::uint64_t>(data + kSourceHashAt);
     const std::uint64_t n = compiled.entries_ = load<std::uint32_t>(data + kEntriesAt);
     const std::uint64_t s = compiled.syllableCount_ = load<std::uint32_t>(data + kSyllablesAt);
     compiled.textBytes_ = load<std::uint32_t>(data + kTextBytesAt);
@@ -178,6 +200,14 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     if (previous != n)
         return std::nullopt;
     return compiled;
+}
+
+std::optional<bool> CompiledLexicon::provedWhole(const std::atomic<bool>* cancelled) const
+{
+    const std::optional<std::uint64_t> hash = wholeHash(data_, size_, cancelled);
+    if (!hash)
+        return std::nullopt;
+    return *hash == load<std::uint64_t>(data_ + kWholeHashAt);
 }
 
 std::uint32_t CompiledLexicon::u32At(Section which, std::uint64_t index) const
@@ -632,16 +662,7 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     numbers(longerLists.keys);
     out.resize((out.size() + 7) / 8 * 8, 0);
     store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));
-    store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));
-    return out;
-}
-
-std::vector<std::uint8_t> restamped(const std::uint8_t* data, std::size_t size, const SourceStamp& stamp)
-{
-    std::vector<std::uint8_t> out(data, data + size);
-    store(out, kSourceSizeAt, stamp.size);
-    store(out, kModifiedAt, stamp.modified);
-    store(out, kSourceHashAt, stamp.hash);
+    store(out, kWholeHashAt, *wholeHash(out.data(), out.size(), nullptr));
     store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));
     return out;
 }

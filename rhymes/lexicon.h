@@ -24,7 +24,7 @@ struct Entry {
 };
 
 struct LexiconError {  // what went wrong while loading
-    enum class Kind { CannotRead, Malformed, Cancelled } kind;
+    enum class Kind { CannotRead, Malformed, Cancelled, CannotWrite } kind;
     std::string file;
     int line = 0;        // for Malformed
     std::string reason;  // the system's reason or what is wrong with the line
@@ -57,8 +57,9 @@ public:
     static std::variant<Lexicon, LexiconError> load(const std::string& path, const LoadOptions& options);
     static std::variant<Lexicon, LexiconError> parse(std::string_view content, const std::string& name);
 
-    // Parses a words file and writes its compiled form to target; what the build does for the
-    // shipped lexicon. Nothing, or why it failed.
+    // Parses a words file and writes its compiled form to target, a new name or a regular file
+    // that it replaces (the caller checks which); what the build does for the shipped lexicon.
+    // Nothing, or why it failed.
     static std::optional<LexiconError> compile(const std::string& source, const std::string& target);
 
     Lexicon();
@@ -141,6 +142,10 @@ public:
         int characters;
     };
     Codes codes(std::uint32_t entry) const;
+
+    // Whether the compiled file this lexicon reads in place was truncated or rewritten since it
+    // was loaded: its answers may then be wrong, and the program should stop or load it again.
+    bool changedOnDisk() const;
 
     // Where this lexicon's compiled form came from: "beside", "cache", "memory" (parsed now and
     // the cache could not be written, or parse()).

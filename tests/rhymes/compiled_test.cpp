@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -121,8 +122,13 @@ TEST(CompiledLexicon, CompiledOnFirstUseThenMappedFromTheCache)
     const std::string expected = everythingParsed(readFile(kFixture));
     EXPECT_EQ(everything(first), expected);
     EXPECT_EQ(everything(second), expected);
-    // Nothing but the compiled form is left in the cache: no temporary file.
-    EXPECT_EQ(std::distance(fs::directory_iterator(work.cache), fs::directory_iterator()), 1);
+    // Nothing but the compiled form and what was proved of it is left in the cache: no
+    // temporary file.
+    std::vector<std::string> extensions;
+    for (const auto& file : fs::directory_iterator(work.cache))
+        extensions.push_back(file.path().extension().string());
+    std::sort(extensions.begin(), extensions.end());
+    EXPECT_EQ(extensions, (std::vector<std::string>{".compiled", ".verified"}));
 }
 
 struct EditCase {
@@ -196,7 +202,7 @@ TEST(CompiledLexicon, CompiledFormBesideTheSourceIsUsed)
     ASSERT_FALSE(rhymes::Lexicon::compile(work.words.string(), rhymes::compiledBeside(work.words.string())));
     const rhymes::Lexicon lexicon = work.load();
     EXPECT_EQ(lexicon.origin(), "beside");
-    EXPECT_FALSE(fs::exists(work.cache));
+    EXPECT_FALSE(fs::exists(work.compiled()));
     EXPECT_EQ(everything(lexicon), everythingParsed(readFile(kFixture)));
 
     writeFile(work.words, readFile(kFixture) + "花\thua1\t1000\n");

@@ -534,12 +534,18 @@ int runIn(const fs::path& folder, const std::string& cacheHome, const std::strin
     return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
 }
 
-std::vector<std::string> filesIn(const fs::path& folder)
+// The compiled forms in a cache folder; fails the test at any other file but what was proved of
+// them (a temporary file left behind).
+std::vector<std::string> compiledIn(const fs::path& folder)
 {
     std::vector<std::string> names;
     if (fs::is_directory(folder))
-        for (const auto& file : fs::directory_iterator(folder))
-            names.push_back(file.path().filename().string());
+        for (const auto& file : fs::directory_iterator(folder)) {
+            if (file.path().extension() == ".compiled")
+                names.push_back(file.path().filename().string());
+            else
+                EXPECT_EQ(file.path().extension(), ".verified") << file.path();
+        }
     return names;
 }
 
@@ -559,9 +565,8 @@ TEST(YayunRun, ProgramsCompilingAtOnceAnswerAlike)
     ASSERT_FALSE(expected.empty());
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(readFile(folder / ("out" + std::to_string(i) + ".json")), expected) << "run " << i;
-    const std::vector<std::string> cached = filesIn(folder / "cache" / "lirandel");
+    const std::vector<std::string> cached = compiledIn(folder / "cache" / "lirandel");
     ASSERT_EQ(cached.size(), 1u);
-    EXPECT_EQ(fs::path(cached[0]).extension(), ".compiled");
 
     // And the next run, from that compiled form, answers the same.
     ASSERT_EQ(runIn(folder, (folder / "cache").string(), yayun + " > again.json"), 0);
@@ -581,7 +586,7 @@ TEST(YayunRun, EditedLexiconAndDamagedCacheAreCompiledAgain)
     ASSERT_EQ(runIn(folder, cache, yayun + " > after.json"), 0);
     EXPECT_NE(readFile(folder / "after.json").find("\"text\": \"黄\""), std::string::npos) << readFile(folder / "after.json");
 
-    const std::vector<std::string> cached = filesIn(folder / "cache" / "lirandel");
+    const std::vector<std::string> cached = compiledIn(folder / "cache" / "lirandel");
     ASSERT_EQ(cached.size(), 1u);
     const fs::path compiled = folder / "cache" / "lirandel" / cached[0];
     const std::string sound = readFile(compiled);
