@@ -20,3 +20,7 @@ struct RememberedState
 RememberedState readRemembered(QSettings &settings);
 void writeRemembered(QSettings &settings, const RememberedState &state);
 void writeHistory(QSettings &settings, const QStringList &history);
+
+// Why the settings files cannot be read safely (not a regular file, or far too large), naming
+// the file; empty when they can or when there are none yet.
+QString unreadableSettings();

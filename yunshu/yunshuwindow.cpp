@@ -201,6 +201,7 @@ void YunshuWindow::loadLexicon()
         rhymes::Lexicon::LoadOptions options;
         options.cancelled = &loadCancelled;
         loaded = rhymes::Lexicon::load(path, options);
+        // Every file is read without waiting and within a size limit, so this ends soon.
         loadedBooks = rhymes::loadRhymeBooks(path);
     });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
@@ -213,6 +214,8 @@ void YunshuWindow::takeLexicon()
     loader->deleteLater();
     loader = nullptr;
     statusBar()->clearMessage();
+    lexiconProblem.clear();
+    booksProblem.clear();
     if (auto *error = std::get_if<rhymes::LexiconError>(&*loaded))
         lexiconProblem = Problems::lexicon(
             *error, lexiconPath == QFileInfo(QString::fromStdString(rhymes::defaultLexiconPath(
@@ -310,6 +313,14 @@ void YunshuWindow::search()
             else
                 troubles << trouble;
         }
+    }
+    if (lexicon->changedOnDisk()) {
+        // The compiled file was cut or rewritten under the window: what was read of it may be
+        // wrong. It is loaded again, and its arrival searches again.
+        answerModel->clear();
+        lexicon.reset();
+        loadLexicon();
+        return;
     }
     if (answers.empty()) {
         // The answer for the last input must not stand under this one.
