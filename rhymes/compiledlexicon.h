@@ -2,6 +2,7 @@
 
 #include "rhymes/finals.h"
 #include "rhymes/lexicontext.h"
+#include "rhymes/mappedfile.h"
 
 #include <array>
 #include <atomic>
@@ -168,7 +169,37 @@ private:
     std::uint32_t endingKeys_ = 0, longer_ = 0, longerKeys_ = 0;
 };
 
-// The compiled form of parsed tables, stamped with their source; empty if cancelled.
+// Where compileLexicon writes the compiled form, in file order, the header last over the
+// zeros first appended in its place: into memory, or into a new file.
+class CompiledSink {
+public:
+    virtual ~CompiledSink() = default;
+    virtual bool append(const std::uint8_t* data, std::size_t size) = 0;
+    virtual bool writeHeader(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+class MemorySink : public CompiledSink {
+public:
+    bool append(const std::uint8_t* data, std::size_t size) override;
+    bool writeHeader(const std::uint8_t* data, std::size_t size) override;
+    std::vector<std::uint8_t> bytes;
+};
+
+class FileSink : public CompiledSink {
+public:
+    explicit FileSink(platform::NewFile& file) : file_(file) {}
+    bool append(const std::uint8_t* data, std::size_t size) override;
+    bool writeHeader(const std::uint8_t* data, std::size_t size) override;
+
+private:
+    platform::NewFile& file_;
+};
+
+// Writes the compiled form of parsed tables, stamped with their source, to sink; false if
+// cancelled or the sink failed.
+bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const std::atomic<bool>* cancelled,
+                    CompiledSink& sink);
+// The same into memory; empty if cancelled.
 std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const SourceStamp& stamp,
                                          const std::atomic<bool>* cancelled);
 

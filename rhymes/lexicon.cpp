@@ -210,18 +210,38 @@ std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path, const
     TablesOrError read = readLexiconFile(path, stamp, options.cancelled);
     if (auto* error = std::get_if<LexiconError>(&read))
         return std::move(*error);
+    const LexiconTables& tables = std::get<LexiconTables>(read);
+    // Compiled straight into the cache and mapped from there; into memory where the cache
+    // cannot be written.
+    if (!cached.empty()) {
+        platform::NewFile file(cached);
+        FileSink sink(file);
+        platform::FileIdentity written;
+        const bool compiled = file.isOpen() && compileLexicon(tables, stamp, options.cancelled, sink);
+        if (options.cancelled && options.cancelled->load())
+            return cancelledLoad(path);
+        if (compiled && file.commit(&written)) {
+            // A source that changed while it was read is not remembered: the next start looks again.
+            writeVerified(verifiedStampFor(cached, cacheFolder),
+                          {written, stamp.steady ? stamp.identity : platform::FileIdentity{}});
+            auto image = std::make_shared<Image>();
+            image->mapped = std::make_unique<platform::MappedFile>(cached, kMaxCompiledBytes);
+            const std::optional<CompiledLexicon> opened =
+                CompiledLexicon::open(image->mapped->data(), image->mapped->size());
+            // Another program's, renamed over it meanwhile, is proved as any other.
+            if (opened && (image->mapped->identity() == written || opened->provedWhole(nullptr) == true)) {
+                image->compiled = *opened;
+                image->origin = "cache";
+                return Lexicon(std::move(image));
+            }
+        }
+    }
     auto image = std::make_shared<Image>();
-    image->owned = compileLexicon(std::get<LexiconTables>(read), stamp, options.cancelled);
+    image->owned = compileLexicon(tables, stamp, options.cancelled);
     read = LexiconError{};
     if (image->owned.empty())
         return cancelledLoad(path);
     image->origin = "memory";
-    platform::FileIdentity written;
-    if (!cached.empty() && platform::writeWhole(cached, {{image->owned.data(), image->owned.size()}}, &written)) {
-        image->origin = "cache";
-        // A source that changed while it was read is not remembered: the next start looks again.
-        writeVerified(verifiedStampFor(cached, cacheFolder), {written, stamp.steady ? stamp.identity : platform::FileIdentity{}});
-    }
     image->compiled = *CompiledLexicon::open(image->owned.data(), image->owned.size());
     return Lexicon(std::move(image));
 }
@@ -244,9 +264,12 @@ std::optional<LexiconError> Lexicon::compile(const std::string& source, const st
     TablesOrError read = readLexiconFile(source, stamp, nullptr);
     if (auto* error = std::get_if<LexiconError>(&read))
         return std::move(*error);
-    const std::vector<std::uint8_t> compiled = compileLexicon(std::get<LexiconTables>(read), stamp, nullptr);
-    read = LexiconError{};
-    if (!platform::writeWhole(target, {{compiled.data(), compiled.size()}}))
+    platform::NewFile file(target);
+    if (!file.isOpen())
+        return LexiconError{LexiconError::Kind::CannotWrite, target, 0,
+                            std::string("cannot write the compiled lexicon there: ") + std::strerror(errno)};
+    FileSink sink(file);
+    if (!compileLexicon(std::get<LexiconTables>(read), stamp, nullptr, sink) || !file.commit())
         return LexiconError{LexiconError::Kind::CannotWrite, target, 0,
                             std::string("cannot write the compiled lexicon there: ") + std::strerror(errno)};
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "rhymes/contenthash.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -72,10 +73,19 @@ bool readVerified(const std::string& stamp, Verified& verified, std::string& ref
 
 void writeVerified(const std::string& stamp, const Verified& verified)
 {
-    if (stamp.empty() || verified.compiled == platform::FileIdentity{})
+    // A file's times move in ticks of the system's clock, a few milliseconds: a file rewritten
+    // in the tick it was proved in, at its size, would keep the identity proved. So a file is
+    // remembered only once its last change lies well behind (as git does with its index).
+    const auto settled = [now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count()](const platform::FileIdentity& identity) {
+        constexpr std::int64_t kSettled = 2'000'000'000;  // nanoseconds
+        return identity.changed < now - kSettled && identity.modified < now - kSettled;
+    };
+    if (stamp.empty() || verified.compiled == platform::FileIdentity{} || !settled(verified.compiled))
         return;
     const platform::FileIdentity& c = verified.compiled;
-    const platform::FileIdentity& s = verified.source;
+    const platform::FileIdentity s = settled(verified.source) ? verified.source : platform::FileIdentity{};
     char line[256];
     const int size = std::snprintf(
         line, sizeof line,

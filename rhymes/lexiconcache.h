@@ -27,6 +27,8 @@ std::string verifiedStampFor(const std::string& compiled, const std::string& cac
 // The stamp read, or nothing when there is none or it is not one; refusal says why a name that
 // holds something else than a regular file is refused.
 bool readVerified(const std::string& stamp, Verified& verified, std::string& refusal);
+// Remembers it, if the files were last changed long enough ago that a change in the same tick
+// of the clock cannot go unseen; the source is left out alone if it was changed just now.
 void writeVerified(const std::string& stamp, const Verified& verified);
 
 }  // namespace rhymes

@@ -101,6 +101,14 @@ bool readWhole(const std::string& utf8, std::uint64_t limit, std::string& conten
     return true;
 }
 
+bool writeWhole(const std::string& target, const std::vector<Piece>& pieces, FileIdentity* written)
+{
+    NewFile file(target);
+    for (const Piece& piece : pieces)
+        file.write(piece.data, piece.size);
+    return file.commit(written);
+}
+
 #ifdef _WIN32
 
 namespace {
@@ -125,7 +133,9 @@ bool identityOfHandle(HANDLE handle, FileIdentity& identity)
     identity.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     const std::uint64_t written = (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32)
         | information.ftLastWriteTime.dwLowDateTime;
-    identity.modified = identity.changed = static_cast<std::int64_t>(written) * 100;
+    // From 100 ns ticks since 1601 to nanoseconds since 1970, as the system clock counts.
+    constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
+    identity.modified = identity.changed = static_cast<std::int64_t>(written - kUnixEpoch) * 100;
     return true;
 }
 
@@ -223,36 +233,66 @@ bool identityOf(const std::string& utf8, FileIdentity& identity)
     return told;
 }
 
-bool writeWhole(const std::string& target, const std::vector<Piece>& pieces, FileIdentity* written)
+NewFile::NewFile(const std::string& target) : target_(target), temporary_(target + temporarySuffix())
 {
     std::error_code error;
     const fs::path folder = fileSystemPath(target).parent_path();
     if (!folder.empty())
         fs::create_directories(folder, error);
     if (error)
-        return false;
-    const std::wstring temporary = fileSystemPath(target + temporarySuffix()).wstring();
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    for (const Piece& piece : pieces) {
-        const auto* bytes = static_cast<const char*>(piece.data);
-        for (std::size_t at = 0; ok && at < piece.size; at += kWritePiece) {
-            const DWORD size = static_cast<DWORD>(std::min(kWritePiece, piece.size - at));
-            DWORD done = 0;
-            ok = WriteFile(file, bytes + at, size, &done, nullptr) && done == size;
-        }
+        return;
+    handle_ = CreateFileW(fileSystemPath(temporary_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    open_ = handle_ != INVALID_HANDLE_VALUE;
+}
+
+NewFile::~NewFile()
+{
+    if (!open_)
+        return;
+    CloseHandle(static_cast<HANDLE>(handle_));
+    DeleteFileW(fileSystemPath(temporary_).c_str());
+}
+
+bool NewFile::write(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t at = 0; open_ && !failed_ && at < size; at += kWritePiece) {
+        const DWORD piece = static_cast<DWORD>(std::min(kWritePiece, size - at));
+        DWORD done = 0;
+        failed_ = !WriteFile(static_cast<HANDLE>(handle_), bytes + at, piece, &done, nullptr) || done != piece;
     }
-    ok = ok && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (!ok || !MoveFileExW(temporary.c_str(), fileSystemPath(target).wstring().c_str(),
+    return open_ && !failed_;
+}
+
+bool NewFile::writeAt(std::uint64_t offset, const void* data, std::size_t size)
+{
+    LARGE_INTEGER at{}, back{}, here{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!open_ || !SetFilePointerEx(static_cast<HANDLE>(handle_), here, &back, FILE_CURRENT)
+        || !SetFilePointerEx(static_cast<HANDLE>(handle_), at, nullptr, FILE_BEGIN)) {
+        failed_ = true;
+        return false;
+    }
+    const bool done = write(data, size);
+    return SetFilePointerEx(static_cast<HANDLE>(handle_), back, nullptr, FILE_BEGIN) && done;
+}
+
+bool NewFile::commit(FileIdentity* written)
+{
+    if (!open_)
+        return false;
+    const bool ok = !failed_ && FlushFileBuffers(static_cast<HANDLE>(handle_));
+    CloseHandle(static_cast<HANDLE>(handle_));
+    open_ = false;
+    const std::wstring temporary = fileSystemPath(temporary_).wstring();
+    if (!ok || !MoveFileExW(temporary.c_str(), fileSystemPath(target_).wstring().c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temporary.c_str());
         return false;
     }
     if (written)
-        *written = FileIdentity{};  // verified again on its first use
+        *written = FileIdentity{};  // proved again on its first use
     return true;
 }
 
@@ -440,38 +480,67 @@ bool identityOf(const std::string& utf8, FileIdentity& identity)
     return true;
 }
 
-bool writeWhole(const std::string& target, const std::vector<Piece>& pieces, FileIdentity* written)
+NewFile::NewFile(const std::string& target) : target_(target), temporary_(target + temporarySuffix())
 {
     std::error_code error;
     const fs::path folder = fs::path(target).parent_path();
     if (!folder.empty())
         fs::create_directories(folder, error);
     if (error)
-        return false;
-    const std::string temporary = target + temporarySuffix();
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file < 0)
-        return false;
-    bool ok = true;
-    for (const Piece& piece : pieces) {
-        const auto* bytes = static_cast<const char*>(piece.data);
-        for (std::size_t at = 0; ok && at < piece.size;) {
-            const ssize_t done = ::write(file, bytes + at, std::min(kWritePiece, piece.size - at));
-            if (done < 0 && errno == EINTR)
-                continue;
-            ok = done > 0;
-            at += ok ? static_cast<std::size_t>(done) : 0;
-        }
+        return;
+    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    open_ = descriptor_ >= 0;
+}
+
+NewFile::~NewFile()
+{
+    if (!open_)
+        return;
+    ::close(descriptor_);
+    ::unlink(temporary_.c_str());
+}
+
+bool NewFile::write(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t at = 0; open_ && !failed_ && at < size;) {
+        const ssize_t done = ::write(descriptor_, bytes + at, std::min(kWritePiece, size - at));
+        if (done < 0 && errno == EINTR)
+            continue;
+        failed_ = done <= 0;
+        at += failed_ ? 0 : static_cast<std::size_t>(done);
     }
+    return open_ && !failed_;
+}
+
+bool NewFile::writeAt(std::uint64_t offset, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t at = 0; open_ && !failed_ && at < size;) {
+        const ssize_t done = ::pwrite(descriptor_, bytes + at, size - at, static_cast<off_t>(offset + at));
+        if (done < 0 && errno == EINTR)
+            continue;
+        failed_ = done <= 0;
+        at += failed_ ? 0 : static_cast<std::size_t>(done);
+    }
+    return open_ && !failed_;
+}
+
+bool NewFile::commit(FileIdentity* written)
+{
+    if (!open_)
+        return false;
     // On the disk before the rename: else a power cut may leave the new name on a file whose
     // blocks were never written.
     struct stat status {};
-    ok = ok && ::fsync(file) == 0 && ::fstat(file, &status) == 0;
-    ok = ::close(file) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    bool ok = !failed_ && ::fsync(descriptor_) == 0 && ::fstat(descriptor_, &status) == 0;
+    ok = ::close(descriptor_) == 0 && ok;
+    open_ = false;
+    if (!ok || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        ::unlink(temporary_.c_str());
         return false;
     }
+    const fs::path folder = fs::path(target_).parent_path();
     const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (directory >= 0) {
         ::fsync(directory);
@@ -480,7 +549,7 @@ bool writeWhole(const std::string& target, const std::vector<Piece>& pieces, Fil
     if (written) {
         // The rename changed its ctime; what is there now is the one written if it is the same inode.
         FileIdentity now;
-        *written = identityOf(target, now) && now.device == static_cast<std::uint64_t>(status.st_dev)
+        *written = identityOf(target_, now) && now.device == static_cast<std::uint64_t>(status.st_dev)
                 && now.inode == static_cast<std::uint64_t>(status.st_ino)
             ? now
             : FileIdentity{};

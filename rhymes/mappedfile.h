@@ -110,11 +110,34 @@ private:
 // The identity of what a name holds now, following links; false if it cannot be told.
 bool identityOf(const std::string& utf8, FileIdentity& identity);
 
-// Writes the pieces, one after the other, to a temporary name in the target's folder, flushes
-// them to the disk and renames the file into place, so that two programs writing at once, a
-// crash or a power cut halfway leave either a whole file or none. False if it could not be
-// written; nothing is left behind then. written, when given, is the identity of the file now at
-// the target if it is the one written, else left empty.
+// A file written under a temporary name in the target's folder, then flushed to the disk and
+// renamed into place by commit(), so that two programs writing at once, a crash or a power cut
+// halfway leave either a whole file or none. Removed if not committed.
+class NewFile {
+public:
+    explicit NewFile(const std::string& target);
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile();
+
+    bool isOpen() const { return open_; }
+    bool write(const void* data, std::size_t size);
+    bool writeAt(std::uint64_t offset, const void* data, std::size_t size);
+    // False if it could not be written; nothing is left behind then. written, when given, is
+    // the identity of the file now at the target if it is the one written, else left empty.
+    bool commit(FileIdentity* written = nullptr);
+
+private:
+    std::string target_, temporary_;
+    bool open_ = false, failed_ = false;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int descriptor_ = -1;
+#endif
+};
+
+// The pieces written one after the other as a NewFile.
 struct Piece {
     const void* data;
     std::size_t size;

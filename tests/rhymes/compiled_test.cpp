@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -122,13 +121,9 @@ TEST(CompiledLexicon, CompiledOnFirstUseThenMappedFromTheCache)
     const std::string expected = everythingParsed(readFile(kFixture));
     EXPECT_EQ(everything(first), expected);
     EXPECT_EQ(everything(second), expected);
-    // Nothing but the compiled form and what was proved of it is left in the cache: no
-    // temporary file.
-    std::vector<std::string> extensions;
-    for (const auto& file : fs::directory_iterator(work.cache))
-        extensions.push_back(file.path().extension().string());
-    std::sort(extensions.begin(), extensions.end());
-    EXPECT_EQ(extensions, (std::vector<std::string>{".compiled", ".verified"}));
+    // Nothing but the compiled form is left in the cache: no temporary file, and what was
+    // proved of it is remembered only once it is a few seconds old.
+    EXPECT_EQ(std::distance(fs::directory_iterator(work.cache), fs::directory_iterator()), 1);
 }
 
 struct EditCase {

@@ -657,8 +657,12 @@ TEST_P(SpecialFileBeside, IsRefusedWithoutWaiting)
     };
     ASSERT_EQ(runIn(folder, cache, yayun(beside.scheme) + " > expected.json"), 0);
     ASSERT_EQ(runIn(folder, cache, yayun("shisan") + " > modern.json"), 0);
-
     const std::string place = beside.file;
+    // What was proved of a compiled file is remembered once the file is two seconds old.
+    if (place == "stamp") {
+        ASSERT_EQ(runIn(folder, cache, "sleep 2.5 && " + yayun("shisan") + " > /dev/null"), 0);
+    }
+
     fs::path target = folder / place;
     if (place == "cache" || place == "stamp")
         for (const auto& file : fs::directory_iterator(folder / "cache" / "lirandel"))
