@@ -400,11 +400,10 @@ namespace {
 // writes the header last: the compiled form is never whole in memory unless the sink keeps it.
 class SectionWriter {
 public:
-    explicit SectionWriter(CompiledSink& sink) : sink_(sink), header_(kHeaderBytes, 0)
+    explicit SectionWriter(CompiledSink& sink) : sink_(sink), header_(kHeaderBytes, 0), buffer_(kFlushAt + 8)
     {
         ok_ = sink_.append(header_.data(), header_.size());
         size_ = kHeaderBytes;
-        buffer_.reserve(kFlushAt + 16);
     }
 
     void begin()
@@ -424,17 +423,23 @@ public:
     {
         const auto bits = static_cast<std::uint64_t>(value);
         for (std::size_t i = 0; i < sizeof(T); ++i)
-            buffer_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+            buffer_[used_ + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        used_ += sizeof(T);
         size_ += sizeof(T);
-        if (buffer_.size() >= kFlushAt)
+        if (used_ >= kFlushAt)
             flush();
     }
     void bytes(std::string_view data)
     {
-        buffer_.insert(buffer_.end(), data.begin(), data.end());
-        size_ += data.size();
-        if (buffer_.size() >= kFlushAt)
-            flush();
+        while (!data.empty()) {
+            const std::size_t piece = std::min(data.size(), kFlushAt - used_);
+            std::memcpy(buffer_.data() + used_, data.data(), piece);
+            used_ += piece;
+            size_ += piece;
+            data.remove_prefix(piece);
+            if (used_ >= kFlushAt)
+                flush();
+        }
     }
     // A whole section of numbers.
     template <typename Values>
@@ -479,16 +484,16 @@ private:
     }
     void flush()
     {
-        wholeHash_.add({reinterpret_cast<const char*>(buffer_.data()), buffer_.size()});
-        ok_ = ok_ && sink_.append(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        wholeHash_.add({reinterpret_cast<const char*>(buffer_.data()), used_});
+        ok_ = ok_ && sink_.append(buffer_.data(), used_);
+        used_ = 0;
     }
 
     CompiledSink& sink_;
     std::vector<std::uint8_t> header_, buffer_;
     ContentHash wholeHash_;
     std::uint64_t size_ = 0, start_ = 0;
-    std::size_t section_ = 0;
+    std::size_t used_ = 0, section_ = 0;
     bool ok_ = true;
 };
 
