@@ -40,10 +40,13 @@ class CompiledLexicon;
 //
 // The words file is what users read and edit; a lexicon is used through its compiled form
 // (compiledlexicon.h), which is mapped and read in place: the one beside the file when it is
-// fresh (the shipped words.compiled), else one in the user's cache folder, else the file is
-// parsed, compiled and the result kept in the cache for the next start. A query compares
-// small codes, and only the entries it returns are built as Entry objects. A Lexicon may be
-// queried from several threads at once.
+// whole and made from its bytes (the shipped words.compiled), else one in the user's cache
+// folder, else the file is parsed and compiled into the cache for the next start. What was
+// proved of a compiled file is remembered with its identity (lexiconcache.h). Every file is
+// opened without waiting and read only if it is a regular file (mappedfile.h); anything else
+// at a path beside the words file is Kind::CannotRead naming it. A query compares small codes,
+// and only the entries it returns are built as Entry objects. A Lexicon may be queried from
+// several threads at once.
 class Lexicon {
 public:
     struct LoadOptions {

@@ -85,25 +85,38 @@ void withoutRepeats(LexiconTables& tables)
     }
     if (!any)
         return;
-    LexiconTables kept;
+    // The entries kept are moved down in place, each to an index at or below its own: a copy
+    // of the tables would double what compiling needs.
+    tables.words = {};
+    std::uint32_t kept = 0, textEnd = 0, syllableEnd = 0;
     for (std::uint32_t entry = 0; entry < tables.size(); ++entry) {
         if (repeated[entry])
             continue;
-        kept.texts += wordOf(tables, entry);
-        kept.textStart.push_back(static_cast<std::uint32_t>(kept.texts.size()));
-        for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at) {
-            kept.initials.push_back(tables.initials[at]);
-            kept.finals.push_back(tables.finals[at]);
-            kept.tones.push_back(tables.tones[at]);
-            kept.erhua.push_back(tables.erhua[at]);
-        }
-        kept.firstSyllable.push_back(static_cast<std::uint32_t>(kept.finals.size()));
-        kept.counts.push_back(tables.counts[entry]);
-        kept.tags.push_back(tables.tags[entry]);
-        kept.characters.push_back(tables.characters[entry]);
+        const std::uint32_t textFrom = tables.textStart[entry], textTo = tables.textStart[entry + 1];
+        const std::uint32_t syllableFrom = tables.firstSyllable[entry], syllableTo = tables.firstSyllable[entry + 1];
+        std::copy(tables.texts.begin() + textFrom, tables.texts.begin() + textTo, tables.texts.begin() + textEnd);
+        for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
+            std::copy(codes->begin() + syllableFrom, codes->begin() + syllableTo, codes->begin() + syllableEnd);
+        tables.textStart[kept] = textEnd;
+        tables.firstSyllable[kept] = syllableEnd;
+        textEnd += textTo - textFrom;
+        syllableEnd += syllableTo - syllableFrom;
+        tables.counts[kept] = tables.counts[entry];
+        tables.tags[kept] = tables.tags[entry];
+        tables.characters[kept] = tables.characters[entry];
+        ++kept;
     }
-    kept.words = groupByWord(kept);
-    tables = std::move(kept);
+    tables.texts.resize(textEnd);
+    tables.textStart.resize(kept + 1);
+    tables.textStart[kept] = textEnd;
+    tables.firstSyllable.resize(kept + 1);
+    tables.firstSyllable[kept] = syllableEnd;
+    for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
+        codes->resize(syllableEnd);
+    tables.counts.resize(kept);
+    tables.tags.resize(kept);
+    tables.characters.resize(kept);
+    tables.words = groupByWord(tables);
 }
 
 // "1 syllable", "2 syllables": the reason is read by a person.

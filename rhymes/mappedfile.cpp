@@ -334,6 +334,7 @@ struct Mendable {
     std::atomic<int> mended{0};
 };
 constexpr int kMendable = 32;
+constexpr std::uintptr_t kTaking = 1;  // no mapping starts there
 Mendable mendable[kMendable];
 struct sigaction previousBusAction;
 std::size_t pageBytes = 4096;
@@ -343,7 +344,7 @@ void onBusError(int, siginfo_t* info, void*)
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (Mendable& slot : mendable) {
         const std::uintptr_t begin = slot.begin.load();
-        if (begin == 0 || address < begin || address - begin >= slot.length.load())
+        if (begin == 0 || begin == kTaking || address < begin || address - begin >= slot.length.load())
             continue;
         const std::uintptr_t page = address & ~std::uintptr_t{pageBytes - 1};
         if (mmap(reinterpret_cast<void*>(page), pageBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
@@ -373,12 +374,16 @@ int takeSlot(const void* data, std::size_t size)
     });
     if (!handled)
         return -1;
+    // Taken with a mark first, which the handler passes over, so that no other thread's
+    // mapping and no fault sees the slot half filled.
     for (int i = 0; i < kMendable; ++i) {
         std::uintptr_t free = 0;
+        if (!mendable[i].begin.compare_exchange_strong(free, kTaking))
+            continue;
         mendable[i].length.store(size);
         mendable[i].mended.store(0);
-        if (mendable[i].begin.compare_exchange_strong(free, reinterpret_cast<std::uintptr_t>(data)))
-            return i;
+        mendable[i].begin.store(reinterpret_cast<std::uintptr_t>(data));
+        return i;
     }
     return -1;
 }

@@ -59,9 +59,10 @@ The human output wraps to the terminal's width (COLUMNS overrides it; 80 when
 stdout is not a terminal).
 
 Exit status: 0 done; 64 a bad option or value; 65 a malformed line in the
-lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon or
-a rhyme book cannot be read; 74 the answer could not be written (a full disk,
-a closed pipe).
+lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon, a
+rhyme book or its compiled form cannot be read or is not a regular file, or
+the compiled form changed while it was read; 74 the answer could not be
+written (a full disk, a closed pipe).
 )";
 
 namespace {

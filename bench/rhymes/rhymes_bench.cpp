@@ -302,6 +302,10 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
     rhymes::Lexicon::LoadOptions compiledOptions;
     compiledOptions.cacheFolder = (fs::path(cacheHome) / "lirandel").string();
     loadOrExit(compiled, compiledOptions);  // compiled into the cache, if it was not beside
+    // What was proved of a compiled form is remembered once it is two seconds old: every later
+    // start finds it so, while the starts just after a compile prove the file again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    loadOrExit(compiled, compiledOptions);
     figures.loadCompiled = medianTime(runs, [&] { loadOrExit(compiled, compiledOptions); });
 
     const rhymes::Lexicon lexicon = loadOrExit(compiled, compiledOptions);
