@@ -400,10 +400,10 @@ namespace {
 // writes the header last: the compiled form is never whole in memory unless the sink keeps it.
 class SectionWriter {
 public:
-    explicit SectionWriter(CompiledSink& sink) : sink_(sink), header_(kHeaderBytes, 0), buffer_(kFlushAt + 8)
+    // The header's place is zeros until finish(): the first piece starts with them.
+    explicit SectionWriter(CompiledSink& sink) : sink_(sink), header_(kHeaderBytes, 0), buffer_(kFlushAt + 8, 0)
     {
-        ok_ = sink_.append(header_.data(), header_.size());
-        size_ = kHeaderBytes;
+        used_ = size_ = kHeaderBytes;
     }
 
     void begin()
@@ -427,7 +427,7 @@ public:
         used_ += sizeof(T);
         size_ += sizeof(T);
         if (used_ >= kFlushAt)
-            flush();
+            flushPiece();
     }
     void bytes(std::string_view data)
     {
@@ -438,7 +438,7 @@ public:
             size_ += piece;
             data.remove_prefix(piece);
             if (used_ >= kFlushAt)
-                flush();
+                flushPiece();
         }
     }
     // A whole section of numbers.
@@ -482,17 +482,32 @@ private:
         while (size_ % 8 != 0)
             put<std::uint8_t>(0);
     }
+    // Pieces of kFlushAt bytes at multiples of it in the file, as the file's pages lie: a
+    // program that maps the file then brings in only the pages it reads (see NewFile).
+    void flushPiece()
+    {
+        write(kFlushAt);
+        std::memmove(buffer_.data(), buffer_.data() + kFlushAt, used_ - kFlushAt);
+        used_ -= kFlushAt;
+    }
     void flush()
     {
-        wholeHash_.add({reinterpret_cast<const char*>(buffer_.data()), used_});
-        ok_ = ok_ && sink_.append(buffer_.data(), used_);
+        write(used_);
         used_ = 0;
+    }
+    void write(std::size_t bytes)
+    {
+        // The header is hashed apart, once it is known.
+        const std::size_t from = written_ < kHeaderBytes ? std::min<std::size_t>(kHeaderBytes - written_, bytes) : 0;
+        wholeHash_.add({reinterpret_cast<const char*>(buffer_.data()) + from, bytes - from});
+        ok_ = ok_ && sink_.append(buffer_.data(), bytes);
+        written_ += bytes;
     }
 
     CompiledSink& sink_;
     std::vector<std::uint8_t> header_, buffer_;
     ContentHash wholeHash_;
-    std::uint64_t size_ = 0, start_ = 0;
+    std::uint64_t size_ = 0, start_ = 0, written_ = 0;
     std::size_t used_ = 0, section_ = 0;
     bool ok_ = true;
 };
