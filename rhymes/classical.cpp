@@ -5,12 +5,8 @@
 #include "rhymes/utf8.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace rhymes {
 
@@ -76,14 +72,12 @@ std::optional<std::vector<std::pair<std::int8_t, std::int8_t>>> parseReadings(st
 
 std::variant<RhymeBook, LexiconError> RhymeBook::load(const std::string& path)
 {
-    std::ifstream file(platform::fileSystemPath(path), std::ios::binary);
-    if (!file)
-        return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad())
-        return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
-    return parse(content.str(), path);
+    // A book lists each character once or twice: the shipped ones are a few hundred KB.
+    constexpr std::uint64_t kMaxBookBytes = 64ull << 20;
+    std::string content, failure;
+    if (!platform::readWhole(path, kMaxBookBytes, content, failure))
+        return LexiconError{LexiconError::Kind::CannotRead, path, 0, failure};
+    return parse(content, path);
 }
 
 std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content, const std::string& name)

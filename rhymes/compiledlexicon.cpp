@@ -19,14 +19,6 @@ constexpr std::size_t kVersionAt = 8, kByteOrderAt = 12, kFileSizeAt = 16, kSour
                       kSourceHashAt = 40, kFingerprintAt = 48, kEntriesAt = 56, kSyllablesAt = 60, kTextBytesAt = 64,
                       kSectionCountAt = 68, kSectionsAt = 72;
 
-bool littleEndian()
-{
-    const std::uint16_t probe = 1;
-    std::uint8_t first = 0;
-    std::memcpy(&first, &probe, 1);
-    return first == 1;
-}
-
 template <typename T>
 T load(const std::uint8_t* at)
 {
@@ -43,13 +35,6 @@ void store(std::vector<std::uint8_t>& out, std::size_t at, T value)
     const auto bits = static_cast<std::uint64_t>(value);
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-template <typename T>
-void append(std::vector<std::uint8_t>& out, T value)
-{
-    out.resize(out.size() + sizeof(T));
-    store(out, out.size() - sizeof(T), value);
 }
 
 // What the syllable codes mean: a file made when the tables differed holds other codes.
@@ -69,7 +54,10 @@ std::uint64_t codesFingerprint()
 }
 
 constexpr std::size_t kSectionCount = 24;
-constexpr std::size_t kHeaderBytes = kSectionsAt + 16 * kSectionCount + 8;
+// After the sections' table, the hash of the whole file but its first fields and these two
+// hashes (wholeHash), then the hash of the header before it.
+constexpr std::size_t kWholeHashAt = kSectionsAt + 16 * kSectionCount;
+constexpr std::size_t kHeaderBytes = kWholeHashAt + 16;
 constexpr std::size_t kRecordBytes = 12;
 constexpr std::uint8_t kSharesWordBit = 0x80;
 static_assert(kTagCount < 8, "the record's tags byte keeps its high bit for kSharesWordBit");
@@ -112,6 +100,30 @@ KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::ui
     return out;
 }
 
+// The header's fields a damaged disk page or a stray write may change unseen: from the codes'
+// fingerprint to the sections' table. The fields before it are compared whole at open() or are
+// the source's stamp.
+std::string_view headerPart(const std::uint8_t* data)
+{
+    return {reinterpret_cast<const char*>(data) + kFingerprintAt, kWholeHashAt - kFingerprintAt};
+}
+
+// The hash of every section, then of that part of the header: what the writer, which writes
+// the header last, hashes as it goes. Read in blocks, so that a cancel is seen; nothing if
+// cancelled.
+std::optional<std::uint64_t> wholeHash(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancelled)
+{
+    ContentHash hash;
+    constexpr std::size_t kBlock = 1 << 20;
+    for (std::size_t at = kHeaderBytes; at < size; at += kBlock) {
+        if (stopped(cancelled))
+            return std::nullopt;
+        hash.add({reinterpret_cast<const char*>(data) + at, std::min(kBlock, size - at)});
+    }
+    hash.add(headerPart(data));
+    return hash.value();
+}
+
 }  // namespace
 
 std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, std::size_t size)
@@ -126,8 +138,10 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
         return std::nullopt;
     CompiledLexicon compiled;
     compiled.data_ = data;
-    compiled.stamp_ = {load<std::uint64_t>(data + kSourceSizeAt), load<std::int64_t>(data + kModifiedAt),
-                       load<std::uint64_t>(data + kSourceHashAt)};
+    compiled.size_ = size;
+    compiled.stamp_.size = load<std::uint64_t>(data + kSourceSizeAt);
+    compiled.stamp_.modified = load<std::int64_t>(data + kModifiedAt);
+    compiled.stamp_.hash = load<std::uint64_t>(data + kSourceHashAt);
     const std::uint64_t n = compiled.entries_ = load<std::uint32_t>(data + kEntriesAt);
     const std::uint64_t s = compiled.syllableCount_ = load<std::uint32_t>(data + kSyllablesAt);
     compiled.textBytes_ = load<std::uint32_t>(data + kTextBytesAt);
@@ -178,6 +192,14 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     if (previous != n)
         return std::nullopt;
     return compiled;
+}
+
+std::optional<bool> CompiledLexicon::provedWhole(const std::atomic<bool>* cancelled) const
+{
+    const std::optional<std::uint64_t> hash = wholeHash(data_, size_, cancelled);
+    if (!hash)
+        return std::nullopt;
+    return *hash == load<std::uint64_t>(data_ + kWholeHashAt);
 }
 
 std::uint32_t CompiledLexicon::u32At(Section which, std::uint64_t index) const
@@ -372,8 +394,162 @@ CompiledLexicon::Record CompiledLexicon::record(std::uint32_t position) const
                   at[10], static_cast<std::uint8_t>(at[11] & ~kSharesWordBit), (at[11] & kSharesWordBit) != 0};
 }
 
+namespace {
+
+// Appends the sections one after the other to a sink, in pieces, hashing them on the way, and
+// writes the header last: the compiled form is never whole in memory unless the sink keeps it.
+class SectionWriter {
+public:
+    // The header's place is zeros until finish(): the first piece starts with them.
+    explicit SectionWriter(CompiledSink& sink) : sink_(sink), header_(kHeaderBytes, 0), buffer_(kFlushAt + 8, 0)
+    {
+        used_ = size_ = kHeaderBytes;
+    }
+
+    void begin()
+    {
+        pad();
+        store(header_, kSectionsAt + 16 * section_, size_);
+        start_ = size_;
+    }
+    void end()
+    {
+        store(header_, kSectionsAt + 16 * section_ + 8, size_ - start_);
+        ++section_;
+    }
+
+    template <typename T>
+    void put(T value)
+    {
+        const auto bits = static_cast<std::uint64_t>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            buffer_[used_ + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        used_ += sizeof(T);
+        size_ += sizeof(T);
+        if (used_ >= kFlushAt)
+            flushPiece();
+    }
+    void bytes(std::string_view data)
+    {
+        while (!data.empty()) {
+            const std::size_t piece = std::min(data.size(), kFlushAt - used_);
+            std::memcpy(buffer_.data() + used_, data.data(), piece);
+            used_ += piece;
+            size_ += piece;
+            data.remove_prefix(piece);
+            if (used_ >= kFlushAt)
+                flushPiece();
+        }
+    }
+    // A whole section of numbers.
+    template <typename Values>
+    void numbers(const Values& values)
+    {
+        begin();
+        for (const auto value : values)
+            put(value);
+        end();
+    }
+
+    // The header filled in and written over its place; false if the sink failed.
+    bool finish(const SourceStamp& stamp, std::uint32_t entries, std::uint32_t syllables, std::uint32_t textBytes)
+    {
+        pad();
+        flush();
+        std::memcpy(header_.data(), kMagic, sizeof kMagic);
+        store(header_, kVersionAt, CompiledLexicon::kVersion);
+        store(header_, kByteOrderAt, kByteOrderMark);
+        store(header_, kFileSizeAt, size_);
+        store(header_, kSourceSizeAt, stamp.size);
+        store(header_, kModifiedAt, stamp.modified);
+        store(header_, kSourceHashAt, stamp.hash);
+        store(header_, kFingerprintAt, codesFingerprint());
+        store(header_, kEntriesAt, entries);
+        store(header_, kSyllablesAt, syllables);
+        store(header_, kTextBytesAt, textBytes);
+        store(header_, kSectionCountAt, static_cast<std::uint32_t>(kSectionCount));
+        wholeHash_.add(headerPart(header_.data()));
+        store(header_, kWholeHashAt, wholeHash_.value());
+        store(header_, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(header_.data()), kHeaderBytes - 8}));
+        return ok_ && section_ == kSectionCount && sink_.writeHeader(header_.data(), header_.size());
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = 1 << 16;
+
+    void pad()
+    {
+        while (size_ % 8 != 0)
+            put<std::uint8_t>(0);
+    }
+    // Pieces of kFlushAt bytes at multiples of it in the file, as the file's pages lie: a
+    // program that maps the file then brings in only the pages it reads (see NewFile).
+    void flushPiece()
+    {
+        write(kFlushAt);
+        std::memmove(buffer_.data(), buffer_.data() + kFlushAt, used_ - kFlushAt);
+        used_ -= kFlushAt;
+    }
+    void flush()
+    {
+        write(used_);
+        used_ = 0;
+    }
+    void write(std::size_t bytes)
+    {
+        // The header is hashed apart, once it is known.
+        const std::size_t from = written_ < kHeaderBytes ? std::min<std::size_t>(kHeaderBytes - written_, bytes) : 0;
+        wholeHash_.add({reinterpret_cast<const char*>(buffer_.data()) + from, bytes - from});
+        ok_ = ok_ && sink_.append(buffer_.data(), bytes);
+        written_ += bytes;
+    }
+
+    CompiledSink& sink_;
+    std::vector<std::uint8_t> header_, buffer_;
+    ContentHash wholeHash_;
+    std::uint64_t size_ = 0, start_ = 0, written_ = 0;
+    std::size_t used_ = 0, section_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool MemorySink::append(const std::uint8_t* data, std::size_t size)
+{
+    bytes.insert(bytes.end(), data, data + size);
+    return true;
+}
+
+bool MemorySink::writeHeader(const std::uint8_t* data, std::size_t size)
+{
+    std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
+    return true;
+}
+
+bool FileSink::append(const std::uint8_t* data, std::size_t size)
+{
+    return file_.write(data, size);
+}
+
+bool FileSink::writeHeader(const std::uint8_t* data, std::size_t size)
+{
+    return file_.writeAt(0, data, size);
+}
+
 std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const SourceStamp& stamp,
                                          const std::atomic<bool>* cancelled)
+{
+    MemorySink sink;
+    if (!compileLexicon(tables, stamp, cancelled, sink))
+        return {};
+    return std::move(sink.bytes);
+}
+
+// Each section is made and written in turn, from the parsed tables and the order of positions,
+// and its memory given back before the next: compiling needs the tables and a few numbers an
+// entry more, not the compiled form's size again.
+bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const std::atomic<bool>* cancelled,
+                    CompiledSink& sink)
 {
     using Compiled = CompiledLexicon;
     const auto n = static_cast<std::uint32_t>(tables.size());
@@ -385,13 +561,9 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         return std::string_view(tables.texts.data() + tables.textStart[entry],
                                 tables.textStart[entry + 1] - tables.textStart[entry]);
     };
-
-    std::vector<std::uint32_t> byRank(n);
-    std::iota(byRank.begin(), byRank.end(), 0u);
-    std::stable_sort(byRank.begin(), byRank.end(),
-                     [&tables](std::uint32_t a, std::uint32_t b) { return tables.counts[a] > tables.counts[b]; });
-    if (stopped(cancelled))
-        return {};
+    const auto leftOutByDefault = [&tables](std::uint32_t entry) {
+        return Tags::fromBits(tables.tags[entry]).hasAny(kHiddenByDefault);
+    };
 
     // Each entry's bucket, counted, then the positions given in rank order, so that each
     // bucket is best first.
@@ -405,17 +577,25 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
     for (std::uint32_t entry = 0; entry < n; ++entry)
         ++bucketStart[bucketOfEntry(entry) + 1];
     std::partial_sum(bucketStart.begin(), bucketStart.end(), bucketStart.begin());
-    std::vector<std::uint32_t> cursor(bucketStart.begin(), bucketStart.end() - 1);
     std::vector<std::uint32_t> entryAt(n), positionOf(n), rankAt(n);
-    for (std::uint32_t rank = 0; rank < n; ++rank) {
-        const std::uint32_t entry = byRank[rank];
-        const std::uint32_t position = cursor[bucketOfEntry(entry)]++;
-        entryAt[position] = entry;
-        positionOf[entry] = position;
-        rankAt[position] = rank;
+    {
+        std::vector<std::uint32_t> byRank(n);
+        std::iota(byRank.begin(), byRank.end(), 0u);
+        std::stable_sort(byRank.begin(), byRank.end(),
+                         [&tables](std::uint32_t a, std::uint32_t b) { return tables.counts[a] > tables.counts[b]; });
+        if (stopped(cancelled))
+            return false;
+        std::vector<std::uint32_t> cursor(bucketStart.begin(), bucketStart.end() - 1);
+        for (std::uint32_t rank = 0; rank < n; ++rank) {
+            const std::uint32_t entry = byRank[rank];
+            const std::uint32_t position = cursor[bucketOfEntry(entry)]++;
+            entryAt[position] = entry;
+            positionOf[entry] = position;
+            rankAt[position] = rank;
+        }
     }
     if (stopped(cancelled))
-        return {};
+        return false;
 
     // Which words more than one entry has: they are the ones a query must tell apart.
     const WordGroups& words = tables.words.starts.empty() ? groupByWord(tables) : tables.words;
@@ -424,74 +604,124 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         if (words.starts[word + 1] - words.starts[word] > 1)
             for (std::uint32_t i = words.starts[word]; i < words.starts[word + 1]; ++i)
                 sharesWordOf[words.entries[i]] = true;
-    if (stopped(cancelled))
-        return {};
 
+    SectionWriter out(sink);
     // The entries' own sections, in position order.
-    std::vector<long long> counts(n);
-    std::vector<std::uint32_t> textStart{0}, firstSyllable{0};
-    textStart.reserve(n + 1);
-    firstSyllable.reserve(n + 1);
-    std::string texts;
-    texts.reserve(tables.texts.size());
-    std::vector<std::uint8_t> initials, finals, tones, erhua, tags(n);
-    for (auto* codes : {&initials, &finals, &tones, &erhua})
-        codes->reserve(tables.finals.size());
-    std::vector<std::uint16_t> characters(n);
-    std::vector<std::uint32_t> leftOutBefore{0}, sharedBefore{0}, shared;
-    leftOutBefore.reserve(n + 1);
-    sharedBefore.reserve(n + 1);
-    std::vector<std::uint8_t> records(std::size_t{kRecordBytes} * n);
+    out.begin();
+    for (std::uint32_t position = 0; position < n; ++position)
+        out.put(static_cast<std::int64_t>(tables.counts[entryAt[position]]));
+    out.end();
+    out.begin();
+    std::uint32_t textBytes = 0;
+    out.put(textBytes);
+    for (std::uint32_t position = 0; position < n; ++position)
+        out.put(textBytes += static_cast<std::uint32_t>(textOf(entryAt[position]).size()));
+    out.end();
+    out.begin();
+    for (std::uint32_t position = 0; position < n; ++position)
+        out.bytes(textOf(entryAt[position]));
+    out.end();
+    out.begin();
+    std::uint32_t syllables = 0;
+    out.put(syllables);
     for (std::uint32_t position = 0; position < n; ++position) {
         const std::uint32_t entry = entryAt[position];
-        counts[position] = tables.counts[entry];
-        texts += textOf(entry);
-        textStart.push_back(static_cast<std::uint32_t>(texts.size()));
-        for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at) {
-            initials.push_back(tables.initials[at]);
-            finals.push_back(tables.finals[at]);
-            tones.push_back(tables.tones[at]);
-            erhua.push_back(tables.erhua[at]);
+        out.put(syllables += tables.firstSyllable[entry + 1] - tables.firstSyllable[entry]);
+    }
+    out.end();
+    for (const std::vector<std::uint8_t>* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua}) {
+        out.begin();
+        for (std::uint32_t position = 0; position < n; ++position) {
+            const std::uint32_t entry = entryAt[position];
+            for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at)
+                out.put((*codes)[at]);
         }
-        firstSyllable.push_back(static_cast<std::uint32_t>(finals.size()));
-        characters[position] = tables.characters[entry];
-        tags[position] = tables.tags[entry];
-        leftOutBefore.push_back(leftOutBefore.back() + (Tags::fromBits(tags[position]).hasAny(kHiddenByDefault) ? 1 : 0));
+        out.end();
+    }
+    out.begin();
+    for (std::uint32_t position = 0; position < n; ++position)
+        out.put(tables.characters[entryAt[position]]);
+    out.end();
+    out.begin();
+    for (std::uint32_t position = 0; position < n; ++position)
+        out.put(tables.tags[entryAt[position]]);
+    out.end();
+    if (stopped(cancelled))
+        return false;
 
-        const std::size_t at = kRecordBytes * position;
-        store(records, at, rankAt[position]);
+    {
+        const std::uint32_t slots = textSlotsFor(n);
+        std::vector<std::uint32_t> textSlots(slots, 0);
+        for (std::uint32_t position = 0; position < n; ++position) {
+            std::uint32_t slot = static_cast<std::uint32_t>(contentHash(textOf(entryAt[position]))) & (slots - 1);
+            while (textSlots[slot] != 0)
+                slot = (slot + 1) & (slots - 1);
+            textSlots[slot] = position + 1;
+            if (position % 65536 == 0 && stopped(cancelled))
+                return false;
+        }
+        out.numbers(textSlots);
+    }
+    out.numbers(entryAt);
+    out.numbers(positionOf);
+    out.numbers(bucketStart);
+
+    // A running count by position, as leftOutBefore and sharedBefore are, and its value at
+    // each bucket's start, for the buckets' summary.
+    const auto runningCount = [&](const auto& counted, std::vector<std::uint32_t>& atBuckets) {
+        out.begin();
+        std::uint32_t count = 0;
+        int bucket = 0;
+        for (std::uint32_t position = 0; position <= n; ++position) {
+            while (bucket <= Compiled::kBucketCount && bucketStart[static_cast<std::size_t>(bucket)] == position) {
+                atBuckets.push_back(count);
+                ++bucket;
+            }
+            out.put(count);
+            if (position < n)
+                count += counted(entryAt[position]) ? 1 : 0;
+        }
+        out.end();
+    };
+    std::vector<std::uint32_t> leftOutAtBuckets, sharedAtBuckets;
+    runningCount(leftOutByDefault, leftOutAtBuckets);
+
+    out.begin();
+    for (std::uint32_t position = 0; position < n; ++position) {
+        const std::uint32_t entry = entryAt[position];
+        out.put(rankAt[position]);
         for (std::uint32_t back = 2; back < 4; ++back) {
             const int syllable = lastSyllable(entry, back);
-            records[at + 2 + back] = syllable < 0 ? 0xFF : tables.finals[static_cast<std::size_t>(syllable)];
+            out.put<std::uint8_t>(syllable < 0 ? 0xFF : tables.finals[static_cast<std::size_t>(syllable)]);
         }
-        store(records, at + 6, tables.characters[entry]);
+        out.put(tables.characters[entry]);
         std::uint16_t lastTones = 0;
         for (std::uint32_t back = 0; back < 4; ++back) {
             const int syllable = lastSyllable(entry, back);
             const unsigned tone = syllable < 0 ? 0xF : tables.tones[static_cast<std::size_t>(syllable)] & 0xF;
             lastTones = static_cast<std::uint16_t>(lastTones | (tone << (4 * back)));
         }
-        store(records, at + 8, lastTones);
-        records[at + 10] = static_cast<std::uint8_t>(std::min<std::uint32_t>(
-            tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255));
-        const bool sharesWord = sharesWordOf[entry];
-        records[at + 11] = static_cast<std::uint8_t>(tables.tags[entry] | (sharesWord ? kSharesWordBit : 0));
-        if (sharesWord)
-            shared.push_back(position);
-        sharedBefore.push_back(static_cast<std::uint32_t>(shared.size()));
-        if (position % 65536 == 0 && stopped(cancelled))
-            return {};
+        out.put(lastTones);
+        out.put(static_cast<std::uint8_t>(
+            std::min<std::uint32_t>(tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255)));
+        out.put(static_cast<std::uint8_t>(tables.tags[entry] | (sharesWordOf[entry] ? kSharesWordBit : 0)));
     }
+    out.end();
+    runningCount([&](std::uint32_t entry) { return sharesWordOf[entry]; }, sharedAtBuckets);
+    out.begin();
+    for (std::uint32_t position = 0; position < n; ++position)
+        if (sharesWordOf[entryAt[position]])
+            out.put(position);
+    out.end();
+    if (stopped(cancelled))
+        return false;
 
     // One entry a word, by the word's last character and then best first: its best entry not
     // left out by default, else its best, so that a word is left out only when all of it is.
     // A reading whose 儿 is no syllable of its own (一点儿 dianr3) ends, as heard, in the
     // syllable before it, so it is not listed under 儿.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
     {
-        const auto leftOutByDefault = [&tables](std::uint32_t entry) {
-            return Tags::fromBits(tables.tags[entry]).hasAny(kHiddenByDefault);
-        };
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
         endings.reserve(words.starts.size());
         for (std::size_t word = 0; word + 1 < words.starts.size(); ++word) {
             std::optional<std::uint32_t> shown;
@@ -515,29 +745,32 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
         std::sort(endings.begin(), endings.end(), [&rankAt](const auto& a, const auto& b) {
             return a.first != b.first ? a.first < b.first : rankAt[a.second] < rankAt[b.second];
         });
+        const KeyedPositions endingLists = keyedPositions(endings);
+        endings = {};
+        out.numbers(endingLists.positions);
+        out.numbers(endingLists.keys);
+        out.begin();
+        std::uint32_t leftOut = 0;
+        out.put(leftOut);
+        for (const std::uint32_t position : endingLists.positions)
+            out.put(leftOut += leftOutByDefault(entryAt[position]) ? 1 : 0);
+        out.end();
     }
-    const KeyedPositions endingLists = keyedPositions(endings);
-    std::vector<std::uint32_t> endingsLeftOutBefore{0};
-    endingsLeftOutBefore.reserve(endings.size() + 1);
-    for (const auto& [character, position] : endings)
-        endingsLeftOutBefore.push_back(endingsLeftOutBefore.back()
-                                       + (Tags::fromBits(tags[position]).hasAny(kHiddenByDefault) ? 1 : 0));
     if (stopped(cancelled))
-        return {};
+        return false;
 
-    std::vector<std::uint32_t> bucketSummary;
-    bucketSummary.reserve(3 * (Compiled::kBucketCount + 1));
+    out.begin();
     for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
         const std::uint32_t start = bucketStart[static_cast<std::size_t>(bucket)];
         const bool empty =
             bucket == Compiled::kBucketCount || start == bucketStart[static_cast<std::size_t>(bucket) + 1];
-        bucketSummary.push_back(empty ? 0xFFFFFFFF : rankAt[start]);
-        bucketSummary.push_back(leftOutBefore[start]);
-        bucketSummary.push_back(sharedBefore[start]);
+        out.put(empty ? 0xFFFFFFFFu : rankAt[start]);
+        out.put(leftOutAtBuckets[static_cast<std::size_t>(bucket)]);
+        out.put(sharedAtBuckets[static_cast<std::size_t>(bucket)]);
     }
+    out.end();
 
     // The longer entries by bucket and third last final; position order is best first.
-    KeyedPositions longerLists;
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // key, position
         for (std::uint32_t position = 0; position < n; ++position) {
@@ -550,100 +783,12 @@ std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const Sour
                                position);
         }
         std::sort(keyed.begin(), keyed.end());
-        longerLists = keyedPositions(keyed);
+        const KeyedPositions longerLists = keyedPositions(keyed);
+        keyed = {};
+        out.numbers(longerLists.positions);
+        out.numbers(longerLists.keys);
     }
-    if (stopped(cancelled))
-        return {};
-
-    const std::uint32_t slots = textSlotsFor(n);
-    std::vector<std::uint32_t> textSlots(slots, 0);
-    for (std::uint32_t position = 0; position < n; ++position) {
-        const std::string_view word(texts.data() + textStart[position], textStart[position + 1] - textStart[position]);
-        std::uint32_t slot = static_cast<std::uint32_t>(contentHash(word)) & (slots - 1);
-        while (textSlots[slot] != 0)
-            slot = (slot + 1) & (slots - 1);
-        textSlots[slot] = position + 1;
-        if (position % 65536 == 0 && stopped(cancelled))
-            return {};
-    }
-
-    std::vector<std::uint8_t> out(kHeaderBytes, 0);
-    std::memcpy(out.data(), kMagic, sizeof kMagic);
-    store(out, kVersionAt, Compiled::kVersion);
-    store(out, kByteOrderAt, kByteOrderMark);
-    store(out, kSourceSizeAt, stamp.size);
-    store(out, kModifiedAt, stamp.modified);
-    store(out, kSourceHashAt, stamp.hash);
-    store(out, kFingerprintAt, codesFingerprint());
-    store(out, kEntriesAt, n);
-    store(out, kSyllablesAt, static_cast<std::uint32_t>(finals.size()));
-    store(out, kTextBytesAt, static_cast<std::uint32_t>(texts.size()));
-    store(out, kSectionCountAt, static_cast<std::uint32_t>(kSectionCount));
-    std::size_t section = 0;
-    const auto begin = [&out, &section] {
-        out.resize((out.size() + 7) / 8 * 8, 0);
-        store(out, kSectionsAt + 16 * section, static_cast<std::uint64_t>(out.size()));
-        return out.size();
-    };
-    const auto end = [&out, &section](std::size_t start) {
-        store(out, kSectionsAt + 16 * section + 8, static_cast<std::uint64_t>(out.size() - start));
-        ++section;
-    };
-    const auto bytes = [&](const void* data, std::size_t size) {
-        const std::size_t start = begin();
-        out.insert(out.end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
-        end(start);
-    };
-    const auto numbers = [&](const auto& values) {
-        const std::size_t start = begin();
-        out.reserve(out.size() + values.size() * sizeof(values[0]));
-        if (littleEndian()) {
-            const auto* first = reinterpret_cast<const std::uint8_t*>(values.data());
-            out.insert(out.end(), first, first + values.size() * sizeof(values[0]));
-        } else {
-            for (const auto value : values)
-                append(out, value);
-        }
-        end(start);
-    };
-    numbers(counts);
-    numbers(textStart);
-    bytes(texts.data(), texts.size());
-    numbers(firstSyllable);
-    numbers(initials);
-    numbers(finals);
-    numbers(tones);
-    numbers(erhua);
-    numbers(characters);
-    numbers(tags);
-    numbers(textSlots);
-    numbers(entryAt);
-    numbers(positionOf);
-    numbers(bucketStart);
-    numbers(leftOutBefore);
-    bytes(records.data(), records.size());
-    numbers(sharedBefore);
-    numbers(shared);
-    numbers(endingLists.positions);
-    numbers(endingLists.keys);
-    numbers(endingsLeftOutBefore);
-    numbers(bucketSummary);
-    numbers(longerLists.positions);
-    numbers(longerLists.keys);
-    out.resize((out.size() + 7) / 8 * 8, 0);
-    store(out, kFileSizeAt, static_cast<std::uint64_t>(out.size()));
-    store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));
-    return out;
-}
-
-std::vector<std::uint8_t> restamped(const std::uint8_t* data, std::size_t size, const SourceStamp& stamp)
-{
-    std::vector<std::uint8_t> out(data, data + size);
-    store(out, kSourceSizeAt, stamp.size);
-    store(out, kModifiedAt, stamp.modified);
-    store(out, kSourceHashAt, stamp.hash);
-    store(out, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(out.data()), kHeaderBytes - 8}));
-    return out;
+    return !stopped(cancelled) && out.finish(stamp, n, syllables, textBytes);
 }
 
 }  // namespace rhymes

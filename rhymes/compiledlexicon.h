@@ -2,6 +2,7 @@
 
 #include "rhymes/finals.h"
 #include "rhymes/lexicontext.h"
+#include "rhymes/mappedfile.h"
 
 #include <array>
 #include <atomic>
@@ -27,7 +28,8 @@ namespace rhymes {
 //   header   magic "LIRLEXC\n", version, byte-order mark 0x01020304, the file's size, the
 //            source's size, modification time and content hash, a fingerprint of the syllable
 //            code tables, the numbers of entries, syllables and text bytes, then each
-//            section's offset and size, then a hash of all of the header before it.
+//            section's offset and size, then a hash of the whole file from the fingerprint on
+//            but these two hashes, then a hash of all of the header before it.
 //   by position: counts i64, textStart u32 (+1), texts, firstSyllable u32 (+1), initials,
 //            finals, tones, erhua (a byte a syllable), characters u16, tags u8.
 //   textSlots u32: an open-addressing table of position + 1 by the hash of the word, 0 = free.
@@ -56,12 +58,13 @@ namespace rhymes {
 //            or four syllables takes, without going through the bucket's shorter words.
 //   longerKeys u32 pairs: each group's key (bucket * kFinalCount + the third last final,
 //            ascending) and where it starts in longer, closed by (0xFFFFFFFF, its length).
-// The file is never trusted: open() checks the header, the sizes and the bucket table; every
-// other value is checked where it is read, so a damaged file gives at worst a wrong word,
-// never a crash. A file that fails open() is rebuilt.
+// The file is never trusted: open() checks the header, the sizes and the bucket table, and
+// provedWhole() the hash of every byte, which the lexicon asks once for each file (lexiconcache.h);
+// every value is still checked where it is read, so that a file changed under a running program
+// gives at worst a wrong word, never a crash. A file that fails either is rebuilt.
 class CompiledLexicon {
 public:
-    static constexpr std::uint32_t kVersion = 3;
+    static constexpr std::uint32_t kVersion = 4;
     static constexpr int kNoFinal = kFinalCount;  // in a bucket's key: a word of one syllable
     static constexpr int kFinalsWithNone = kFinalCount + 1;
     static constexpr int kBucketCount = kFinalCount * kFinalsWithNone;
@@ -78,6 +81,10 @@ public:
 
     // Checks the header and the sizes; nothing when the bytes are not a sound compiled form.
     static std::optional<CompiledLexicon> open(const std::uint8_t* data, std::size_t size);
+
+    // Whether every byte is what was written, by the whole file's hash: a damaged page or a
+    // byte changed anywhere. Reads the whole file; nothing if cancelled meanwhile.
+    std::optional<bool> provedWhole(const std::atomic<bool>* cancelled) const;
 
     SourceStamp stamp() const { return stamp_; }
     std::uint32_t size() const { return entries_; }
@@ -155,17 +162,45 @@ private:
     std::optional<std::pair<std::uint32_t, std::uint32_t>> countedInBucket(int column, int bucket) const;
 
     const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
     std::array<std::uint64_t, kSectionCount> offsets_{};
     SourceStamp stamp_;
     std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0, words_ = 0;
     std::uint32_t endingKeys_ = 0, longer_ = 0, longerKeys_ = 0;
 };
 
-// The compiled form of parsed tables, stamped with their source; empty if cancelled.
+// Where compileLexicon writes the compiled form, in file order, the header last over the
+// zeros first appended in its place: into memory, or into a new file.
+class CompiledSink {
+public:
+    virtual ~CompiledSink() = default;
+    virtual bool append(const std::uint8_t* data, std::size_t size) = 0;
+    virtual bool writeHeader(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+class MemorySink : public CompiledSink {
+public:
+    bool append(const std::uint8_t* data, std::size_t size) override;
+    bool writeHeader(const std::uint8_t* data, std::size_t size) override;
+    std::vector<std::uint8_t> bytes;
+};
+
+class FileSink : public CompiledSink {
+public:
+    explicit FileSink(platform::NewFile& file) : file_(file) {}
+    bool append(const std::uint8_t* data, std::size_t size) override;
+    bool writeHeader(const std::uint8_t* data, std::size_t size) override;
+
+private:
+    platform::NewFile& file_;
+};
+
+// Writes the compiled form of parsed tables, stamped with their source, to sink; false if
+// cancelled or the sink failed.
+bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const std::atomic<bool>* cancelled,
+                    CompiledSink& sink);
+// The same into memory; empty if cancelled.
 std::vector<std::uint8_t> compileLexicon(const LexiconTables& tables, const SourceStamp& stamp,
                                          const std::atomic<bool>* cancelled);
-
-// A copy of a sound compiled form with another stamp, for a source touched but not changed.
-std::vector<std::uint8_t> restamped(const std::uint8_t* data, std::size_t size, const SourceStamp& stamp);
 
 }  // namespace rhymes

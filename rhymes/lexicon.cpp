@@ -9,8 +9,8 @@
 #include "rhymes/utf8.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -44,69 +44,40 @@ struct Lexicon::Cache {
 
 namespace {
 
-std::string notAFile(const std::string& path)
+// The largest compiled form mapped: that of a words file of kMaxWordsFileBytes, with room.
+constexpr std::uint64_t kMaxCompiledBytes = 8 * kMaxWordsFileBytes;
+
+LexiconError cannotRead(const std::string& file, const std::string& reason)
 {
-    // Only a regular file is a lexicon: a FIFO would block and a directory reads as an error
-    // on some systems only.
-    std::error_code error;
-    const auto type = fs::status(platform::fileSystemPath(path), error).type();
-    if (type == fs::file_type::directory)
-        return std::make_error_code(std::errc::is_a_directory).message();
-    if (!error && type != fs::file_type::regular && type != fs::file_type::not_found)
-        return "not a regular file";
-    return {};
+    return LexiconError{LexiconError::Kind::CannotRead, file, 0, reason};
 }
 
-// The source's size and modification time, or nothing if it cannot be told.
-std::optional<SourceStamp> statSource(const std::string& path)
+LexiconError cancelledLoad(const std::string& file)
 {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(platform::fileSystemPath(path), error);
-    if (error)
-        return std::nullopt;
-    const fs::file_time_type modified = fs::last_write_time(platform::fileSystemPath(path), error);
-    if (error)
-        return std::nullopt;
-    SourceStamp stamp;
-    stamp.size = size;
-    stamp.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
-    return stamp;
+    return LexiconError{LexiconError::Kind::Cancelled, file, 0, "the load was cancelled"};
 }
 
-// The compiled form beside a words file is made by the build and installed with it: copies
-// and packages keep a file's time to the second only. The cache's own files keep it whole,
-// so that an edit a moment after a compile is seen.
-bool sameSecond(std::int64_t a, std::int64_t b)
+// The hash of a file's bytes, read in blocks, and the identity of the file it read, if that
+// stayed the same to the end; nothing if it cannot be read or is cancelled.
+std::optional<std::uint64_t> hashOfFile(const std::string& path, const std::atomic<bool>* cancelled,
+                                        platform::FileIdentity& identity)
 {
-    using std::chrono::duration_cast;
-    using std::chrono::seconds;
-    return duration_cast<seconds>(fs::file_time_type::duration(a)) == duration_cast<seconds>(fs::file_time_type::duration(b));
-}
-
-// The hash of a file's bytes, read in blocks; nothing if it cannot be read or is cancelled.
-std::optional<std::uint64_t> hashOfFile(const std::string& path, const std::atomic<bool>* cancelled)
-{
-    std::FILE* file = platform::openForReading(path);
-    if (!file)
+    platform::InputFile file(path);
+    if (!file.isOpen())
         return std::nullopt;
     ContentHash hash;
     std::string block(1 << 16, '\0');
-    bool failed = false;
     for (;;) {
-        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
-            failed = true;
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return std::nullopt;
+        const long long got = file.read(block.data(), block.size());
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
             break;
-        }
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
-        if (got == 0) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
-        hash.add(std::string_view(block.data(), got));
+        hash.add(std::string_view(block.data(), static_cast<std::size_t>(got)));
     }
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
+    identity = file.currentIdentity() == file.identity() ? file.identity() : platform::FileIdentity{};
     return hash.value();
 }
 
@@ -130,49 +101,70 @@ std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path)
 
 std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path, const LoadOptions& options)
 {
-    if (std::string reason = notAFile(path); !reason.empty())
-        return LexiconError{LexiconError::Kind::CannotRead, path, 0, reason};
+    platform::FileIdentity source;
+    {
+        const platform::InputFile file(path);
+        if (!file.isOpen())
+            return cannotRead(path, file.failure());
+        if (file.identity().size > kMaxWordsFileBytes)
+            return cannotRead(path, platform::tooLarge(kMaxWordsFileBytes));
+        source = file.identity();
+    }
     const std::string cacheFolder = options.cacheFolder ? *options.cacheFolder : platform::userCacheFolder();
     const std::string cached = cacheFolder.empty() ? std::string() : compiledInCache(path, cacheFolder);
-    const std::optional<SourceStamp> source = statSource(path);
 
-    // A compiled form is fresh when it was made from a file of this size and time; when only
-    // the time differs (a copy, an installation), from a file of these bytes.
+    // A compiled form is used once it is proved whole and made from these bytes. What was
+    // proved of a file is remembered with the file's identity (lexiconcache.h), so that a start
+    // reads a few pages, not the whole file: the file is hashed again only when it is another
+    // file or was changed, and the source only when it is (a copy, an installation, an edit).
     struct Candidate {
-        std::string path;
         std::shared_ptr<Image> image;
+        std::string stamp;
+        Verified verified;
     };
     std::vector<Candidate> candidates;
-    if (source) {
-        for (const std::string& place : {compiledBeside(path), cached}) {
-            if (place.empty())
+    for (const std::string& place : {compiledBeside(path), cached}) {
+        if (place.empty())
+            continue;
+        auto image = std::make_shared<Image>();
+        image->mapped = std::make_unique<platform::MappedFile>(place, kMaxCompiledBytes);
+        if (image->mapped->refused())
+            return cannotRead(place, image->mapped->failure());
+        const std::optional<CompiledLexicon> compiled =
+            CompiledLexicon::open(image->mapped->data(), image->mapped->size());
+        if (!compiled || compiled->stamp().size != source.size)
+            continue;
+        Candidate candidate{nullptr, cacheFolder.empty() ? std::string() : verifiedStampFor(place, cacheFolder), {}};
+        std::string refusal;
+        const bool remembered = readVerified(candidate.stamp, candidate.verified, refusal);
+        if (!refusal.empty())
+            return cannotRead(candidate.stamp, refusal);
+        if (!remembered || candidate.verified.compiled != image->mapped->identity()) {
+            const std::optional<bool> whole = compiled->provedWhole(options.cancelled);
+            if (!whole)
+                return cancelledLoad(path);
+            if (!*whole)
                 continue;
-            auto image = std::make_shared<Image>();
-            image->mapped = std::make_unique<platform::MappedFile>(place);
-            const std::optional<CompiledLexicon> compiled =
-                CompiledLexicon::open(image->mapped->data(), image->mapped->size());
-            if (!compiled || compiled->stamp().size != source->size)
-                continue;
-            image->compiled = *compiled;
-            image->origin = place == cached ? "cache" : "beside";
-            if (place == cached ? compiled->stamp().modified == source->modified
-                                : sameSecond(compiled->stamp().modified, source->modified))
-                return Lexicon(std::move(image));
-            candidates.push_back({place, std::move(image)});
+            candidate.verified = {image->mapped->identity(), {}};
+            writeVerified(candidate.stamp, candidate.verified);
         }
+        image->compiled = *compiled;
+        image->origin = place == cached ? "cache" : "beside";
+        if (candidate.verified.source == source)
+            return Lexicon(std::move(image));
+        candidate.image = std::move(image);
+        candidates.push_back(std::move(candidate));
     }
     if (!candidates.empty()) {
-        if (const std::optional<std::uint64_t> hash = hashOfFile(path, options.cancelled)) {
-            for (Candidate& candidate : candidates) {
-                if (candidate.image->compiled.stamp().hash != *hash)
-                    continue;
-                // Restamped into the cache, so that the next start need not read the source.
-                if (!cached.empty()) {
-                    writeWhole(cached, restamped(candidate.image->mapped->data(), candidate.image->mapped->size(),
-                                                 {source->size, source->modified, *hash}));
-                }
-                return Lexicon(std::move(candidate.image));
-            }
+        platform::FileIdentity hashed;
+        const std::optional<std::uint64_t> hash = hashOfFile(path, options.cancelled, hashed);
+        if (!hash && options.cancelled && options.cancelled->load())
+            return cancelledLoad(path);
+        for (Candidate& candidate : candidates) {
+            if (!hash || candidate.image->compiled.stamp().hash != *hash)
+                continue;
+            writeVerified(candidate.stamp, {candidate.verified.compiled, hashed});
+            return Lexicon(std::move(candidate.image));
         }
     }
     candidates.clear();
@@ -181,17 +173,38 @@ std::variant<Lexicon, LexiconError> Lexicon::load(const std::string& path, const
     TablesOrError read = readLexiconFile(path, stamp, options.cancelled);
     if (auto* error = std::get_if<LexiconError>(&read))
         return std::move(*error);
-    stamp.modified = source ? source->modified : 0;
+    const LexiconTables& tables = std::get<LexiconTables>(read);
+    // Compiled straight into the cache and mapped from there; into memory where the cache
+    // cannot be written.
+    if (!cached.empty()) {
+        platform::NewFile file(cached);
+        FileSink sink(file);
+        platform::FileIdentity written;
+        const bool compiled = file.isOpen() && compileLexicon(tables, stamp, options.cancelled, sink);
+        if (options.cancelled && options.cancelled->load())
+            return cancelledLoad(path);
+        if (compiled && file.commit(&written)) {
+            // A source that changed while it was read is not remembered: the next start looks again.
+            writeVerified(verifiedStampFor(cached, cacheFolder),
+                          {written, stamp.steady ? stamp.identity : platform::FileIdentity{}});
+            auto image = std::make_shared<Image>();
+            image->mapped = std::make_unique<platform::MappedFile>(cached, kMaxCompiledBytes);
+            const std::optional<CompiledLexicon> opened =
+                CompiledLexicon::open(image->mapped->data(), image->mapped->size());
+            // Another program's, renamed over it meanwhile, is proved as any other.
+            if (opened && (image->mapped->identity() == written || opened->provedWhole(nullptr) == true)) {
+                image->compiled = *opened;
+                image->origin = "cache";
+                return Lexicon(std::move(image));
+            }
+        }
+    }
     auto image = std::make_shared<Image>();
-    image->owned = compileLexicon(std::get<LexiconTables>(read), stamp, options.cancelled);
+    image->owned = compileLexicon(tables, stamp, options.cancelled);
     read = LexiconError{};
     if (image->owned.empty())
-        return LexiconError{LexiconError::Kind::Cancelled, path, 0, "the load was cancelled"};
-    // A source that changed while it was read is stamped with its old time: the next start
-    // compiles it again rather than trust this.
+        return cancelledLoad(path);
     image->origin = "memory";
-    if (!cached.empty() && source && stamp.size == source->size && writeWhole(cached, image->owned))
-        image->origin = "cache";
     image->compiled = *CompiledLexicon::open(image->owned.data(), image->owned.size());
     return Lexicon(std::move(image));
 }
@@ -210,15 +223,24 @@ std::variant<Lexicon, LexiconError> Lexicon::parse(std::string_view content, con
 
 std::optional<LexiconError> Lexicon::compile(const std::string& source, const std::string& target)
 {
-    const std::optional<SourceStamp> before = statSource(source);
     SourceStamp stamp;
     TablesOrError read = readLexiconFile(source, stamp, nullptr);
     if (auto* error = std::get_if<LexiconError>(&read))
         return std::move(*error);
-    stamp.modified = before ? before->modified : 0;
-    if (!writeWhole(target, compileLexicon(std::get<LexiconTables>(read), stamp, nullptr)))
-        return LexiconError{LexiconError::Kind::CannotRead, target, 0, "cannot write the compiled lexicon there"};
+    platform::NewFile file(target);
+    if (!file.isOpen())
+        return LexiconError{LexiconError::Kind::CannotWrite, target, 0,
+                            std::string("cannot write the compiled lexicon there: ") + std::strerror(errno)};
+    FileSink sink(file);
+    if (!compileLexicon(std::get<LexiconTables>(read), stamp, nullptr, sink) || !file.commit())
+        return LexiconError{LexiconError::Kind::CannotWrite, target, 0,
+                            std::string("cannot write the compiled lexicon there: ") + std::strerror(errno)};
     return std::nullopt;
+}
+
+bool Lexicon::changedOnDisk() const
+{
+    return image_->mapped && image_->mapped->changed();
 }
 
 // A copy shares the compiled form, which never changes, and builds its own entries.

@@ -24,7 +24,7 @@ struct Entry {
 };
 
 struct LexiconError {  // what went wrong while loading
-    enum class Kind { CannotRead, Malformed, Cancelled } kind;
+    enum class Kind { CannotRead, Malformed, Cancelled, CannotWrite } kind;
     std::string file;
     int line = 0;        // for Malformed
     std::string reason;  // the system's reason or what is wrong with the line
@@ -40,10 +40,13 @@ class CompiledLexicon;
 //
 // The words file is what users read and edit; a lexicon is used through its compiled form
 // (compiledlexicon.h), which is mapped and read in place: the one beside the file when it is
-// fresh (the shipped words.compiled), else one in the user's cache folder, else the file is
-// parsed, compiled and the result kept in the cache for the next start. A query compares
-// small codes, and only the entries it returns are built as Entry objects. A Lexicon may be
-// queried from several threads at once.
+// whole and made from its bytes (the shipped words.compiled), else one in the user's cache
+// folder, else the file is parsed and compiled into the cache for the next start. What was
+// proved of a compiled file is remembered with its identity (lexiconcache.h). Every file is
+// opened without waiting and read only if it is a regular file (mappedfile.h); anything else
+// at a path beside the words file is Kind::CannotRead naming it. A query compares small codes,
+// and only the entries it returns are built as Entry objects. A Lexicon may be queried from
+// several threads at once.
 class Lexicon {
 public:
     struct LoadOptions {
@@ -57,8 +60,9 @@ public:
     static std::variant<Lexicon, LexiconError> load(const std::string& path, const LoadOptions& options);
     static std::variant<Lexicon, LexiconError> parse(std::string_view content, const std::string& name);
 
-    // Parses a words file and writes its compiled form to target; what the build does for the
-    // shipped lexicon. Nothing, or why it failed.
+    // Parses a words file and writes its compiled form to target, a new name or a regular file
+    // that it replaces (the caller checks which); what the build does for the shipped lexicon.
+    // Nothing, or why it failed.
     static std::optional<LexiconError> compile(const std::string& source, const std::string& target);
 
     Lexicon();
@@ -147,6 +151,10 @@ public:
         int characters;
     };
     Codes codes(std::uint32_t entry) const;
+
+    // Whether the compiled file this lexicon reads in place was truncated or rewritten since it
+    // was loaded: its answers may then be wrong, and the program should stop or load it again.
+    bool changedOnDisk() const;
 
     // Where this lexicon's compiled form came from: "beside", "cache", "memory" (parsed now and
     // the cache could not be written, or parse()).

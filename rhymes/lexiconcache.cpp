@@ -1,19 +1,39 @@
 #include "rhymes/lexiconcache.h"
 
 #include "rhymes/contenthash.h"
-#include "rhymes/mappedfile.h"
 
-#include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 namespace rhymes {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string hashName(const std::string& path, const char* extension)
+{
+    std::error_code error;
+    fs::path absolute = fs::absolute(platform::fileSystemPath(path), error);
+    if (error)
+        absolute = platform::fileSystemPath(path);
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx%s",
+                  static_cast<unsigned long long>(contentHash(platform::utf8Path(absolute.lexically_normal()))),
+                  extension);
+    return name;
+}
+
+// One line: a tag, then each identity's device, inode, size, modification and change times.
+constexpr const char* kStampFormat =
+    "lirandel-verified 1 %" SCNu64 " %" SCNu64 " %" SCNu64 " %" SCNd64 " %" SCNd64 " %" SCNu64 " %" SCNu64
+    " %" SCNu64 " %" SCNd64 " %" SCNd64 "\n";
+constexpr std::uint64_t kStampLimit = 4096;
+
+}  // namespace
 
 std::string compiledBeside(const std::string& source)
 {
@@ -22,51 +42,58 @@ std::string compiledBeside(const std::string& source)
 
 std::string compiledInCache(const std::string& source, const std::string& cacheFolder)
 {
-    std::error_code error;
-    fs::path absolute = fs::absolute(platform::fileSystemPath(source), error);
-    if (error)
-        absolute = platform::fileSystemPath(source);
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.compiled",
-                  static_cast<unsigned long long>(contentHash(platform::utf8Path(absolute.lexically_normal()))));
-    return platform::utf8Path(platform::fileSystemPath(cacheFolder) / name);
+    return platform::utf8Path(platform::fileSystemPath(cacheFolder) / hashName(source, ".compiled"));
 }
 
-bool writeWhole(const std::string& target, const std::vector<std::uint8_t>& bytes)
+std::string verifiedStampFor(const std::string& compiled, const std::string& cacheFolder)
 {
-    std::error_code error;
-    const fs::path folder = platform::fileSystemPath(target).parent_path();
-    fs::create_directories(folder, error);
-    if (error)
-        return false;
-    // A name no other writer picks: the time and a random number.
-    std::random_device device;
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%llx-%08x.tmp",
-                  static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()),
-                  static_cast<unsigned>(device()));
-    const fs::path temporary = platform::fileSystemPath(target + suffix);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        // In pieces of 64 KB: one large write leaves the file in the system's cache as large
-        // pages, which then come into every program that maps it whole, 2 MB for each place
-        // it reads; written in pieces, a program maps in only what it reads.
-        constexpr std::size_t kPiece = 1 << 16;
-        for (std::size_t at = 0; at < bytes.size() && out; at += kPiece)
-            out.write(reinterpret_cast<const char*>(bytes.data()) + at,
-                      static_cast<std::streamsize>(std::min(kPiece, bytes.size() - at)));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, platform::fileSystemPath(target), error);
-    if (error) {
-        fs::remove(temporary, error);
+    return platform::utf8Path(platform::fileSystemPath(cacheFolder) / hashName(compiled, ".verified"));
+}
+
+bool readVerified(const std::string& stamp, Verified& verified, std::string& refusal)
+{
+    std::string content, failure;
+    if (stamp.empty() || !platform::readWhole(stamp, kStampLimit, content, failure)) {
+        platform::InputFile probe(stamp);
+        if (!stamp.empty() && probe.wrongType())
+            refusal = probe.failure();
         return false;
     }
-    return true;
+    platform::FileIdentity& c = verified.compiled;
+    platform::FileIdentity& s = verified.source;
+    std::int64_t cm = 0, cc = 0, sm = 0, sc = 0;
+    const int read = std::sscanf(content.c_str(), kStampFormat, &c.device, &c.inode, &c.size, &cm, &cc, &s.device,
+                                 &s.inode, &s.size, &sm, &sc);
+    c.modified = cm;
+    c.changed = cc;
+    s.modified = sm;
+    s.changed = sc;
+    return read == 10;
+}
+
+void writeVerified(const std::string& stamp, const Verified& verified)
+{
+    // A file's times move in ticks of the system's clock, a few milliseconds: a file rewritten
+    // in the tick it was proved in, at its size, would keep the identity proved. So a file is
+    // remembered only once its last change lies well behind (as git does with its index).
+    const auto settled = [now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count()](const platform::FileIdentity& identity) {
+        constexpr std::int64_t kSettled = 2'000'000'000;  // nanoseconds
+        return identity.changed < now - kSettled && identity.modified < now - kSettled;
+    };
+    if (stamp.empty() || verified.compiled == platform::FileIdentity{} || !settled(verified.compiled))
+        return;
+    const platform::FileIdentity& c = verified.compiled;
+    const platform::FileIdentity s = settled(verified.source) ? verified.source : platform::FileIdentity{};
+    char line[256];
+    const int size = std::snprintf(
+        line, sizeof line,
+        "lirandel-verified 1 %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRId64 " %" PRId64 " %" PRIu64 " %" PRIu64 " %" PRIu64
+        " %" PRId64 " %" PRId64 "\n",
+        c.device, c.inode, c.size, c.modified, c.changed, s.device, s.inode, s.size, s.modified, s.changed);
+    if (size > 0 && static_cast<std::size_t>(size) < sizeof line)
+        platform::writeWhole(stamp, {{line, static_cast<std::size_t>(size)}});
 }
 
 }  // namespace rhymes

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "rhymes/mappedfile.h"
+
 #include <string>
-#include <vector>
 
 namespace rhymes {
 
@@ -13,9 +13,22 @@ std::string compiledBeside(const std::string& source);
 // replaces its old compiled form instead of piling up.
 std::string compiledInCache(const std::string& source, const std::string& cacheFolder);
 
-// Writes the bytes to a temporary name in the target's folder and renames it into place, so
-// that two programs writing at once, or a crash halfway, leave either a whole file or none.
-// False if it could not be written; nothing is left behind then.
-bool writeWhole(const std::string& target, const std::vector<std::uint8_t>& bytes);
+// What was proved of a compiled file, remembered in a small file in the cache folder so that
+// a start need not prove it again: that its bytes hashed to what its header says while it was
+// this file (compiled), and that it was made from the bytes of this words file (source, empty
+// until proved). An identity holds the change time, which no copy or touch can set back.
+struct Verified {
+    platform::FileIdentity compiled, source;
+};
+
+// Where that is remembered for a compiled file, by the compiled file's path.
+std::string verifiedStampFor(const std::string& compiled, const std::string& cacheFolder);
+
+// The stamp read, or nothing when there is none or it is not one; refusal says why a name that
+// holds something else than a regular file is refused.
+bool readVerified(const std::string& stamp, Verified& verified, std::string& refusal);
+// Remembers it, if the files were last changed long enough ago that a change in the same tick
+// of the clock cannot go unseen; the source is left out alone if it was changed just now.
+void writeVerified(const std::string& stamp, const Verified& verified);
 
 }  // namespace rhymes

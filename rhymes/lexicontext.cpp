@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -54,6 +53,7 @@ void withoutRepeats(LexiconTables& tables)
     std::vector<bool> repeated(tables.size(), false);
     bool any = false;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> readings;  // by the hash of the syllables
+    std::vector<std::uint32_t> distinct;
     for (std::size_t group = 0; group + 1 < groups.starts.size(); ++group) {
         const std::uint32_t first = groups.starts[group], end = groups.starts[group + 1];
         if (end - first < 2)
@@ -63,38 +63,60 @@ void withoutRepeats(LexiconTables& tables)
         for (std::uint32_t i = first; i < end; ++i)
             readings.emplace_back(syllablesHash(tables, groups.entries[i]), groups.entries[i]);
         std::sort(readings.begin(), readings.end());
-        for (std::size_t i = 0; i < readings.size(); ++i) {
-            for (std::size_t j = i; j-- > 0 && readings[j].first == readings[i].first;) {
-                const std::uint32_t earlier = readings[j].second, entry = readings[i].second;
-                if (!repeated[earlier] && sameSyllables(tables, earlier, entry)) {
-                    tables.counts[earlier] = std::max(tables.counts[earlier], tables.counts[entry]);
-                    repeated[entry] = any = true;
-                    break;
+        // Each entry is compared with the distinct readings of its hash so far, not with every
+        // entry before it: a line repeated a hundred thousand times costs as many comparisons.
+        for (std::size_t run = 0; run < readings.size();) {
+            distinct.clear();
+            std::size_t end = run;
+            for (; end < readings.size() && readings[end].first == readings[run].first; ++end) {
+                const std::uint32_t entry = readings[end].second;
+                const auto same = std::find_if(distinct.begin(), distinct.end(), [&](std::uint32_t earlier) {
+                    return sameSyllables(tables, earlier, entry);
+                });
+                if (same == distinct.end()) {
+                    distinct.push_back(entry);
+                    continue;
                 }
+                tables.counts[*same] = std::max(tables.counts[*same], tables.counts[entry]);
+                repeated[entry] = any = true;
             }
+            run = end;
         }
     }
     if (!any)
         return;
-    LexiconTables kept;
+    // The entries kept are moved down in place, each to an index at or below its own: a copy
+    // of the tables would double what compiling needs.
+    tables.words = {};
+    std::uint32_t kept = 0, textEnd = 0, syllableEnd = 0;
     for (std::uint32_t entry = 0; entry < tables.size(); ++entry) {
         if (repeated[entry])
             continue;
-        kept.texts += wordOf(tables, entry);
-        kept.textStart.push_back(static_cast<std::uint32_t>(kept.texts.size()));
-        for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at) {
-            kept.initials.push_back(tables.initials[at]);
-            kept.finals.push_back(tables.finals[at]);
-            kept.tones.push_back(tables.tones[at]);
-            kept.erhua.push_back(tables.erhua[at]);
-        }
-        kept.firstSyllable.push_back(static_cast<std::uint32_t>(kept.finals.size()));
-        kept.counts.push_back(tables.counts[entry]);
-        kept.tags.push_back(tables.tags[entry]);
-        kept.characters.push_back(tables.characters[entry]);
+        const std::uint32_t textFrom = tables.textStart[entry], textTo = tables.textStart[entry + 1];
+        const std::uint32_t syllableFrom = tables.firstSyllable[entry], syllableTo = tables.firstSyllable[entry + 1];
+        std::copy(tables.texts.begin() + textFrom, tables.texts.begin() + textTo, tables.texts.begin() + textEnd);
+        for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
+            std::copy(codes->begin() + syllableFrom, codes->begin() + syllableTo, codes->begin() + syllableEnd);
+        tables.textStart[kept] = textEnd;
+        tables.firstSyllable[kept] = syllableEnd;
+        textEnd += textTo - textFrom;
+        syllableEnd += syllableTo - syllableFrom;
+        tables.counts[kept] = tables.counts[entry];
+        tables.tags[kept] = tables.tags[entry];
+        tables.characters[kept] = tables.characters[entry];
+        ++kept;
     }
-    kept.words = groupByWord(kept);
-    tables = std::move(kept);
+    tables.texts.resize(textEnd);
+    tables.textStart.resize(kept + 1);
+    tables.textStart[kept] = textEnd;
+    tables.firstSyllable.resize(kept + 1);
+    tables.firstSyllable[kept] = syllableEnd;
+    for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
+        codes->resize(syllableEnd);
+    tables.counts.resize(kept);
+    tables.tags.resize(kept);
+    tables.characters.resize(kept);
+    tables.words = groupByWord(tables);
 }
 
 // "1 syllable", "2 syllables": the reason is read by a person.
@@ -361,9 +383,11 @@ WordGroups groupByWord(const LexiconTables& tables)
 
 TablesOrError readLexiconFile(const std::string& path, SourceStamp& stamp, const std::atomic<bool>* cancelled)
 {
-    std::FILE* file = platform::openForReading(path);
-    if (!file)
-        return LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
+    platform::InputFile file(path);
+    if (!file.isOpen())
+        return LexiconError{LexiconError::Kind::CannotRead, path, 0, file.failure()};
+    if (file.identity().size > kMaxWordsFileBytes)
+        return LexiconError{LexiconError::Kind::CannotRead, path, 0, platform::tooLarge(kMaxWordsFileBytes)};
     LineParser parser(path);
     BlockReader reader(parser);
     ContentHash hash;
@@ -375,25 +399,32 @@ TablesOrError readLexiconFile(const std::string& path, SourceStamp& stamp, const
             error = LexiconError{LexiconError::Kind::Cancelled, path, 0, "the load was cancelled"};
             break;
         }
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
-        if (got == 0) {
-            if (std::ferror(file))
-                error = LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
+        const long long got = file.read(block.data(), block.size());
+        if (got < 0) {
+            error = LexiconError{LexiconError::Kind::CannotRead, path, 0, std::strerror(errno)};
             break;
         }
-        size += got;
-        const std::string_view bytes(block.data(), got);
+        if (got == 0)
+            break;
+        size += static_cast<std::uint64_t>(got);
+        if (size > kMaxWordsFileBytes) {  // it grew while it was read
+            error = LexiconError{LexiconError::Kind::CannotRead, path, 0, platform::tooLarge(kMaxWordsFileBytes)};
+            break;
+        }
+        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
         hash.add(bytes);
         if ((error = reader.feed(bytes)))
             break;
     }
-    std::fclose(file);
     if (!error)
         error = reader.finish();
     if (error)
         return std::move(*error);
     stamp.size = size;
     stamp.hash = hash.value();
+    stamp.identity = file.identity();
+    stamp.modified = stamp.identity.modified;
+    stamp.steady = file.currentIdentity() == stamp.identity && size == stamp.identity.size;
     return parser.take();
 }
 

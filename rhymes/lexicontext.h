@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rhymes/lexicon.h"
+#include "rhymes/mappedfile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,11 +44,18 @@ WordGroups groupByWord(const LexiconTables& tables);
 // fits many times over, and a file that is not a words file is refused at once.
 inline constexpr std::size_t kMaxLineBytes = 4096;
 
-// What the file was when it was read: its size, modification time and a hash of its bytes.
+// The largest words file read: ten times the shipped one and more; memory stays bounded by
+// it, whatever is given as a words file.
+inline constexpr std::uint64_t kMaxWordsFileBytes = 1ull << 30;
+
+// What the file was when it was read: its size, modification time and a hash of its bytes, and
+// its identity when opened, which steady says it kept until the last byte was read.
 struct SourceStamp {
     std::uint64_t size = 0;
     std::int64_t modified = 0;
     std::uint64_t hash = 0;
+    platform::FileIdentity identity;
+    bool steady = false;
 };
 
 using TablesOrError = std::variant<LexiconTables, LexiconError>;

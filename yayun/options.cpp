@@ -62,9 +62,10 @@ stdout is not a terminal).
 
 Exit status: 0 done; 64 a bad option or value, or a WORD with nothing to look
 up (only blanks, line breaks or punctuation); 65 a malformed line in the
-lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon or
-a rhyme book cannot be read; 74 the answer could not be written (a full disk,
-a closed pipe).
+lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon, a
+rhyme book or its compiled form cannot be read or is not a regular file, or
+the compiled form changed while it was read; 74 the answer could not be
+written (a full disk, a closed pipe).
 )";
 
 namespace {

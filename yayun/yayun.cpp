@@ -175,6 +175,12 @@ int main(int argc, char* argv[])
         if (!rhymes::utf8::isValid(word))
             continue;
         const rhymes::Answer answer = rhymes::answer(lexicon, books, word, query);
+        // Read from a file changed meanwhile, the answer may be wrong: better none.
+        if (lexicon.changedOnDisk()) {
+            complain("the compiled lexicon of " + lexiconPath
+                     + " was truncated or rewritten while it was read: run yayun again");
+            return yayun::kExitNoInput;
+        }
         if (!options.json) {
             const std::string problem = problemOf(answer, lexiconPath, query.scheme);
             if (!problem.empty()) {

@@ -1,6 +1,7 @@
 // yunshu: the rhyme book window.
 
 #include "commandline.h"
+#include "settings.h"
 #include "translations.h"
 #include "yunshuwindow.h"
 
@@ -8,6 +9,8 @@
 #include <QIcon>
 #include <QLocale>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace {
 
@@ -35,6 +38,10 @@ int main(int argc, char *argv[])
     installTranslations(application, QLocale());
 
     const StartOptions start = startOptions(application);
+    if (const QString problem = unreadableSettings(); !problem.isEmpty()) {
+        std::fprintf(stderr, "yunshu: cannot read the settings %s\n", qUtf8Printable(problem));
+        return 66;  // as yayun says of a file it cannot read
+    }
     QSettings settings;
     YunshuWindow window(start.lexicon, &settings);
     window.setInput(start.input);

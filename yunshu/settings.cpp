@@ -1,8 +1,12 @@
 #include "settings.h"
 
+#include "rhymes/mappedfile.h"
 #include "rhymes/scheme.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUtf8StringView>
 
 #include <string>
@@ -52,4 +56,23 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue(HistoryKey, state.history);
     settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
     settings.setValue("view/toneMarks", state.toneMarks);
+}
+
+QString unreadableSettings()
+{
+    // QSettings reads its files by name, waiting on a FIFO and taking in a device whole: what
+    // the user's own files hold is checked first, as every file the engine reads is. (A file
+    // swapped in between would still be read; only the user can do that to their own folder.)
+    constexpr std::uint64_t MaxSettingsBytes = 16ull << 20;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + QCoreApplication::organizationName();
+    for (const QString &name : {QCoreApplication::applicationName(), QCoreApplication::organizationName()}) {
+        const QString path = QDir::toNativeSeparators(folder + u'/' + name + QStringLiteral(".conf"));
+        const rhymes::platform::InputFile file(path.toStdString());
+        if (file.wrongType())
+            return path + QStringLiteral(": ") + QString::fromStdString(file.failure());
+        if (file.isOpen() && file.identity().size > MaxSettingsBytes)
+            return path + QStringLiteral(": ") + QString::fromStdString(rhymes::platform::tooLarge(MaxSettingsBytes));
+    }
+    return {};
 }

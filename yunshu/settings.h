@@ -22,3 +22,6 @@ inline constexpr char HistoryKey[] = "history/inputs";
 
 RememberedState readRemembered(QSettings &settings);
 void writeRemembered(QSettings &settings, const RememberedState &state);
+// Why the settings files cannot be read safely (not a regular file, or far too large), naming
+// the file; empty when they can or when there are none yet.
+QString unreadableSettings();

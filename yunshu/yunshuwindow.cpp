@@ -196,6 +196,7 @@ void YunshuWindow::loadLexicon()
         rhymes::Lexicon::LoadOptions options;
         options.cancelled = &loadCancelled;
         loaded = rhymes::Lexicon::load(path, options);
+        // Every file is read without waiting and within a size limit, so this ends soon.
         loadedBooks = rhymes::loadRhymeBooks(path);
     });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
@@ -208,6 +209,8 @@ void YunshuWindow::takeLexicon()
     loader->deleteLater();
     loader = nullptr;
     statusBar()->clearMessage();
+    lexiconProblem.clear();
+    booksProblem.clear();
     if (auto *error = std::get_if<rhymes::LexiconError>(&*loaded))
         lexiconProblem = Problems::lexicon(
             *error, lexiconPath == QFileInfo(QString::fromStdString(rhymes::defaultLexiconPath(
@@ -301,6 +304,14 @@ void YunshuWindow::search()
         for (const rhymes::Answer &answer : found.unanswered)
             troubles << Problems::input(answer, lexiconPath);
         answers = std::move(found.answers);
+    }
+    if (lexicon->changedOnDisk()) {
+        // The compiled file was cut or rewritten under the window: what was read of it may be
+        // wrong. It is loaded again, and its arrival searches again.
+        answerModel->clear();
+        lexicon.reset();
+        loadLexicon();
+        return;
     }
     if (answers.empty()) {
         // The answer for the last input must not stand under this one.

@@ -12,6 +12,8 @@
 //               DATA_TXT (the shipped rhyme table) stands in for it
 //   DATA_TXT    the shipped data/data.txt
 //   PEER_YAYUN  optionally, another yayun (an older build) timed on the same files
+// compile-lexicon is timed as the build runs it, from beside YAYUN, and from beside PEER_YAYUN
+// where there is one: each lexicon above, and one line repeated 100,000 times.
 
 #include "splitmix64.h"
 #include "statistics.h"
@@ -242,9 +244,25 @@ Process timeProcess(const fs::path& yayun, const fs::path& words, const std::str
     return process;
 }
 
+// `compile-lexicon WORDS OUT`, as the build runs it: the whole process's time and peak memory.
+Process timeCompile(const fs::path& tool, const fs::path& words, const fs::path& work, int runs)
+{
+    std::vector<double> times;
+    Process process;
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runProcess({tool.string(), words.string(), (work / "tool.compiled").string()}, work.string());
+        times.push_back(run.milliseconds);
+        process.peakMiB = std::max(process.peakMiB, run.peakMiB);
+    }
+    process.median = median(times);
+    return process;
+}
+
 struct Figures {
     std::size_t entries = 0;
     Process compiled, text, peer, limited;
+    Process compileTool, peerCompileTool;
+    double wordsMiB = 0;
     double loadCompiled = 0, loadText = 0, compile = 0;
     double limitedP99 = 0, limitedMedian = 0;
     double unlimitedP99 = -1, unlimitedMedian = -1;  // -1: not measured
@@ -265,7 +283,8 @@ double medianTime(int runs, Action&& action)
 // compiled: the words file as programs use it (its compiled form beside it or in cacheHome);
 // text: a copy with no compiled form and a cache that cannot be written, read as text each time.
 Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& work, const fs::path& yayun,
-                const fs::path& peerYayun, const std::vector<std::string>& inputs, int runs, bool unlimited)
+                const fs::path& peerYayun, const std::vector<std::string>& inputs, int runs, bool unlimited,
+                const fs::path& compileTool, const fs::path& peerCompile)
 {
     Figures figures;
     const std::string cacheHome = (work / "cache").string();
@@ -283,6 +302,10 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
     rhymes::Lexicon::LoadOptions compiledOptions;
     compiledOptions.cacheFolder = (fs::path(cacheHome) / "lirandel").string();
     loadOrExit(compiled, compiledOptions);  // compiled into the cache, if it was not beside
+    // What was proved of a compiled form is remembered once it is two seconds old: every later
+    // start finds it so, while the starts just after a compile prove the file again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    loadOrExit(compiled, compiledOptions);
     figures.loadCompiled = medianTime(runs, [&] { loadOrExit(compiled, compiledOptions); });
 
     const rhymes::Lexicon lexicon = loadOrExit(compiled, compiledOptions);
@@ -321,6 +344,10 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
     figures.text = timeProcess(yayun, text, noCache, runs);
     if (!peerYayun.empty())
         figures.peer = timeProcess(peerYayun, text, noCache, runs);
+    figures.wordsMiB = static_cast<double>(fs::file_size(text)) / (1 << 20);
+    figures.compileTool = timeCompile(compileTool, text, work, std::max(1, runs / 2));
+    if (!peerCompile.empty())
+        figures.peerCompileTool = timeCompile(peerCompile, text, work, std::max(1, runs / 2));
     return figures;
 }
 
@@ -344,6 +371,10 @@ int main(int argc, char* argv[])
     }
     const fs::path yayun = argv[1], words = argv[2], dataTxt = argv[3];
     const fs::path peerYayun = argc == 5 ? fs::path(argv[4]) : fs::path();
+    const fs::path compileTool = yayun.parent_path() / "compile-lexicon";
+    const fs::path peerCompile = !peerYayun.empty() && fs::exists(peerYayun.parent_path() / "compile-lexicon")
+        ? peerYayun.parent_path() / "compile-lexicon"
+        : fs::path();
     const fs::path work = fs::temp_directory_path() / ("lirandel-rhymes-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directories(work);
 
@@ -381,9 +412,21 @@ int main(int argc, char* argv[])
     for (std::size_t i = 0; i < std::size(multiples); ++i) {
         // The shipped file is used where the build put it, with its compiled form beside it.
         const fs::path compiled = i == 0 && shipped ? words : texts[i];
-        figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i], i < 2));
+        figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i], i < 2,
+                                  compileTool, peerCompile));
         std::fprintf(stderr, "rhymes-bench: %sx%d measured\n", multiples[i] < 0 ? "same " : "", std::abs(multiples[i]));
     }
+    // The worst case of repeated lines: one line, over and over, all merged into one entry.
+    const fs::path repeated = work / "repeated" / "words.txt";
+    fs::create_directories(repeated.parent_path());
+    {
+        std::ofstream out(repeated, std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            out << "光明\tguang1 ming2\t500\n";
+    }
+    const Process repeatedCompile = timeCompile(compileTool, repeated, repeated.parent_path(), 3);
+    const Process repeatedPeer = peerCompile.empty() ? Process{} : timeCompile(peerCompile, repeated, repeated.parent_path(), 1);
+    const double repeatedMiB = static_cast<double>(fs::file_size(repeated)) / (1 << 20);
     fs::remove_all(work);
 
     // The machine is often shared: its load says how far the wall-clock figures are to be trusted.
@@ -445,6 +488,18 @@ int main(int argc, char* argv[])
     row("load, compiled, median ms", [](const Figures& f) { return f.loadCompiled; }, none, " %9.2f");
     row("load, text, median ms", [](const Figures& f) { return f.loadText; }, none, " %9.1f");
     row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, none, " %9.1f");
+    row("compile-lexicon, median ms", [](const Figures& f) { return f.compileTool.median; }, none, " %9.1f");
+    if (!peerCompile.empty())
+        row("  peer, median ms", [](const Figures& f) { return f.peerCompileTool.median; }, none, " %9.1f");
+    row("compile-lexicon, peak MiB", [](const Figures& f) { return f.compileTool.peakMiB; }, none, " %9.1f");
+    // About three times the words file at most: its tables, and a few numbers an entry more.
+    row("  peak / words file", [](const Figures& f) { return f.compileTool.peakMiB / f.wordsMiB; },
+        {3.5, 3.5, 3.5, 3.5}, " %9.2f");
+    if (!peerCompile.empty()) {
+        row("  peer, peak MiB", [](const Figures& f) { return f.peerCompileTool.peakMiB; }, none, " %9.1f");
+        row("  peer, peak / words file", [](const Figures& f) { return f.peerCompileTool.peakMiB / f.wordsMiB; }, none,
+            " %9.2f");
+    }
 
     std::printf("\ngrowth x1 -> x4 -> x16:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
                 "query limit 60 p99 x%.1f / x%.1f; compile x%.1f / x%.1f\n",
@@ -453,5 +508,10 @@ int main(int argc, char* argv[])
                 figures[1].text.median / figures[0].text.median, figures[2].text.median / figures[0].text.median,
                 figures[1].limitedP99 / figures[0].limitedP99, figures[2].limitedP99 / figures[0].limitedP99,
                 figures[1].compile / figures[0].compile, figures[2].compile / figures[0].compile);
+    std::printf("one line repeated 100,000 times (%.1f MiB): compile-lexicon %.1f ms, peak %.1f MiB", repeatedMiB,
+                repeatedCompile.median, repeatedCompile.peakMiB);
+    if (!peerCompile.empty())
+        std::printf("; peer %.1f ms, peak %.1f MiB", repeatedPeer.median, repeatedPeer.peakMiB);
+    std::printf("\n");
     return 0;
 }

@@ -121,13 +121,15 @@ TEST(CompiledLexicon, CompiledOnFirstUseThenMappedFromTheCache)
     const std::string expected = everythingParsed(readFile(kFixture));
     EXPECT_EQ(everything(first), expected);
     EXPECT_EQ(everything(second), expected);
-    // Nothing but the compiled form is left in the cache: no temporary file.
+    // Nothing but the compiled form is left in the cache: no temporary file, and what was
+    // proved of it is remembered only once it is a few seconds old.
     EXPECT_EQ(std::distance(fs::directory_iterator(work.cache), fs::directory_iterator()), 1);
 }
 
 struct EditCase {
     const char* name;
     std::string from, to;  // in the words file
+    bool timeKept = false;  // its modification time set back, as cp -p, rsync -t and tar do
 };
 
 void PrintTo(const EditCase& row, std::ostream* out)
@@ -147,7 +149,10 @@ TEST_P(StaleCache, IsRebuiltAfterAnEdit)
     const std::size_t at = content.find(row.from);
     ASSERT_NE(at, std::string::npos);
     content.replace(at, row.from.size(), row.to);
+    const fs::file_time_type before = fs::last_write_time(work.words);
     writeFile(work.words, content);
+    if (row.timeKept)
+        fs::last_write_time(work.words, before);
     const rhymes::Lexicon edited = work.load();
     EXPECT_EQ(everything(edited), everythingParsed(content));
     EXPECT_EQ(everything(work.load()), everythingParsed(content));
@@ -158,6 +163,8 @@ const EditCase kEdits[] = {
     {"word_same_size", "明\tming2\t600", "名\tming2\t600"},
     {"line_added", "欸\tê2\t5\n", "欸\tê2\t5\n花\thua1\t1000\n"},
     {"line_removed", "光明\tguang1 ming2\t500\n", ""},
+    {"count_same_size_time_kept", "光\tguang1\t900", "光\tguang1\t100", true},
+    {"word_same_size_time_kept", "明\tming2\t600", "名\tming2\t600", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(CompiledLexicon, StaleCache, testing::ValuesIn(kEdits),
@@ -196,7 +203,7 @@ TEST(CompiledLexicon, CompiledFormBesideTheSourceIsUsed)
     ASSERT_FALSE(rhymes::Lexicon::compile(work.words.string(), rhymes::compiledBeside(work.words.string())));
     const rhymes::Lexicon lexicon = work.load();
     EXPECT_EQ(lexicon.origin(), "beside");
-    EXPECT_FALSE(fs::exists(work.cache));
+    EXPECT_FALSE(fs::exists(work.compiled()));
     EXPECT_EQ(everything(lexicon), everythingParsed(readFile(kFixture)));
 
     writeFile(work.words, readFile(kFixture) + "花\thua1\t1000\n");
@@ -205,9 +212,10 @@ TEST(CompiledLexicon, CompiledFormBesideTheSourceIsUsed)
     EXPECT_EQ(everything(edited), everythingParsed(readFile(work.words)));
 }
 
-// The header's layout (compiledlexicon.h): fields by offset, 24 sections, then its hash.
+// The header's layout (compiledlexicon.h): fields by offset, 24 sections, the whole file's
+// hash, then the header's.
 constexpr std::size_t kVersionAt = 8, kFileSizeAt = 16, kEntriesAt = 56, kSectionsAt = 72;
-constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 24;
+constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 24 + 8;
 
 void put64(std::string& bytes, std::size_t at, std::uint64_t value)
 {
@@ -264,53 +272,84 @@ const DamageCase kDamages[] = {
     {"section_past_the_end",
      [](const std::string& sound) { return withHeader(sound, kSectionsAt + 16 * 15, sound.size() - 8); }},
     {"file_size_lies", [](const std::string& sound) { return withHeader(sound, kFileSizeAt, sound.size() * 2); }},
+    // What a bad disk page or a stray write leaves: the header sound, the body not.
+    {"page_zeroed_in_the_body",
+     [](const std::string& sound) {
+         std::string b = sound;
+         const std::size_t page = (b.size() / 2) & ~std::size_t{4095};
+         std::fill(b.begin() + static_cast<std::ptrdiff_t>(page),
+                   b.begin() + static_cast<std::ptrdiff_t>(std::min(page + 4096, b.size())), '\0');
+         return b;
+     }},
+    {"last_byte_flipped", [](const std::string& sound) { std::string b = sound; b.back() ^= 0x20; return b; }},
+    // A section moved with the header's hash made right: every offset still in the file.
+    {"section_moved_header_hash_right",
+     [](const std::string& sound) {
+         const std::size_t at = kSectionsAt + 16 * 2;  // the texts
+         std::uint64_t offset = 0;
+         for (int i = 0; i < 8; ++i)
+             offset |= static_cast<std::uint64_t>(static_cast<unsigned char>(sound[at + static_cast<std::size_t>(i)])) << (8 * i);
+         return withHeader(sound, at, offset + 8);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(CompiledLexicon, DamagedCache, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Damage at many places, made the same way on every run: cuts at every length up to the
-// header's end and at steps after it, and bytes flipped anywhere, header or data. Each file
-// is either refused and rebuilt or read; reading it may give wrong words but never a crash,
-// which the sanitizer build checks.
-TEST(CompiledLexicon, FuzzedFilesNeverCrash)
+// header's end and at steps after it, and bytes flipped anywhere, header or data, half of them
+// with the header's hash made right again, so that what lies behind it is tried. Every one is
+// refused and rebuilt: each answer is the undamaged one, and the cache is whole again.
+TEST(CompiledLexicon, FuzzedFilesAreRebuilt)
 {
     const Workspace work("fuzz");
     (void)work.load();
     const std::string sound = readFile(work.compiled());
     const std::string expected = everythingParsed(readFile(kFixture));
-    struct Damaged {
-        std::string bytes;
-        bool refused;  // must be refused and rebuilt
-    };
-    std::vector<Damaged> damaged;
+    std::vector<std::string> damaged;
     for (std::size_t cut = 0; cut < sound.size(); cut += cut < kHeaderHashAt + 16 ? 1 : 61)
-        damaged.push_back({sound.substr(0, cut), true});
+        damaged.push_back(sound.substr(0, cut));
     SplitMix64 random(0x636f6d70696c6564ull);
     for (int i = 0; i < 400; ++i) {
         std::string bytes = sound;
-        bool inHeader = false;
         const int flips = 1 + static_cast<int>(random.next() % 4);
-        for (int f = 0; f < flips; ++f) {
-            const std::size_t at = random.next() % bytes.size();
-            bytes[at] ^= static_cast<char>(1 + random.next() % 255);
-            inHeader = inHeader || at < kHeaderHashAt + 8;
-        }
-        // Half with the header's hash made right again, so that what lies behind it is tried.
-        if (i % 2)
-            damaged.push_back({withHeader(bytes, kVersionAt, rhymes::CompiledLexicon::kVersion, 4), false});
-        else
-            damaged.push_back({bytes, inHeader});
+        for (int f = 0; f < flips; ++f)
+            bytes[random.next() % bytes.size()] ^= static_cast<char>(1 + random.next() % 255);
+        damaged.push_back(i % 2 ? withHeader(bytes, kVersionAt, rhymes::CompiledLexicon::kVersion, 4) : bytes);
     }
-    for (const Damaged& file : damaged) {
-        writeFile(work.compiled(), file.bytes);
-        const rhymes::Lexicon lexicon = work.load();
-        const std::string read = everything(lexicon);
-        if (file.refused) {
-            ASSERT_EQ(read, expected) << file.bytes.size() << " bytes";
-            ASSERT_EQ(readFile(work.compiled()), sound) << file.bytes.size() << " bytes";
-        }
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        writeFile(work.compiled(), damaged[i]);
+        ASSERT_EQ(everything(work.load()), expected) << "damaged file " << i << ", " << damaged[i].size() << " bytes";
+        ASSERT_EQ(readFile(work.compiled()), sound) << "damaged file " << i;
     }
+}
+
+// The build's compiled form beside the words file, damaged in its body after it was first
+// used, is passed over from then on: the words are compiled into the cache.
+TEST(CompiledLexicon, DamagedCompiledFormBesideIsPassedOver)
+{
+    const Workspace work("beside-damaged");
+    const std::string beside = rhymes::compiledBeside(work.words.string());
+    ASSERT_FALSE(rhymes::Lexicon::compile(work.words.string(), beside));
+    EXPECT_EQ(work.load().origin(), "beside");
+    std::string bytes = readFile(beside);
+    std::fill(bytes.end() - 4096, bytes.end(), '\0');
+    writeFile(beside, bytes);
+    const rhymes::Lexicon lexicon = work.load();
+    EXPECT_EQ(lexicon.origin(), "cache");
+    EXPECT_EQ(everything(lexicon), everythingParsed(readFile(kFixture)));
+}
+
+// A compiled file cut short under a lexicon that reads it: no SIGBUS, and the lexicon says so.
+TEST(CompiledLexicon, TruncatedUnderItsReaderIsTold)
+{
+    const Workspace work("truncated-under");
+    (void)work.load();
+    const rhymes::Lexicon lexicon = work.load();
+    EXPECT_FALSE(lexicon.changedOnDisk());
+    fs::resize_file(work.compiled(), 4096);
+    (void)everything(lexicon);
+    EXPECT_TRUE(lexicon.changedOnDisk());
 }
 
 TEST(CompiledLexicon, CancelledBeforeItStarts)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -63,6 +64,24 @@ TEST(Lexicon, SameLineTwiceIsOneEntry)
     EXPECT_EQ(lexicon.entry(0).count, 7);
     EXPECT_TRUE(lexicon.entry(0).tags.empty());
     EXPECT_EQ(lexicon.entry(1).count, 9);
+}
+
+// Merging repeats compares a line with the distinct readings of its word, not with every line
+// before it: 200,000 copies of a line took 38 s that way. With a wide margin for a slow machine
+// and the sanitizers.
+TEST(Lexicon, RepeatedLinesMergedInLinearTime)
+{
+    std::string content;
+    for (int i = 0; i < 200000; ++i)
+        content += "光明\tguang1 ming2\t" + std::to_string(i % 1000) + "\n";
+    const auto start = std::chrono::steady_clock::now();
+    auto loaded = rhymes::Lexicon::parse(content, "repeated.txt");
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(loaded));
+    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(loaded);
+    ASSERT_EQ(lexicon.size(), 1u);
+    EXPECT_EQ(lexicon.entry(0).count, 999);
+    EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 TEST(Lexicon, ByteOrderMarkCrLfCommentsAndBlankLines)

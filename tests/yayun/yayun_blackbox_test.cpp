@@ -16,6 +16,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -593,12 +594,18 @@ int runIn(const fs::path& folder, const std::string& cacheHome, const std::strin
     return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
 }
 
-std::vector<std::string> filesIn(const fs::path& folder)
+// The compiled forms in a cache folder; fails the test at any other file but what was proved of
+// them (a temporary file left behind).
+std::vector<std::string> compiledIn(const fs::path& folder)
 {
     std::vector<std::string> names;
     if (fs::is_directory(folder))
-        for (const auto& file : fs::directory_iterator(folder))
-            names.push_back(file.path().filename().string());
+        for (const auto& file : fs::directory_iterator(folder)) {
+            if (file.path().extension() == ".compiled")
+                names.push_back(file.path().filename().string());
+            else
+                EXPECT_EQ(file.path().extension(), ".verified") << file.path();
+        }
     return names;
 }
 
@@ -618,9 +625,8 @@ TEST(YayunRun, ProgramsCompilingAtOnceAnswerAlike)
     ASSERT_FALSE(expected.empty());
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(readFile(folder / ("out" + std::to_string(i) + ".json")), expected) << "run " << i;
-    const std::vector<std::string> cached = filesIn(folder / "cache" / "lirandel");
+    const std::vector<std::string> cached = compiledIn(folder / "cache" / "lirandel");
     ASSERT_EQ(cached.size(), 1u);
-    EXPECT_EQ(fs::path(cached[0]).extension(), ".compiled");
 
     // And the next run, from that compiled form, answers the same.
     ASSERT_EQ(runIn(folder, (folder / "cache").string(), yayun + " > again.json"), 0);
@@ -671,7 +677,7 @@ TEST(YayunRun, EditedLexiconAndDamagedCacheAreCompiledAgain)
     ASSERT_EQ(runIn(folder, cache, yayun + " > after.json"), 0);
     EXPECT_NE(readFile(folder / "after.json").find("\"text\": \"黄\""), std::string::npos) << readFile(folder / "after.json");
 
-    const std::vector<std::string> cached = filesIn(folder / "cache" / "lirandel");
+    const std::vector<std::string> cached = compiledIn(folder / "cache" / "lirandel");
     ASSERT_EQ(cached.size(), 1u);
     const fs::path compiled = folder / "cache" / "lirandel" / cached[0];
     const std::string sound = readFile(compiled);
@@ -681,6 +687,152 @@ TEST(YayunRun, EditedLexiconAndDamagedCacheAreCompiledAgain)
     EXPECT_EQ(readFile(folder / "err.txt"), "");
     EXPECT_EQ(readFile(compiled), sound);
 }
+#endif
+
+#ifndef YAYUN_WINE
+// Where yayun reads a file beside the lexicon, and something else than a regular file put
+// there: each is refused with 66 naming it, and none makes yayun wait (timeout fails a row that
+// does). A huge sparse file is regular: refused where it is read whole, passed over and rebuilt
+// where it is a compiled form or what was proved of one.
+struct Beside {
+    const char* name;
+    const char* file;    // in the lexicon's folder; "cache" and "stamp" name the cache's two files
+    const char* scheme;  // that reads it
+    int hugeStatus;
+};
+
+struct Special {
+    const char* name;
+    const char* make;  // a shell command given the name
+    bool regular;
+};
+
+void PrintTo(const Beside& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+void PrintTo(const Special& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const Beside kBeside[] = {
+    {"words", "words.txt", "shisan", 66},
+    {"compiled_beside", "words.compiled", "shisan", 0},
+    {"cache", "cache", "shisan", 0},
+    {"stamp", "stamp", "shisan", 0},
+    {"pingshui", "pingshui.txt", "pingshui", 66},
+    {"cilin", "cilin.txt", "cilin", 66},
+};
+
+const Special kSpecial[] = {
+    {"fifo", "mkfifo", false},
+    {"folder", "mkdir", false},
+    {"link_to_dev_zero", "ln -s /dev/zero", false},
+    {"sparse_2_gib", "truncate -s 2G", true},
+};
+
+class SpecialFileBeside : public testing::TestWithParam<std::tuple<Beside, Special>> {};
+
+TEST_P(SpecialFileBeside, IsRefusedWithoutWaiting)
+{
+    const auto& [beside, special] = GetParam();
+    const fs::path folder = freshFolder(std::string("yayun-special-") + beside.name + "-" + special.name);
+    for (const char* file : {"words.txt", "pingshui.txt", "cilin.txt"})
+        fs::copy_file(fs::path(kClassical).parent_path() / file, folder / file);
+    const std::string cache = (folder / "cache").string();
+    const auto yayun = [](const char* scheme) {
+        return "timeout 20 " + shellQuoted(YAYUN_PATH) + " --lexicon words.txt --json --scheme " + scheme + " 光";
+    };
+    ASSERT_EQ(runIn(folder, cache, yayun(beside.scheme) + " > expected.json"), 0);
+    ASSERT_EQ(runIn(folder, cache, yayun("shisan") + " > modern.json"), 0);
+    const std::string place = beside.file;
+    // What was proved of a compiled file is remembered once the file is two seconds old.
+    if (place == "stamp") {
+        ASSERT_EQ(runIn(folder, cache, "sleep 2.5 && " + yayun("shisan") + " > /dev/null"), 0);
+    }
+
+    fs::path target = folder / place;
+    if (place == "cache" || place == "stamp")
+        for (const auto& file : fs::directory_iterator(folder / "cache" / "lirandel"))
+            if (file.path().extension() == (place == "cache" ? ".compiled" : ".verified"))
+                target = file.path();
+    fs::remove(target);
+    ASSERT_EQ(runIn(folder, cache, std::string(special.make) + " " + shellQuoted(target.string())), 0);
+
+    const int status = runIn(folder, cache, yayun(beside.scheme) + " > out.json 2> err.txt");
+    const std::string err = readFile(folder / "err.txt");
+    if (special.regular && beside.hugeStatus == 0) {
+        EXPECT_EQ(status, 0) << err;
+        EXPECT_EQ(readFile(folder / "out.json"), readFile(folder / "expected.json"));
+    } else {
+        EXPECT_EQ(status, 66) << err;
+        const std::string reason = special.regular                       ? "larger than"
+            : special.make == std::string("mkdir") ? "Is a directory"
+                                                   : "not a regular file";
+        EXPECT_NE(err.find("yayun: cannot read "), std::string::npos) << err;
+        EXPECT_NE(err.find(target.filename().string() + ": " + reason), std::string::npos) << err;
+    }
+    // The modern schemes need no rhyme book: they answer whatever lies in its place.
+    if (std::string(beside.scheme) != "shisan") {
+        EXPECT_EQ(runIn(folder, cache, yayun("shisan") + " > out.json"), 0);
+        EXPECT_EQ(readFile(folder / "out.json"), readFile(folder / "modern.json"));
+    }
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Yayun, SpecialFileBeside, testing::Combine(testing::ValuesIn(kBeside), testing::ValuesIn(kSpecial)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A compiled file cut short or rewritten in place while yayun reads it: yayun is held on a full
+// pipe, the file is changed, then the pipe drained. It ends with 66 and says why, never by
+// SIGBUS, and what it wrote before is whole answers.
+struct ChangeCase {
+    const char* name;
+    const char* change;  // a shell command on the compiled file, $F
+};
+
+void PrintTo(const ChangeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CompiledFileChanged : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(CompiledFileChanged, UnderARunningYayunEndsIt)
+{
+    const fs::path folder = freshFolder(std::string("yayun-changed-") + GetParam().name);
+    fs::copy_file(kFixture, folder / "words.txt");
+    const std::string cache = (folder / "cache").string();
+    ASSERT_EQ(runIn(folder, cache, shellQuoted(YAYUN_PATH) + " --lexicon words.txt 光 > /dev/null"), 0);
+    const std::vector<std::string> cached = compiledIn(folder / "cache" / "lirandel");
+    ASSERT_EQ(cached.size(), 1u);
+    // Far more answers than a pipe holds.
+    std::string words;
+    for (int i = 0; i < 20000; ++i)
+        words += " 光";
+    const std::string command = "F=" + shellQuoted((folder / "cache" / "lirandel" / cached[0]).string()) + "; { timeout 60 "
+        + shellQuoted(YAYUN_PATH) + " --lexicon words.txt --plain" + words
+        + " 2> err.txt; echo $? > status.txt; } | { head -c 1 > /dev/null; " + GetParam().change + "; cat > /dev/null; }";
+    ASSERT_EQ(runIn(folder, cache, command), 0);
+    EXPECT_EQ(readFile(folder / "status.txt"), "66\n") << readFile(folder / "err.txt");
+    EXPECT_NE(readFile(folder / "err.txt").find("yayun: the compiled lexicon of words.txt was truncated or rewritten "
+                                                "while it was read: run yayun again\n"),
+              std::string::npos)
+        << readFile(folder / "err.txt");
+    fs::remove_all(folder);
+}
+
+const ChangeCase kChanges[] = {
+    {"truncated", "truncate -s 4096 \"$F\""},
+    {"rewritten_in_place", "dd if=/dev/zero of=\"$F\" bs=4096 count=2 conv=notrunc status=none"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Yayun, CompiledFileChanged, testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 #ifdef YAYUN_WINE

@@ -33,6 +33,8 @@
 #include <QAccessible>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -82,6 +84,9 @@ private slots:
     void lastAnswerNeverStandsForANewInput();
     void inputTypedWhileTheLexiconLoadsIsAnswered();
     void closingDuringALoadStopsIt();
+    void specialFileBesideNeverHoldsTheWindow_data();
+    void specialFileBesideNeverHoldsTheWindow();
+    void truncatedCompiledLexiconIsLoadedAgain();
     void searchFieldHasTheFocus();
     void tabGoesFromFieldThroughOptionsToResults();
     void arrowsMoveWithinTheResults();
@@ -773,6 +778,67 @@ void YunshuWindowTest::closingDuringALoadStopsIt()
     window.reset();
     qputenv("XDG_CACHE_HOME", cacheBefore);
     QVERIFY(QDir(folder.filePath("close-cache/lirandel")).isEmpty());
+}
+
+void YunshuWindowTest::specialFileBesideNeverHoldsTheWindow_data()
+{
+    QTest::addColumn<QString>("file");     // made a FIFO beside a copy of the lexicon
+    QTest::addColumn<QString>("problem");  // what the window says; empty: 光 is answered
+    // The modern schemes read no book: they answer whatever lies in its place.
+    QTest::newRow("rhyme book") << "pingshui.txt" << QString();
+    QTest::newRow("compiled lexicon") << "words.compiled" << "words.compiled: not a regular file";
+}
+
+// A FIFO where a file is read would wait for a writer for ever: the window loads, says what it
+// could not read, and closes.
+void YunshuWindowTest::specialFileBesideNeverHoldsTheWindow()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, problem);
+    const QString lexiconFolder = folder.filePath("special-" + file);
+    QVERIFY(QDir().mkpath(lexiconFolder));
+    const QString lexicon = lexiconFolder + "/words.txt";
+    QFile::remove(lexicon);
+    QVERIFY(QFile::copy(fixtureLexicon, lexicon));
+    QFile::remove(lexiconFolder + '/' + file);
+    QCOMPARE(mkfifo(QFile::encodeName(lexiconFolder + '/' + file).constData(), 0600), 0);
+    makeWindow(lexicon);
+    window->show();
+    type("光");
+    auto *shown = child<QLabel>("problem");
+    if (problem.isEmpty()) {
+        QVERIFY(model->rowCount() > 0);
+    } else {
+        QVERIFY(shown->isVisible());
+        QVERIFY2(shown->text().contains(problem), qPrintable(shown->text()));
+    }
+    window->close();
+}
+
+// The compiled lexicon cut short while the window reads it: no SIGBUS, and the next answer
+// comes from the lexicon loaded again.
+void YunshuWindowTest::truncatedCompiledLexiconIsLoadedAgain()
+{
+    const QString lexiconFolder = folder.filePath("truncated");
+    QVERIFY(QDir(lexiconFolder).removeRecursively());
+    QVERIFY(QDir().mkpath(lexiconFolder));
+    QVERIFY(QFile::copy(fixtureLexicon, lexiconFolder + "/words.txt"));
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(lexiconFolder + "/cache"));
+    makeWindow(lexiconFolder + "/words.txt");
+    window->show();
+    type("光");
+    const QStringList before = shownAnswer();
+    replaceInput("明");
+    const QStringList compiled = QDir(lexiconFolder + "/cache/lirandel").entryList({"*.compiled"});
+    QCOMPARE(compiled.size(), 1);
+    QVERIFY(QFile::resize(lexiconFolder + "/cache/lirandel/" + compiled[0], 4096));
+    QSignalSpy reloaded(window.get(), &YunshuWindow::lexiconReady);
+    replaceInput("光");
+    QVERIFY(reloaded.count() > 0 || reloaded.wait(5000));
+    QCOMPARE(shownAnswer(), before);
+    window.reset();
+    qputenv("XDG_CACHE_HOME", cacheBefore);
 }
 
 void YunshuWindowTest::searchFieldHasTheFocus()
