@@ -16,7 +16,9 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -38,12 +40,17 @@ void writeFile(const fs::path& path, const std::string& content)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
+// An empty folder of the test's own: a new name each time, since other builds' runs of these
+// tests share the temporary folder, and one that rewrote this one's cache would fail it.
 fs::path freshFolder(const std::string& name)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / ("compiled-" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    std::random_device random;
+    for (;;) {
+        const fs::path folder =
+            fs::path(testing::TempDir()) / ("compiled-" + name + "-" + std::to_string(random()) + std::to_string(random()));
+        if (fs::create_directories(folder))
+            return folder;
+    }
 }
 
 // A words file of the test's own, a copy of the fixture, and a cache folder beside it.
@@ -51,6 +58,13 @@ struct Workspace {
     explicit Workspace(const std::string& name) : folder(freshFolder(name))
     {
         writeFile(words, readFile(kFixture));
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace()
+    {
+        std::error_code error;
+        fs::remove_all(folder, error);
     }
     rhymes::Lexicon load() const
     {
