@@ -9,15 +9,12 @@
 
 namespace rhymes {
 
+using namespace layout;
+
 namespace {
 
 constexpr char kMagic[8] = {'L', 'I', 'R', 'L', 'E', 'X', 'C', '\n'};
 constexpr std::uint32_t kByteOrderMark = 0x01020304;
-
-// The header's fixed fields, by offset.
-constexpr std::size_t kVersionAt = 8, kByteOrderAt = 12, kFileSizeAt = 16, kSourceSizeAt = 24, kModifiedAt = 32,
-                      kSourceHashAt = 40, kFingerprintAt = 48, kEntriesAt = 56, kSyllablesAt = 60, kTextBytesAt = 64,
-                      kSectionCountAt = 68, kSectionsAt = 72;
 
 template <typename T>
 T load(const std::uint8_t* at)
@@ -53,12 +50,6 @@ std::uint64_t codesFingerprint()
     return hash.value();
 }
 
-constexpr std::size_t kSectionCount = 24;
-// After the sections' table, the hash of the whole file but its first fields and these two
-// hashes (wholeHash), then the hash of the header before it.
-constexpr std::size_t kWholeHashAt = kSectionsAt + 16 * kSectionCount;
-constexpr std::size_t kHeaderBytes = kWholeHashAt + 16;
-constexpr std::size_t kRecordBytes = 12;
 constexpr std::uint8_t kSharesWordBit = 0x80;
 static_assert(kTagCount < 8, "the record's tags byte keeps its high bit for kSharesWordBit");
 
@@ -133,7 +124,7 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
         || load<std::uint32_t>(data + kVersionAt) != kVersion
         || load<std::uint32_t>(data + kByteOrderAt) != kByteOrderMark || load<std::uint64_t>(data + kFileSizeAt) != size
         || load<std::uint32_t>(data + kSectionCountAt) != kSectionCount
-        || load<std::uint64_t>(data + kHeaderBytes - 8) != contentHash({reinterpret_cast<const char*>(data), kHeaderBytes - 8})
+        || load<std::uint64_t>(data + kHeaderHashAt) != contentHash({reinterpret_cast<const char*>(data), kHeaderHashAt})
         || load<std::uint64_t>(data + kFingerprintAt) != codesFingerprint())
         return std::nullopt;
     CompiledLexicon compiled;
@@ -148,22 +139,26 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     if (n > kMaxEntries)
         return std::nullopt;
     compiled.textSlots_ = textSlotsFor(static_cast<std::uint32_t>(n));
-    const std::uint64_t expected[kSectionCount] = {
-        8 * n, 4 * (n + 1), compiled.textBytes_, 4 * (n + 1), s, s, s, s, 2 * n, n,
-        4ull * compiled.textSlots_, 4 * n, 4 * n, 4ull * (kBucketCount + 1), 4 * (n + 1), kRecordBytes * n,
-        4 * (n + 1), 0, 0, 0, 0, 12ull * (kBucketCount + 1), 0, 0};
+    // Each section's size by the layout's row: so many items of the row's size. The lists of
+    // their own length are checked against what follows them below.
     std::array<std::uint64_t, kSectionCount> bytesOf{};
-    for (std::size_t i = 0; i < kSectionCount; ++i) {
+    for (const SectionRow& row : kSections) {
+        const std::size_t i = row.id;
         const std::uint64_t offset = load<std::uint64_t>(data + kSectionsAt + 16 * i);
         const std::uint64_t bytes = bytesOf[i] = load<std::uint64_t>(data + kSectionsAt + 16 * i + 8);
-        // The lists of words and of shared entries have lengths of their own, checked below.
-        bool sizeFits = bytes == expected[i];
-        if (i == kShared || i == kEndings || i == kLonger)
-            sizeFits = bytes % 4 == 0 && bytes <= 4 * n;
-        else if (i == kEndingsLeftOutBefore)
-            sizeFits = bytes == bytesOf[kEndings] + 4;
-        else if (i == kEndingKeys || i == kLongerKeys)
-            sizeFits = bytes % 8 == 0 && bytes >= 8 && bytes <= 8 * (n + 1);
+        const std::uint64_t items = bytes / row.itemBytes;
+        bool sizeFits = bytes % row.itemBytes == 0;
+        switch (row.per) {
+        case Per::Entry: sizeFits = sizeFits && items == n; break;
+        case Per::EntryPlusOne: sizeFits = sizeFits && items == n + 1; break;
+        case Per::Syllable: sizeFits = sizeFits && items == s; break;
+        case Per::TextByte: sizeFits = sizeFits && items == compiled.textBytes_; break;
+        case Per::TextSlot: sizeFits = sizeFits && items == compiled.textSlots_; break;
+        case Per::BucketPlusOne: sizeFits = sizeFits && items == static_cast<std::uint64_t>(kBucketCount) + 1; break;
+        case Per::Listed: sizeFits = sizeFits && items <= n; break;
+        case Per::ListedPlusOne: sizeFits = sizeFits && items == bytesOf[row.over] / kSections[row.over].itemBytes + 1; break;
+        case Per::KeyPair: sizeFits = sizeFits && items >= 1 && items <= n + 1; break;
+        }
         if (offset % 8 != 0 || offset < kHeaderBytes || offset > size || !sizeFits || bytes > size - offset)
             return std::nullopt;
         compiled.offsets_[i] = offset;
@@ -390,8 +385,10 @@ CompiledLexicon::Record CompiledLexicon::record(std::uint32_t position) const
     if (position >= entries_)
         return Record{entries_, {0xFF, 0xFF}, 0, 0xFFFF, 0, 0, false};
     const std::uint8_t* at = section(kRecords) + kRecordBytes * position;
-    return Record{load<std::uint32_t>(at), {at[4], at[5]}, load<std::uint16_t>(at + 6), load<std::uint16_t>(at + 8),
-                  at[10], static_cast<std::uint8_t>(at[11] & ~kSharesWordBit), (at[11] & kSharesWordBit) != 0};
+    const std::uint8_t tags = at[kTagsAndShared.at];
+    return Record{load<std::uint32_t>(at + kRank.at), {at[kEarlierFinals.at], at[kEarlierFinals.at + 1]},
+                  load<std::uint16_t>(at + kRecordCharacters.at), load<std::uint16_t>(at + kLastTones.at),
+                  at[kSyllableCount.at], static_cast<std::uint8_t>(tags & ~kSharesWordBit), (tags & kSharesWordBit) != 0};
 }
 
 namespace {
@@ -406,8 +403,10 @@ public:
         used_ = size_ = kHeaderBytes;
     }
 
-    void begin()
+    // Sections come in the layout's order: false, and the header never written, if not.
+    void begin(Section which)
     {
+        ok_ = ok_ && which == section_;
         pad();
         store(header_, kSectionsAt + 16 * section_, size_);
         start_ = size_;
@@ -443,9 +442,9 @@ public:
     }
     // A whole section of numbers.
     template <typename Values>
-    void numbers(const Values& values)
+    void numbers(Section which, const Values& values)
     {
-        begin();
+        begin(which);
         for (const auto value : values)
             put(value);
         end();
@@ -470,7 +469,7 @@ public:
         store(header_, kSectionCountAt, static_cast<std::uint32_t>(kSectionCount));
         wholeHash_.add(headerPart(header_.data()));
         store(header_, kWholeHashAt, wholeHash_.value());
-        store(header_, kHeaderBytes - 8, contentHash({reinterpret_cast<const char*>(header_.data()), kHeaderBytes - 8}));
+        store(header_, kHeaderHashAt, contentHash({reinterpret_cast<const char*>(header_.data()), kHeaderHashAt}));
         return ok_ && section_ == kSectionCount && sink_.writeHeader(header_.data(), header_.size());
     }
 
@@ -607,21 +606,21 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
 
     SectionWriter out(sink);
     // The entries' own sections, in position order.
-    out.begin();
+    out.begin(kCounts);
     for (std::uint32_t position = 0; position < n; ++position)
         out.put(static_cast<std::int64_t>(tables.counts[entryAt[position]]));
     out.end();
-    out.begin();
+    out.begin(kTextStart);
     std::uint32_t textBytes = 0;
     out.put(textBytes);
     for (std::uint32_t position = 0; position < n; ++position)
         out.put(textBytes += static_cast<std::uint32_t>(textOf(entryAt[position]).size()));
     out.end();
-    out.begin();
+    out.begin(kTexts);
     for (std::uint32_t position = 0; position < n; ++position)
         out.bytes(textOf(entryAt[position]));
     out.end();
-    out.begin();
+    out.begin(kFirstSyllable);
     std::uint32_t syllables = 0;
     out.put(syllables);
     for (std::uint32_t position = 0; position < n; ++position) {
@@ -629,8 +628,10 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         out.put(syllables += tables.firstSyllable[entry + 1] - tables.firstSyllable[entry]);
     }
     out.end();
-    for (const std::vector<std::uint8_t>* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua}) {
-        out.begin();
+    const std::pair<Section, const std::vector<std::uint8_t>*> codeSections[] = {
+        {kInitialCodes, &tables.initials}, {kFinalCodes, &tables.finals}, {kToneCodes, &tables.tones}, {kErhuaMarks, &tables.erhua}};
+    for (const auto& [codeSection, codes] : codeSections) {
+        out.begin(codeSection);
         for (std::uint32_t position = 0; position < n; ++position) {
             const std::uint32_t entry = entryAt[position];
             for (std::uint32_t at = tables.firstSyllable[entry]; at < tables.firstSyllable[entry + 1]; ++at)
@@ -638,11 +639,11 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         }
         out.end();
     }
-    out.begin();
+    out.begin(kCharacters);
     for (std::uint32_t position = 0; position < n; ++position)
         out.put(tables.characters[entryAt[position]]);
     out.end();
-    out.begin();
+    out.begin(kTags);
     for (std::uint32_t position = 0; position < n; ++position)
         out.put(tables.tags[entryAt[position]]);
     out.end();
@@ -660,16 +661,16 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
             if (position % 65536 == 0 && stopped(cancelled))
                 return false;
         }
-        out.numbers(textSlots);
+        out.numbers(kTextSlots, textSlots);
     }
-    out.numbers(entryAt);
-    out.numbers(positionOf);
-    out.numbers(bucketStart);
+    out.numbers(kEntryAt, entryAt);
+    out.numbers(kPositionOf, positionOf);
+    out.numbers(kBucketStart, bucketStart);
 
     // A running count by position, as leftOutBefore and sharedBefore are, and its value at
     // each bucket's start, for the buckets' summary.
-    const auto runningCount = [&](const auto& counted, std::vector<std::uint32_t>& atBuckets) {
-        out.begin();
+    const auto runningCount = [&](Section section, const auto& counted, std::vector<std::uint32_t>& atBuckets) {
+        out.begin(section);
         std::uint32_t count = 0;
         int bucket = 0;
         for (std::uint32_t position = 0; position <= n; ++position) {
@@ -684,31 +685,33 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         out.end();
     };
     std::vector<std::uint32_t> leftOutAtBuckets, sharedAtBuckets;
-    runningCount(leftOutByDefault, leftOutAtBuckets);
+    runningCount(kLeftOutBefore, leftOutByDefault, leftOutAtBuckets);
 
-    out.begin();
+    out.begin(kRecords);
+    std::vector<std::uint8_t> record(kRecordBytes);
     for (std::uint32_t position = 0; position < n; ++position) {
         const std::uint32_t entry = entryAt[position];
-        out.put(rankAt[position]);
+        store(record, kRank.at, rankAt[position]);
         for (std::uint32_t back = 2; back < 4; ++back) {
             const int syllable = lastSyllable(entry, back);
-            out.put<std::uint8_t>(syllable < 0 ? 0xFF : tables.finals[static_cast<std::size_t>(syllable)]);
+            record[kEarlierFinals.at + back - 2] = syllable < 0 ? 0xFF : tables.finals[static_cast<std::size_t>(syllable)];
         }
-        out.put(tables.characters[entry]);
+        store(record, kRecordCharacters.at, tables.characters[entry]);
         std::uint16_t lastTones = 0;
         for (std::uint32_t back = 0; back < 4; ++back) {
             const int syllable = lastSyllable(entry, back);
             const unsigned tone = syllable < 0 ? 0xF : tables.tones[static_cast<std::size_t>(syllable)] & 0xF;
             lastTones = static_cast<std::uint16_t>(lastTones | (tone << (4 * back)));
         }
-        out.put(lastTones);
-        out.put(static_cast<std::uint8_t>(
-            std::min<std::uint32_t>(tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255)));
-        out.put(static_cast<std::uint8_t>(tables.tags[entry] | (sharesWordOf[entry] ? kSharesWordBit : 0)));
+        store(record, kLastTones.at, lastTones);
+        record[kSyllableCount.at] = static_cast<std::uint8_t>(
+            std::min<std::uint32_t>(tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255));
+        record[kTagsAndShared.at] = static_cast<std::uint8_t>(tables.tags[entry] | (sharesWordOf[entry] ? kSharesWordBit : 0));
+        out.bytes({reinterpret_cast<const char*>(record.data()), record.size()});
     }
     out.end();
-    runningCount([&](std::uint32_t entry) { return sharesWordOf[entry]; }, sharedAtBuckets);
-    out.begin();
+    runningCount(kSharedBefore, [&](std::uint32_t entry) { return sharesWordOf[entry]; }, sharedAtBuckets);
+    out.begin(kShared);
     for (std::uint32_t position = 0; position < n; ++position)
         if (sharesWordOf[entryAt[position]])
             out.put(position);
@@ -747,9 +750,9 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         });
         const KeyedPositions endingLists = keyedPositions(endings);
         endings = {};
-        out.numbers(endingLists.positions);
-        out.numbers(endingLists.keys);
-        out.begin();
+        out.numbers(kEndings, endingLists.positions);
+        out.numbers(kEndingKeys, endingLists.keys);
+        out.begin(kEndingsLeftOutBefore);
         std::uint32_t leftOut = 0;
         out.put(leftOut);
         for (const std::uint32_t position : endingLists.positions)
@@ -759,7 +762,7 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     if (stopped(cancelled))
         return false;
 
-    out.begin();
+    out.begin(kBucketSummary);
     for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
         const std::uint32_t start = bucketStart[static_cast<std::size_t>(bucket)];
         const bool empty =
@@ -785,8 +788,8 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         std::sort(keyed.begin(), keyed.end());
         const KeyedPositions longerLists = keyedPositions(keyed);
         keyed = {};
-        out.numbers(longerLists.positions);
-        out.numbers(longerLists.keys);
+        out.numbers(kLonger, longerLists.positions);
+        out.numbers(kLongerKeys, longerLists.keys);
     }
     return !stopped(cancelled) && out.finish(stamp, n, syllables, textBytes);
 }

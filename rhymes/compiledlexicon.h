@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rhymes/internal/compiledlayout.h"
 #include "rhymes/finals.h"
 #include "rhymes/lexicontext.h"
 #include "rhymes/mappedfile.h"
@@ -96,10 +97,10 @@ public:
     int characters(std::uint32_t position) const;
     // The syllables as places [first, end) in the syllable sections; empty if damaged.
     void syllables(std::uint32_t position, std::uint32_t& first, std::uint32_t& end) const;
-    const std::uint8_t* initials() const { return section(kInitials); }
-    const std::uint8_t* finals() const { return section(kFinals); }
-    const std::uint8_t* tones() const { return section(kTones); }
-    const std::uint8_t* erhua() const { return section(kErhua); }
+    const std::uint8_t* initials() const { return section(layout::kInitialCodes); }
+    const std::uint8_t* finals() const { return section(layout::kFinalCodes); }
+    const std::uint8_t* tones() const { return section(layout::kToneCodes); }
+    const std::uint8_t* erhua() const { return section(layout::kErhuaMarks); }
 
     // size() where damaged or out of range.
     std::uint32_t entryAt(std::uint32_t position) const;
@@ -141,11 +142,7 @@ public:
     Record record(std::uint32_t position) const;
 
 private:
-    enum Section {
-        kCounts, kTextStart, kTexts, kFirstSyllable, kInitials, kFinals, kTones, kErhua, kCharacters, kTags,
-        kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
-        kEndings, kEndingKeys, kEndingsLeftOutBefore, kBucketSummary, kLonger, kLongerKeys, kSectionCount
-    };
+    using Section = layout::Section;
     const std::uint8_t* section(Section which) const { return data_ + offsets_[which]; }
     std::uint32_t u32At(Section which, std::uint64_t index) const;
     // The list of a key in a section of (key, start) pairs, as places [first, last) in a list
@@ -163,7 +160,7 @@ private:
 
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    std::array<std::uint64_t, kSectionCount> offsets_{};
+    std::array<std::uint64_t, layout::kSectionCount> offsets_{};
     SourceStamp stamp_;
     std::uint32_t entries_ = 0, syllableCount_ = 0, textBytes_ = 0, textSlots_ = 0, shared_ = 0, words_ = 0;
     std::uint32_t endingKeys_ = 0, longer_ = 0, longerKeys_ = 0;

@@ -2,6 +2,7 @@
 // text, a stale or damaged compiled form rebuilt, an unwritable cache still answering, and
 // damaged files of every kind refused or read without a crash.
 
+#include "rhymes/internal/compiledlayout.h"
 #include "rhymes/compiledlexicon.h"
 #include "rhymes/contenthash.h"
 #include "rhymes/lexicon.h"
@@ -226,10 +227,11 @@ TEST(CompiledLexicon, CompiledFormBesideTheSourceIsUsed)
     EXPECT_EQ(everything(edited), everythingParsed(readFile(work.words)));
 }
 
-// The header's layout (compiledlexicon.h): fields by offset, 24 sections, the whole file's
-// hash, then the header's.
-constexpr std::size_t kVersionAt = 8, kFileSizeAt = 16, kEntriesAt = 56, kSectionsAt = 72;
-constexpr std::size_t kHeaderHashAt = kSectionsAt + 16 * 24 + 8;
+using rhymes::layout::kEntriesAt;
+using rhymes::layout::kFileSizeAt;
+using rhymes::layout::kHeaderHashAt;
+using rhymes::layout::kSectionsAt;
+using rhymes::layout::kVersionAt;
 
 void put64(std::string& bytes, std::size_t at, std::uint64_t value)
 {
@@ -282,7 +284,7 @@ const DamageCase kDamages[] = {
     {"byte_order_swapped", [](const std::string& sound) { return withHeader(sound, 12, 0x04030201, 4); }},
     {"header_byte_flipped", [](const std::string& sound) { std::string b = sound; b[kEntriesAt] ^= 1; return b; }},
     {"huge_entry_count", [](const std::string& sound) { return withHeader(sound, kEntriesAt, 0xFFFFFFF0, 4); }},
-    {"huge_section_offset", [](const std::string& sound) { return withHeader(sound, kSectionsAt + 16 * 2, 1ull << 60); }},
+    {"huge_section_offset", [](const std::string& sound) { return withHeader(sound, kSectionsAt + 16 * rhymes::layout::kTexts, 1ull << 60); }},
     {"section_past_the_end",
      [](const std::string& sound) { return withHeader(sound, kSectionsAt + 16 * 15, sound.size() - 8); }},
     {"file_size_lies", [](const std::string& sound) { return withHeader(sound, kFileSizeAt, sound.size() * 2); }},
@@ -299,7 +301,7 @@ const DamageCase kDamages[] = {
     // A section moved with the header's hash made right: every offset still in the file.
     {"section_moved_header_hash_right",
      [](const std::string& sound) {
-         const std::size_t at = kSectionsAt + 16 * 2;  // the texts
+         const std::size_t at = kSectionsAt + 16 * rhymes::layout::kTexts;
          std::uint64_t offset = 0;
          for (int i = 0; i < 8; ++i)
              offset |= static_cast<std::uint64_t>(static_cast<unsigned char>(sound[at + static_cast<std::size_t>(i)])) << (8 * i);

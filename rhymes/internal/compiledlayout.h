@@ -1,0 +1,121 @@
+#pragma once
+
+// The compiled form's layout in one table: each section in file order, what its items are
+// and how many there are, and each field of a record. The writer, the checks of open(), the
+// tests and the layout table of data/README.md follow it; a new section is one row.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace rhymes::layout {
+
+// The header's fixed fields, by offset; then each section's offset and size (16 bytes a
+// section, in the order below); then the hash of the whole file but its first fields and these
+// two hashes, and the hash of the header before it.
+inline constexpr std::size_t kVersionAt = 8, kByteOrderAt = 12, kFileSizeAt = 16, kSourceSizeAt = 24,
+                             kModifiedAt = 32, kSourceHashAt = 40, kFingerprintAt = 48, kEntriesAt = 56,
+                             kSyllablesAt = 60, kTextBytesAt = 64, kSectionCountAt = 68, kSectionsAt = 72;
+
+// What a section holds one item of (plus one: a running count's closing value).
+enum class Per : std::uint8_t {
+    Entry,
+    EntryPlusOne,
+    Syllable,
+    TextByte,
+    TextSlot,      // the table of words by hash: a power of two, at least twice the entries
+    BucketPlusOne,
+    Listed,        // a list of positions of its own length, at most one an entry
+    ListedPlusOne, // a running count over the list before it
+    KeyPair,       // (key, start) pairs closed by (0xFFFFFFFF, the list's length)
+};
+
+enum Section : std::uint8_t {
+    kCounts, kTextStart, kTexts, kFirstSyllable, kInitialCodes, kFinalCodes, kToneCodes, kErhuaMarks, kCharacters, kTags,
+    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
+    kEndings, kEndingKeys, kEndingsLeftOutBefore, kBucketSummary, kLonger, kLongerKeys, kSectionCount
+};
+
+struct SectionRow {
+    Section id;
+    std::string_view name;
+    std::uint8_t itemBytes;
+    Per per;
+    Section over = kSectionCount;  // for Per::ListedPlusOne: the list it counts over
+};
+
+inline constexpr std::uint8_t kRecordBytes = 12;
+
+inline constexpr SectionRow kSections[] = {
+    {kCounts, "counts", 8, Per::Entry},
+    {kTextStart, "textStart", 4, Per::EntryPlusOne},
+    {kTexts, "texts", 1, Per::TextByte},
+    {kFirstSyllable, "firstSyllable", 4, Per::EntryPlusOne},
+    {kInitialCodes, "initials", 1, Per::Syllable},
+    {kFinalCodes, "finals", 1, Per::Syllable},
+    {kToneCodes, "tones", 1, Per::Syllable},
+    {kErhuaMarks, "erhua", 1, Per::Syllable},
+    {kCharacters, "characters", 2, Per::Entry},
+    {kTags, "tags", 1, Per::Entry},
+    {kTextSlots, "textSlots", 4, Per::TextSlot},
+    {kEntryAt, "entryAt", 4, Per::Entry},
+    {kPositionOf, "positionOf", 4, Per::Entry},
+    {kBucketStart, "bucketStart", 4, Per::BucketPlusOne},
+    {kLeftOutBefore, "leftOutBefore", 4, Per::EntryPlusOne},
+    {kRecords, "records", kRecordBytes, Per::Entry},
+    {kSharedBefore, "sharedBefore", 4, Per::EntryPlusOne},
+    {kShared, "shared", 4, Per::Listed},
+    {kEndings, "endings", 4, Per::Listed},
+    {kEndingKeys, "endingKeys", 8, Per::KeyPair},
+    {kEndingsLeftOutBefore, "endingsLeftOutBefore", 4, Per::ListedPlusOne, kEndings},
+    {kBucketSummary, "bucketSummary", 12, Per::BucketPlusOne},
+    {kLonger, "longer", 4, Per::Listed},
+    {kLongerKeys, "longerKeys", 8, Per::KeyPair},
+};
+
+inline constexpr std::size_t kWholeHashAt = kSectionsAt + 16 * kSectionCount;
+inline constexpr std::size_t kHeaderHashAt = kWholeHashAt + 8;
+inline constexpr std::size_t kHeaderBytes = kWholeHashAt + 16;
+
+constexpr bool inFileOrder()
+{
+    for (std::size_t i = 0; i < std::size(kSections); ++i)
+        if (kSections[i].id != i)
+            return false;
+    for (const SectionRow& row : kSections)
+        if ((row.per == Per::ListedPlusOne) != (row.over < row.id))
+            return false;
+    return std::size(kSections) == kSectionCount;
+}
+static_assert(inFileOrder(), "one row a section, in the order of the enum and the file");
+
+// A record's fields, by offset: what a query compares of an entry.
+struct RecordField {
+    std::string_view name;
+    std::uint8_t at;
+    std::uint8_t bytes;
+};
+
+inline constexpr RecordField kRank{"rank", 0, 4};                 // place best first in the whole lexicon
+inline constexpr RecordField kEarlierFinals{"earlierFinals", 4, 2};  // the third and fourth last finals, 0xFF none
+inline constexpr RecordField kRecordCharacters{"characters", 6, 2};
+inline constexpr RecordField kLastTones{"lastTones", 8, 2};       // four bits a syllable from the last, 0xF none
+inline constexpr RecordField kSyllableCount{"syllables", 10, 1};  // at most 255
+inline constexpr RecordField kTagsAndShared{"tags", 11, 1};       // 0x80: another entry has the same word
+
+inline constexpr RecordField kRecordFields[] = {kRank, kEarlierFinals, kRecordCharacters, kLastTones,
+                                                kSyllableCount, kTagsAndShared};
+
+constexpr bool fieldsFillTheRecord()
+{
+    std::size_t at = 0;
+    for (const RecordField& field : kRecordFields) {
+        if (field.at != at)
+            return false;
+        at += field.bytes;
+    }
+    return at == kRecordBytes;
+}
+static_assert(fieldsFillTheRecord(), "the record's fields one after the other, filling it");
+
+}  // namespace rhymes::layout
