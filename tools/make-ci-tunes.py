@@ -8,7 +8,8 @@ breaks fall (ci_sep), and checked against the form's plain pattern (ge_lyu_str),
 positions, its rhyme chains and its example; the hand-kept fixes of data/ci-tunes-fixes.txt
 are applied first, and a form that still fails is reported and left out.
 
-Usage: make-ci-tunes.py [--source-dir DIR] [--fixes FILE] [--output FILE] [--report]
+Usage: make-ci-tunes.py [--source-dir DIR] [--fixes FILE] [--syllables data/data.txt] [--output FILE]
+                        [--report]
 """
 
 import argparse
@@ -160,7 +161,8 @@ def read_form(entry, number, source, syllables):
     form.example = source["origin"]
     joined = "".join(source["ge_lyu_sep"])
     stream = "".join(character for character in joined if character in PATTERN_CHARACTERS)
-    form.dropped = "".join(character for character in joined if character not in PATTERN_CHARACTERS and not character.isspace())
+    form.dropped = "".join(character for character in joined
+                           if character not in PATTERN_CHARACTERS and not character.isspace())
     # The example's breaks, sentence by sentence and at each full-width space inside one, say
     # how many positions come before each mark; a break with no mark in the pattern (where the
     # refrain of 竹枝词 is sung) joins its two pieces.
@@ -172,7 +174,8 @@ def read_form(entry, number, source, syllables):
             continue
         piece = stream[index:index + count]
         if len(piece) < count or any(character not in POSITIONS for character in piece):
-            form.faults.append(f"the pattern runs short of the example at its character {len(form.pattern() + line) + 1}")
+            form.faults.append("the pattern runs short of the example at its character "
+                               f"{len(form.pattern() + line) + 1}")
             break
         index += count
         line += piece
@@ -196,19 +199,16 @@ def read_chains(form):
     for number, line in enumerate(form.lines, 1):
         count += len(split_line(line)[0])
         ends[count - 1] = number
-    chains = []
-    for key in sorted(form.source["yun_classify"], key=lambda key: min(abs(p) for p in form.source["yun_classify"][key])):
+    form.chains = []
+    chains = form.source["yun_classify"]
+    for key in sorted(chains, key=lambda key: min(abs(place) for place in chains[key])):
         members = []
-        for place in form.source["yun_classify"][key]:
+        for place in chains[key]:
             if abs(place) not in ends:
                 form.faults.append(f"the rhyme at character {abs(place) + 1} ends no line")
                 continue
             members.append(ends[abs(place)])
-        chains.append([None, sorted(members)])
-    form.chains = chains
-    for chain in form.chains:
-        chain[0] = chain_class(form, chain[1])
-    form.chains = [tuple(chain) for chain in form.chains]
+        form.chains.append((chain_class(form, members), sorted(members)))
 
 
 def last_tone_and_mark(line):
@@ -257,7 +257,7 @@ def check_form(form):
     if len(chained) != len(set(chained)):
         faults.append("a line is in two chains")
     for kind, members in form.chains:
-        if kind not in "平仄":
+        if kind not in ("平", "仄"):
             faults.append(f"a chain of lines {members} rhymes in both classes")
             continue
         for number in members:
@@ -308,7 +308,7 @@ def apply_fix(form, path, number, field, value):
         form.lines[index:index + 1] = [value]
         return
     kind, *members = value.split(" ")
-    if kind not in "平仄" or not members or not all(member.isdigit() for member in members):
+    if kind not in ("平", "仄") or not members or not all(member.isdigit() for member in members):
         raise TableError(f"{path}:{number}: a chain is its class, 平 or 仄, then its line numbers")
     if not 0 <= index <= len(form.chains):
         raise TableError(f"{path}:{number}: {form.tune} form {form.number} has {len(form.chains)} chains")
