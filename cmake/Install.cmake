@@ -23,7 +23,8 @@ set(LIRANDEL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/lirandel)
 set(LIRANDEL_BIN_PROGRAMS yayun yunshu)
 # The shipped tables (each is also checked for glyphs by tests/fonts) and their README. The
 # rhyme books lie beside words.txt, where the programs look for them (rhymes::rhymeBookPath).
-set(LIRANDEL_TABLES data/data.txt data/words.txt data/pingshui.txt data/cilin.txt)
+set(LIRANDEL_TABLES data/data.txt data/words.txt data/pingshui.txt data/cilin.txt
+                    data/ci-tunes.txt)
 # A manual page for every program in bin/, packaging/man/NAME.SECTION; @PROJECT_VERSION@ in
 # a page is replaced by the version.
 set(LIRANDEL_MANUAL_PAGES Kestrun.1 lirandel.1 yayun.1 yunshu.1)
