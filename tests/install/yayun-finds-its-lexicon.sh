@@ -17,5 +17,7 @@ grep -q '^{"input": "光明", "scheme": "shisan", "readings": \[$' answer.json \
     || { echo "FAIL: yayun printed:"; cat answer.json; exit 1; }
 grep -q '"rhymes": \["江阳", "中东"\]' answer.json || { echo "FAIL: no 江阳 中东 reading:"; cat answer.json; exit 1; }
 [ "$(grep -c '"text": ' answer.json)" -eq 3 ] || { echo "FAIL: not 3 matches:"; cat answer.json; exit 1; }
-# The installed compiled form beside words.txt is fresh: nothing is compiled into the cache.
-[ ! -e "$work/cache/lirandel" ] || { echo "FAIL: the shipped lexicon was compiled again:"; ls -l "$work/cache/lirandel"; exit 1; }
+# The installed compiled form beside words.txt is fresh: nothing is compiled into the cache,
+# which may hold only the record of what was proved of it (a .verified file).
+compiled=$(find "$work/cache" -type f ! -name '*.verified' 2>/dev/null)
+[ -z "$compiled" ] || { echo "FAIL: the shipped lexicon was compiled again:"; ls -l "$work/cache/lirandel"; exit 1; }
