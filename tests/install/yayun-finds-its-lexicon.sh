@@ -19,5 +19,5 @@ grep -q '"rhymes": \["江阳", "中东"\]' answer.json || { echo "FAIL: no 江�
 [ "$(grep -c '"text": ' answer.json)" -eq 3 ] || { echo "FAIL: not 3 matches:"; cat answer.json; exit 1; }
 # The installed compiled form beside words.txt is fresh: nothing is compiled into the cache,
 # which may hold only the record of what was proved of it (a .verified file).
-compiled=$(find "$work/cache" -type f ! -name '*.verified' 2>/dev/null)
+compiled=$(find "$work/cache" -type f ! -name '*.verified' 2>/dev/null || true)
 [ -z "$compiled" ] || { echo "FAIL: the shipped lexicon was compiled again:"; ls -l "$work/cache/lirandel"; exit 1; }
