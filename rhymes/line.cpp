@@ -22,7 +22,6 @@ constexpr Range kPunctuation[] = {
     {0xFE30, 0xFE6F}, {0xFF01, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65},
 };
 
-constexpr std::array<std::string_view, 4> kRhymeCountNames = {"单押", "双押", "三押", "四押"};
 
 }  // namespace
 
@@ -87,12 +86,6 @@ std::vector<std::string> splitLines(std::string_view text)
     }
     endLine();
     return lines;
-}
-
-std::string_view rhymeCountName(int syllables)
-{
-    return syllables >= 1 && syllables <= static_cast<int>(kRhymeCountNames.size()) ? kRhymeCountNames[syllables - 1]
-                                                                                   : std::string_view();
 }
 
 }  // namespace rhymes

@@ -31,7 +31,4 @@ std::vector<std::string> splitLines(std::string_view text);
 // on its last two.
 inline constexpr int kLineComparedSyllables = 2;
 
-// 1 单押, 2 双押, 3 三押, 4 四押: the lyricists' names for rhyming on one to four syllables.
-std::string_view rhymeCountName(int syllables);
-
 }  // namespace rhymes

@@ -39,6 +39,12 @@ const RhymeBooks& noBooks()
 
 }  // namespace internal
 
+std::string_view rhymeCountName(int syllables)
+{
+    constexpr std::string_view kNames[] = {"单押", "双押", "三押", "四押"};
+    return syllables >= 1 && syllables <= kMaxComparedSyllables ? kNames[syllables - 1] : std::string_view();
+}
+
 std::optional<ToneFilter> toneFilterFromName(std::string_view name)
 {
     for (const ToneFilterName& row : kToneFilters)

@@ -24,6 +24,8 @@ std::optional<ToneFilter> toneFilterFromName(std::string_view name);  // "any" "
 std::string_view toneFilterName(ToneFilter filter);
 
 inline constexpr int kMaxComparedSyllables = 4;
+// 1 单押, 2 双押, 3 三押, 4 四押: the lyricists' names for rhyming on one to four syllables.
+std::string_view rhymeCountName(int syllables);
 // The longest words a front end offers to choose by length; a lexicon may hold longer ones.
 inline constexpr int kMaxChosenLength = 7;
 

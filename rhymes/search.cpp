@@ -271,7 +271,6 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         }
         return tail;
     };
-    const auto fitOf = [&](const Tail& tail) { return fit ? fit(tail) : Fit::Exact; };
 
     Collector collector(compiled, limit, leaveOut, candidates.nearToo);
     // A candidate by finals is one reading.
@@ -279,7 +278,8 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         const CompiledLexicon::Record record = compiled.record(position);
         if (syllablesWanted > 2 && !earlierFit(record))
             return;
-        if (const Fit kind = fitOf(tailOf(record, range, position)); kind != Fit::None)
+        // The tail is read only when something is asked of it.
+        if (const Fit kind = fit ? fit(tailOf(record, range, position)) : Fit::Exact; kind != Fit::None)
             collector.offer(position, record, kind);
     };
     // A word by last character is listed once: each of its readings is asked, best first; a
@@ -305,7 +305,7 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
     const auto wordAt = [&](std::uint32_t listed) {
         Word word;
         for (const std::uint32_t position : readingsOf(listed)) {
-            const Fit kind = fitOf(tailAt(position));
+            const Fit kind = fit ? fit(tailAt(position)) : Fit::Exact;
             if (kind == Fit::None)
                 continue;
             word.readings.emplace_back(position, kind);
@@ -333,12 +333,14 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         // A word by last character waits under the best rank of any of its readings; once its
         // readings are asked, it waits again under its best shown one's if that is worse, so
         // the words come out in the order of the readings they are taken at.
+        // Small, as the heap moves them: a word asked and waiting is kept apart.
         struct Head {
             std::uint32_t rank;
-            std::size_t range;
-            std::optional<Word> asked;
+            std::uint32_t range;
+            std::uint32_t asked;  // 1 + its place in waiting, 0 for the head of a range
             bool operator>(const Head& other) const { return rank > other.rank; }
         };
+        std::vector<Word> waiting;
         const auto firstRank = [&](const Range& range) {
             if (range.from == From::Bucket && range.at == compiled.bucketStart(range.bucket))
                 return compiled.bucketFirstRank(range.bucket);  // a summary: most buckets are only counted
@@ -351,31 +353,33 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         };
         std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
         for (std::size_t i = 0; i < ranges.size(); ++i)
-            heads.push({firstRank(ranges[i]), i, std::nullopt});
+            heads.push({firstRank(ranges[i]), static_cast<std::uint32_t>(i), 0});
         while (!heads.empty() && !collector.full()) {
-            Head head = std::move(const_cast<Head&>(heads.top()));
+            const Head head = heads.top();
             heads.pop();
             if (head.asked) {
-                takeWord(*head.asked);
+                takeWord(waiting[head.asked - 1]);
                 continue;
             }
             Range& range = ranges[head.range];
             if (range.from == From::Ending) {
                 Word word = wordAt(positionAt(range));
-                if (word.shownRank != kNone && word.shownRank > head.rank)
-                    heads.push({word.shownRank, head.range, std::move(word)});
-                else
+                if (word.shownRank != kNone && word.shownRank > head.rank) {
+                    waiting.push_back(std::move(word));
+                    heads.push({waiting.back().shownRank, head.range, static_cast<std::uint32_t>(waiting.size())});
+                } else {
                     takeWord(word);
+                }
             } else {
                 takeReading(range, positionAt(range));
             }
             if (++range.at < range.end)
-                heads.push({firstRank(range), head.range, std::nullopt});
+                heads.push({firstRank(range), head.range, 0});
         }
         // Words asked but not taken are matches beyond the limit.
         for (; !heads.empty(); heads.pop())
             if (heads.top().asked)
-                takeWord(*heads.top().asked);
+                takeWord(waiting[heads.top().asked - 1]);
     }
     // The rest counted, and searched for further readings of the words kept. With nothing to
     // ask of a candidate, the lists' sizes and the compiled counts of the entries left out by

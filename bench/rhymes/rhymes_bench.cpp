@@ -266,6 +266,7 @@ struct Figures {
     double loadCompiled = 0, loadText = 0, compile = 0;
     double limitedP99 = 0, limitedMedian = 0;
     double unlimitedP99 = -1, unlimitedMedian = -1;  // -1: not measured
+    double nearP99 = 0, nearMedian = 0;                // --near with the default limit
 };
 
 template <typename Action>
@@ -310,20 +311,18 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
 
     const rhymes::Lexicon lexicon = loadOrExit(compiled, compiledOptions);
     figures.entries = lexicon.size();
-    // Without a limit a query builds every match, tens of thousands on the copies: timed on
-    // the shipped lexicon and its stand-in only, where the target is.
-    for (const std::size_t limit : {kDefaultLimit, std::size_t{0}}) {
-        if (limit == 0 && !unlimited)
-            continue;
+    // Each input under each scheme of finals (the copies have no rhyme books beside them), the
+    // time of every answer.
+    const auto queryTimes = [&](std::size_t limit, bool near) {
         std::vector<double> times;
-        for (const std::string& input : inputs) {
+        for (const std::string& input : inputs)
             for (const rhymes::Scheme scheme : rhymes::allSchemes()) {
-                // The copies have no rhyme books beside them: the schemes of finals only.
                 if (rhymes::isClassical(scheme))
                     continue;
                 rhymes::Query query;
                 query.scheme = scheme;
                 query.limit = limit;
+                query.near = near;
                 const Clock::time_point start = Clock::now();
                 const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
                 times.push_back(milliseconds(Clock::now() - start));
@@ -332,10 +331,22 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
                     std::exit(1);
                 }
             }
-        }
-        (limit ? figures.limitedP99 : figures.unlimitedP99) = percentile(times, 0.99);
-        (limit ? figures.limitedMedian : figures.unlimitedMedian) = median(times);
+        return times;
+    };
+    std::vector<double> times = queryTimes(kDefaultLimit, false);
+    figures.limitedP99 = percentile(times, 0.99);
+    figures.limitedMedian = median(times);
+    // Without a limit a query builds every match, tens of thousands on the copies: timed on
+    // the shipped lexicon and its stand-in only, where the target is.
+    if (unlimited) {
+        times = queryTimes(0, false);
+        figures.unlimitedP99 = percentile(times, 0.99);
+        figures.unlimitedMedian = median(times);
     }
+    // Near rhymes look at every candidate of the input's groups and the ones near them.
+    times = queryTimes(kDefaultLimit, true);
+    figures.nearP99 = percentile(times, 0.99);
+    figures.nearMedian = median(times);
 
     fs::create_directories(work);
     std::ofstream(work / "not-a-folder") << "a file, so that the cache under it cannot be made\n";
@@ -485,6 +496,8 @@ int main(int argc, char* argv[])
     row("query, limit 60, median ms", [](const Figures& f) { return f.limitedMedian; }, none, " %9.3f");
     row("query, no limit, p99 ms", [](const Figures& f) { return f.unlimitedP99; }, {5, 0, 0, 0}, " %9.3f");
     row("query, no limit, median ms", [](const Figures& f) { return f.unlimitedMedian; }, none, " %9.3f");
+    row("query, --near, limit 60, p99 ms", [](const Figures& f) { return f.nearP99; }, none, " %9.3f");
+    row("query, --near, limit 60, median ms", [](const Figures& f) { return f.nearMedian; }, none, " %9.3f");
     row("load, compiled, median ms", [](const Figures& f) { return f.loadCompiled; }, none, " %9.2f");
     row("load, text, median ms", [](const Figures& f) { return f.loadText; }, none, " %9.1f");
     row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, none, " %9.1f");

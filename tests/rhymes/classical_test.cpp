@@ -3,6 +3,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/query.h"
+#include "shipped_books.h"
 #include "rhymes/traditional.h"
 #include "pinyin_text.h"
 
@@ -14,23 +15,6 @@
 #include <vector>
 
 namespace {
-
-const rhymes::RhymeBooks& shippedBooks()
-{
-    static const rhymes::RhymeBooks books = [] {
-        rhymes::RhymeBooks loaded;
-        const std::string data = RHYMES_SHIPPED_DATA;
-        for (auto [book, file] : {std::pair{&loaded.pingshui, "/pingshui.txt"}, std::pair{&loaded.cilin, "/cilin.txt"}}) {
-            auto read = rhymes::RhymeBook::load(data + file);
-            if (const auto* error = std::get_if<rhymes::LexiconError>(&read))
-                ADD_FAILURE() << error->file << ":" << error->line << ": " << error->reason;
-            else
-                *book = std::get<rhymes::RhymeBook>(std::move(read));
-        }
-        return loaded;
-    }();
-    return books;
-}
 
 const rhymes::Lexicon& lexicon()
 {

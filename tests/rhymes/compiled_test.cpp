@@ -10,6 +10,8 @@
 #include "rhymes/query.h"
 #include "splitmix64.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,17 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kFixture = std::string(RHYMES_TEST_DATA) + "/words.txt";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
 
 // An empty folder of the test's own: a new name each time, since other builds' runs of these
 // tests share the temporary folder, and one that rewrote this one's cache would fail it.

@@ -1,6 +1,8 @@
 // compile-lexicon run as the build runs it, in a fresh folder per case: what it refuses to
 // write over, and that the words file it was given is never harmed.
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,12 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kFixture = std::string(RHYMES_TEST_DATA) + "/words.txt";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct TargetCase {
     const char* name;

@@ -83,12 +83,4 @@ TEST(Line, LinesWithoutCharactersAreDropped)
         EXPECT_TRUE(rhymes::holdsCharacters(something)) << something;
 }
 
-TEST(Line, RhymeCountNames)
-{
-    EXPECT_EQ(rhymes::rhymeCountName(1), "单押");
-    EXPECT_EQ(rhymes::rhymeCountName(2), "双押");
-    EXPECT_EQ(rhymes::rhymeCountName(4), "四押");
-    EXPECT_EQ(rhymes::rhymeCountName(5), "");
-}
-
 }  // namespace

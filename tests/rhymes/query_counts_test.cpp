@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <string>
@@ -65,6 +66,43 @@ std::string shown(const rhymes::Entry& entry)
     return entry.text + " " + numberedText(entry.syllables);
 }
 
+const rhymes::Lexicon& generated()
+{
+    static const rhymes::Lexicon lexicon = [] {
+        auto parsed = rhymes::Lexicon::parse(generatedWords(), "generated.txt");
+        if (!std::holds_alternative<rhymes::Lexicon>(parsed))
+            ADD_FAILURE() << "the generated lexicon does not parse";
+        return std::get<rhymes::Lexicon>(std::move(parsed));
+    }();
+    return lexicon;
+}
+
+// The readings of the first `limit` words of kept (0: all), in the order given: what a word
+// kept under the limit shows.
+std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entries, const std::vector<std::size_t>& order,
+                                        std::vector<std::string> kept, std::size_t limit,
+                                        const std::function<bool(const rhymes::Entry&)>& shows)
+{
+    if (limit > 0 && kept.size() > limit)
+        kept.resize(limit);
+    std::vector<std::string> readings;
+    for (const std::size_t i : order)
+        if (shows(entries[i]) && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end())
+            readings.push_back(shown(entries[i]));
+    return readings;
+}
+
+// A reading's matches against the ones worked out by hand, the first that differs named.
+void expectMatches(const rhymes::Reading& reading, const std::vector<std::string>& expected, const std::string& what)
+{
+    std::vector<std::string> matches;
+    for (const rhymes::Entry* match : reading.matches)
+        matches.push_back(shown(*match));
+    for (std::size_t m = 0; m < std::min(matches.size(), expected.size()); ++m)
+        ASSERT_EQ(matches[m], expected[m]) << what << " at match " << m;
+    ASSERT_EQ(matches, expected) << what;
+}
+
 // The answer by hand: every entry looked at; words counted once, left out only when every
 // matching reading is, kept best first by their best reading, each with all its matching readings.
 Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input, const rhymes::Query& query)
@@ -100,20 +138,15 @@ Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllab
     Expected expected;
     for (const auto& [word, anyShown] : shownWord)
         (anyShown ? expected.total : expected.hidden) += 1;
-    if (query.limit > 0 && kept.size() > query.limit)
-        kept.resize(query.limit);
-    for (const std::size_t i : order)
-        if (rhymes(entries[i]) && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end()
-            && (query.includeTagged || !entries[i].tags.hasAny(rhymes::kHiddenByDefault)))
-            expected.matches.push_back(shown(entries[i]));
+    expected.matches = readingsOfKept(entries, order, kept, query.limit, [&](const rhymes::Entry& entry) {
+        return rhymes(entry) && (query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault));
+    });
     return expected;
 }
 
 TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
 {
-    auto parsed = rhymes::Lexicon::parse(generatedWords(), "generated.txt");
-    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(parsed));
-    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(parsed);
+    const rhymes::Lexicon& lexicon = generated();
     ASSERT_GT(lexicon.size(), 3000u);
     SplitMix64 random(0x696e70757473ull);
     int compared = 0;
@@ -136,17 +169,16 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                             ASSERT_EQ(answer.readings.size(), 1u) << input;
                             const rhymes::Reading& reading = answer.readings.front();
                             const Expected expected = byHand(lexicon, reading.pinyin, query);
-                            std::vector<std::string> matches;
-                            for (const rhymes::Entry* match : reading.matches)
-                                matches.push_back(shown(*match));
                             const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
                                 + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
                                 + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length);
                             ASSERT_EQ(reading.total, expected.total) << what;
                             ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
-                            ASSERT_EQ(matches, expected.matches) << what;
+                            expectMatches(reading, expected.matches, what);
+                            if (HasFatalFailure())
+                                return;
                             compared += expected.total > 0;
-                            longest = std::max(longest, matches.size());
+                            longest = std::max(longest, reading.matches.size());
                         }
     }
     // Most of the questions had answers, so the comparison was not of empty lists; and some
@@ -215,21 +247,17 @@ ExpectedNear nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes
             if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownReading(entries[i])
                 && std::find(kept.begin(), kept.end(), entries[i].text) == kept.end())
                 kept.push_back(entries[i].text);
-        if (query.limit > 0 && kept.size() > query.limit)
-            kept.resize(query.limit);
-        for (const std::size_t i : order)
-            if (kindOf(entries[i]) == part && shownReading(entries[i])
-                && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end())
-                expected.matches.push_back(shown(entries[i]));
+        const std::vector<std::string> readings = readingsOfKept(
+            entries, order, kept, query.limit,
+            [&](const rhymes::Entry& entry) { return kindOf(entry) == part && shownReading(entry); });
+        expected.matches.insert(expected.matches.end(), readings.begin(), readings.end());
     }
     return expected;
 }
 
 TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
 {
-    auto parsed = rhymes::Lexicon::parse(generatedWords(), "generated.txt");
-    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(parsed));
-    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(parsed);
+    const rhymes::Lexicon& lexicon = generated();
     SplitMix64 random(0x6e656172ull);
     const std::vector<std::vector<rhymes::Merge>> mergeSets = {{}, {{"ang", "ian"}}, {{"a", "ua"}, {"eng", "ong"}}};
     int nearAnswers = 0;
@@ -256,9 +284,6 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                                 ASSERT_EQ(answer.readings.size(), 1u) << input;
                                 const rhymes::Reading& reading = answer.readings.front();
                                 const ExpectedNear expected = nearByHand(lexicon, reading.pinyin, query);
-                                std::vector<std::string> matches;
-                                for (const rhymes::Entry* match : reading.matches)
-                                    matches.push_back(shown(*match));
                                 const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
                                     + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
                                     + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
@@ -266,9 +291,9 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                                 ASSERT_EQ(reading.total, expected.total) << what;
                                 ASSERT_EQ(reading.nearTotal, expected.near) << what;
                                 ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
-                                for (std::size_t m = 0; m < std::min(matches.size(), expected.matches.size()); ++m)
-                                    ASSERT_EQ(matches[m], expected.matches[m]) << what << " at match " << m;
-                                ASSERT_EQ(matches, expected.matches) << what;
+                                expectMatches(reading, expected.matches, what);
+                                if (HasFatalFailure())
+                                    return;
                                 nearAnswers += expected.near > 0;
                             }
     }
@@ -380,20 +405,14 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
     }
     for (const auto& [word, anyShown] : shownWord)
         (anyShown ? expected.total : expected.hidden) += 1;
-    if (query.limit > 0 && kept.size() > query.limit)
-        kept.resize(query.limit);
-    for (const std::size_t i : order)
-        if (matches(entries[i]) && shownReading(entries[i])
-            && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end())
-            expected.matches.push_back(shown(entries[i]));
+    expected.matches = readingsOfKept(entries, order, kept, query.limit,
+                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownReading(entry); });
     return expected;
 }
 
 TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
 {
-    auto parsed = rhymes::Lexicon::parse(generatedWords(), "generated.txt");
-    ASSERT_TRUE(std::holds_alternative<rhymes::Lexicon>(parsed));
-    const rhymes::Lexicon& lexicon = std::get<rhymes::Lexicon>(parsed);
+    const rhymes::Lexicon& lexicon = generated();
     auto book = rhymes::RhymeBook::parse(generatedBook(), "generated-book.txt");
     ASSERT_TRUE(std::holds_alternative<rhymes::RhymeBook>(book));
     rhymes::RhymeBooks books;
@@ -421,18 +440,15 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                             const int compared = syllables > 0 ? std::min(syllables, characters) : 1;
                             for (const rhymes::Reading& reading : answer.readings) {
                                 const Expected expected = classicalByHand(lexicon, books, from.text, reading, compared, query);
-                                std::vector<std::string> matches;
-                                for (const rhymes::Entry* match : reading.matches)
-                                    matches.push_back(shown(*match));
                                 const std::string what = from.text + " " + reading.rhymes.back() + " limit "
                                     + std::to_string(limit) + (all ? " all" : "") + " tone "
                                     + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
                                     + " pattern " + pattern;
                                 ASSERT_EQ(reading.total, expected.total) << what;
                                 ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
-                                for (std::size_t m = 0; m < std::min(matches.size(), expected.matches.size()); ++m)
-                                    ASSERT_EQ(matches[m], expected.matches[m]) << what << " at match " << m;
-                                ASSERT_EQ(matches, expected.matches) << what;
+                                expectMatches(reading, expected.matches, what);
+                                if (HasFatalFailure())
+                                    return;
                                 answered += expected.total > 0;
                             }
                         }

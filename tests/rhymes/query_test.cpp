@@ -251,4 +251,12 @@ TEST_P(TaggedQueries, LeaveOutTechAndSpeciesUnlessAskedForAll)
 INSTANTIATE_TEST_SUITE_P(Query, TaggedQueries, testing::ValuesIn(kTagged),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Query, RhymeCountNames)
+{
+    EXPECT_EQ(rhymes::rhymeCountName(1), "单押");
+    EXPECT_EQ(rhymes::rhymeCountName(2), "双押");
+    EXPECT_EQ(rhymes::rhymeCountName(4), "四押");
+    EXPECT_EQ(rhymes::rhymeCountName(5), "");
+}
+
 }  // namespace
