@@ -57,7 +57,7 @@ std::string generatedWords()
 }
 
 struct Expected {
-    std::size_t total = 0, hidden = 0;
+    std::size_t total = 0, near = 0, hidden = 0;
     std::vector<std::string> matches;  // "text pinyin", in order
 };
 
@@ -92,9 +92,14 @@ std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entrie
     return readings;
 }
 
-// A reading's matches against the ones worked out by hand, the first that differs named.
-void expectMatches(const rhymes::Reading& reading, const std::vector<std::string>& expected, const std::string& what)
+// A reading against the answer worked out by hand: its counts, then its matches, the first
+// that differs named.
+void expectReading(const rhymes::Reading& reading, const Expected& answer, const std::string& what)
 {
+    ASSERT_EQ(reading.total, answer.total) << what;
+    ASSERT_EQ(reading.nearTotal, answer.near) << what;
+    ASSERT_EQ(reading.hiddenTagged, answer.hidden) << what;
+    const std::vector<std::string>& expected = answer.matches;
     std::vector<std::string> matches;
     for (const rhymes::Entry* match : reading.matches)
         matches.push_back(shown(*match));
@@ -172,9 +177,7 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                             const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
                                 + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
                                 + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length);
-                            ASSERT_EQ(reading.total, expected.total) << what;
-                            ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
-                            expectMatches(reading, expected.matches, what);
+                            expectReading(reading, expected, what);
                             if (HasFatalFailure())
                                 return;
                             compared += expected.total > 0;
@@ -192,12 +195,7 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
 // readings is, near when only near ones are, left out when every matching reading is. The exact
 // words come first, best first by their best exact reading, then the near ones by their best
 // near reading, each part under the limit of its own, each word with its readings of that kind.
-struct ExpectedNear {
-    std::size_t total = 0, near = 0, hidden = 0;
-    std::vector<std::string> matches;
-};
-
-ExpectedNear nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input,
+Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input,
                         const rhymes::Query& query)
 {
     enum Kind { None, Exact, Near };
@@ -237,7 +235,7 @@ ExpectedNear nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes
         if (shownReading(entries[i]) && (word == None || kind == Exact))
             word = kind;
     }
-    ExpectedNear expected;
+    Expected expected;
     for (const auto& [word, kind] : wordKind)
         (kind == None ? expected.hidden : kind == Exact ? expected.total : expected.near) += 1;
     expected.total += expected.near;
@@ -283,15 +281,12 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                                 const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
                                 ASSERT_EQ(answer.readings.size(), 1u) << input;
                                 const rhymes::Reading& reading = answer.readings.front();
-                                const ExpectedNear expected = nearByHand(lexicon, reading.pinyin, query);
+                                const Expected expected = nearByHand(lexicon, reading.pinyin, query);
                                 const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
                                     + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
                                     + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
                                     + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length);
-                                ASSERT_EQ(reading.total, expected.total) << what;
-                                ASSERT_EQ(reading.nearTotal, expected.near) << what;
-                                ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
-                                expectMatches(reading, expected.matches, what);
+                                expectReading(reading, expected, what);
                                 if (HasFatalFailure())
                                     return;
                                 nearAnswers += expected.near > 0;
@@ -444,9 +439,7 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                                     + std::to_string(limit) + (all ? " all" : "") + " tone "
                                     + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
                                     + " pattern " + pattern;
-                                ASSERT_EQ(reading.total, expected.total) << what;
-                                ASSERT_EQ(reading.hiddenTagged, expected.hidden) << what;
-                                expectMatches(reading, expected.matches, what);
+                                expectReading(reading, expected, what);
                                 if (HasFatalFailure())
                                     return;
                                 answered += expected.total > 0;
