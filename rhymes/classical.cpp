@@ -208,13 +208,19 @@ ToneClass RhymeBook::classOf(std::string_view character, const Syllable& reading
     return result;
 }
 
-bool RhymeBook::rhymesIn(std::string_view character, int group, int finalId, int tone) const
+const RhymeBook::Tie* RhymeBook::tieOf(std::string_view character, int group) const
 {
     const Character* own = find(character);
     if (!own)
-        return false;
+        return nullptr;
     const auto at = std::find(own->groups.begin(), own->groups.end(), group);
-    return at != own->groups.end() && tiedTo(own->ties[static_cast<std::size_t>(at - own->groups.begin())], finalId, tone);
+    return at == own->groups.end() ? nullptr : &own->ties[static_cast<std::size_t>(at - own->groups.begin())];
+}
+
+bool RhymeBook::rhymesIn(std::string_view character, int group, int finalId, int tone) const
+{
+    const Tie* tie = tieOf(character, group);
+    return tie && tiedTo(*tie, finalId, tone);
 }
 
 const RhymeBook* RhymeBooks::of(Scheme scheme) const

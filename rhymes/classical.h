@@ -50,13 +50,16 @@ public:
     // Whether the character rhymes in the group when read with this final id and tone.
     bool rhymesIn(std::string_view character, int group, int finalId, int tone) const;
 
-private:
     // Which modern readings a (character, group) goes with: any, none, or these (final id and
-    // tone each).
+    // tone each). A query of many words ending in one character looks it up once.
     struct Tie {
         enum class Kind : std::uint8_t { Any, Readings, None } kind = Kind::Any;
         std::vector<std::pair<std::int8_t, std::int8_t>> readings;
     };
+    const Tie* tieOf(std::string_view character, int group) const;  // nullptr: not in the group
+    static bool tiedTo(const Tie& tie, int finalId, int tone);
+
+private:
     struct Character {
         std::vector<int> groups;  // in the book's order
         std::vector<Tie> ties;    // one a group, alike
@@ -66,7 +69,6 @@ private:
         ToneClass toneClass;
         std::vector<std::string> characters;
     };
-    static bool tiedTo(const Tie& tie, int finalId, int tone);
     const Character* find(std::string_view character) const;
 
     std::vector<Group> groups_;

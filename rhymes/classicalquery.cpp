@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace rhymes::internal {
 
@@ -90,15 +91,31 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
     const std::vector<std::string>& members = book.charactersOf(group);
     Lexicon::Candidates candidates;
     candidates.lastCharacters.assign(members.begin(), members.end());
+    // Each member's tie to the group, looked up once: the words ending in it are many.
+    std::unordered_map<char32_t, const RhymeBook::Tie*> ties;
+    for (const std::string& member : members) {
+        std::size_t at = 0;
+        ties.emplace(utf8::next(member, at), book.tieOf(member, group));
+    }
+    const auto lastRhymes = [&](const Lexicon::Tail& tail, std::string_view character) {
+        if (tail.lastCharacter == 0 || tail.syllables != tail.characters)
+            return rhymesAt(book, character, group, tail, 0);
+        const auto tie = ties.find(tail.lastCharacter);
+        return tie != ties.end() && tie->second && RhymeBook::tiedTo(*tie->second, tail.finals[0], tail.tones[0]);
+    };
     const auto matches = [&](const Lexicon::Tail& tail) {
         if (tail.characters < compared || (length > 0 && tail.characters != length))
             return false;
         std::array<std::string_view, kMaxComparedSyllables> own;
         const auto wanted = static_cast<std::size_t>(compared);
-        if (utf8::lastCharacters(tail.text(), own.data(), wanted) < wanted)
-            return false;
-        if (!rhymesAt(book, own[wanted - 1], group, tail, 0))
-            return false;
+        // The last character of a word found by it is known; the earlier ones are read.
+        if (wanted == 1 && tail.lastCharacter != 0) {
+            if (!lastRhymes(tail, {}))
+                return false;
+        } else {
+            if (utf8::lastCharacters(tail.text(), own.data(), wanted) < wanted || !lastRhymes(tail, own[wanted - 1]))
+                return false;
+        }
         for (std::size_t k = 0; k < earlier.size(); ++k) {
             const int fromEnd = compared - 1 - static_cast<int>(k);
             if (std::none_of(earlier[k].begin(), earlier[k].end(),

@@ -112,6 +112,7 @@ public:
 
         const Lexicon* lexicon;
         std::uint32_t position;  // in the compiled form
+        char32_t lastCharacter = 0;  // known when searched by last character, else 0
     };
     // Where a search looks. By finals: the entries whose last syllable's final is among
     // lastFinals and whose syllables before it, nearest first, have finals among finalsBefore's

@@ -197,6 +197,7 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         int last, before;  // a bucket's finals; before is -1 for words of one syllable
         int bucket;
         From from;
+        char32_t character = 0;  // the last character of a list by last character
     };
     const auto positionAt = [&compiled](const Range& range) {
         return range.from == From::Longer ? compiled.longerAt(range.at)
@@ -212,7 +213,7 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
             continue;  // not one character
         const auto [first, last] = compiled.wordsEndingWith(codePoint);
         if (first < last)
-            ranges.push_back({first, last, -1, -1, -1, From::Ending});
+            ranges.push_back({first, last, -1, -1, -1, From::Ending, codePoint});
     }
     for (const int last : candidates.lastCharacters.empty() ? candidates.lastFinals : std::vector<int>()) {
         if (last < 0 || last >= kFinalCount)
@@ -302,10 +303,16 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         std::vector<std::pair<std::uint32_t, Fit>> readings;
         std::uint32_t shownRank = kNone;
     };
-    const auto wordAt = [&](std::uint32_t listed) {
+    // The tail of a reading found by its last character, which is known.
+    const auto endingTail = [&](std::uint32_t position, char32_t character) {
+        Tail tail = tailAt(position);
+        tail.lastCharacter = character;
+        return tail;
+    };
+    const auto wordAt = [&](std::uint32_t listed, char32_t character) {
         Word word;
         for (const std::uint32_t position : readingsOf(listed)) {
-            const Fit kind = fit ? fit(tailAt(position)) : Fit::Exact;
+            const Fit kind = fit ? fit(endingTail(position, character)) : Fit::Exact;
             if (kind == Fit::None)
                 continue;
             word.readings.emplace_back(position, kind);
@@ -319,9 +326,19 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         for (const auto& [position, kind] : word.readings)
             collector.offer(position, compiled.record(position), kind);
     };
+    // Most words have one reading: asked and offered as it is, with nothing made for it.
+    const auto takeListed = [&](std::uint32_t listed, char32_t character) {
+        const CompiledLexicon::Record record = compiled.record(listed);
+        if (record.sharesWord) {
+            takeWord(wordAt(listed, character));
+            return;
+        }
+        if (const Fit kind = fit ? fit(endingTail(listed, character)) : Fit::Exact; kind != Fit::None)
+            collector.offer(listed, record, kind);
+    };
     const auto take = [&](const Range& range) {
         if (range.from == From::Ending)
-            takeWord(wordAt(positionAt(range)));
+            takeListed(positionAt(range), range.character);
         else
             takeReading(range, positionAt(range));
     };
@@ -344,7 +361,7 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         const auto firstRank = [&](const Range& range) {
             if (range.from == From::Bucket && range.at == compiled.bucketStart(range.bucket))
                 return compiled.bucketFirstRank(range.bucket);  // a summary: most buckets are only counted
-            if (range.from != From::Ending)
+            if (range.from != From::Ending || !compiled.record(positionAt(range)).sharesWord)
                 return compiled.record(positionAt(range)).rank;
             std::uint32_t best = kNone;
             for (const std::uint32_t position : readingsOf(positionAt(range)))
@@ -362,8 +379,10 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
                 continue;
             }
             Range& range = ranges[head.range];
-            if (range.from == From::Ending) {
-                Word word = wordAt(positionAt(range));
+            if (range.from == From::Ending && !compiled.record(positionAt(range)).sharesWord) {
+                takeListed(positionAt(range), range.character);
+            } else if (range.from == From::Ending) {
+                Word word = wordAt(positionAt(range), range.character);
                 if (word.shownRank != kNone && word.shownRank > head.rank) {
                     waiting.push_back(std::move(word));
                     heads.push({waiting.back().shownRank, head.range, static_cast<std::uint32_t>(waiting.size())});
