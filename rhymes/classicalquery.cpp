@@ -108,8 +108,9 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
             return false;
         std::array<std::string_view, kMaxComparedSyllables> own;
         const auto wanted = static_cast<std::size_t>(compared);
-        // The last character of a word found by it is known; the earlier ones are read.
-        if (wanted == 1 && tail.lastCharacter != 0) {
+        // The last character of a word found by it is known; the earlier ones are read, and so
+        // is the last where an erhua syllable puts the syllables out of line with it.
+        if (wanted == 1 && tail.lastCharacter != 0 && tail.syllables == tail.characters) {
             if (!lastRhymes(tail, {}))
                 return false;
         } else {

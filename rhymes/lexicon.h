@@ -128,7 +128,7 @@ public:
     // What a query makes of a candidate reading.
     enum class Fit : std::uint8_t { None, Exact, Near };
     // A search's matches: the exact words kept, best first, each with every one of its
-    // readings that fits exactly, then the near ones likewise; and the words counted.
+    // readings that fits exactly side by side, then the near ones likewise; and the words counted.
     struct Found {
         std::vector<const Entry*> matches;
         std::size_t nearShown = 0;  // the last nearShown matches are near

@@ -46,8 +46,9 @@ struct Query {
 struct Reading {
     std::vector<Syllable> pinyin;       // the input's reading
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
-    std::vector<const Entry*> matches;  // ordered by count, highest first (ties: lexicon order), so a
-                                        // word of count 0 comes after every counted one
+    // The words by their best reading's count, highest first (ties: lexicon order), so that a
+    // word of count 0 comes after every counted one; a word's readings side by side.
+    std::vector<const Entry*> matches;
     std::size_t total = 0;              // number of matches before the limit
     // Near rhymes follow the exact ones: the last nearShown matches, of nearTotal before the limit.
     std::size_t nearShown = 0;

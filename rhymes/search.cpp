@@ -109,6 +109,8 @@ public:
             decideHeld();
         orderByRank(compiled_, kept_);
         orderByRank(compiled_, keptNear_);
+        byWord(kept_);
+        byWord(keptNear_);
         found.exactWords = exactWords_;
         found.nearWords = nearWords_;
         found.leftOut = left_;
@@ -119,6 +121,33 @@ public:
 
 private:
     enum class Seen : std::uint8_t { Kept, Counted, Hidden };
+
+    // A word's readings side by side at its best one's place, so that a front end takes the
+    // words as they come. Only the entries that share their word can be apart.
+    void byWord(std::vector<std::uint32_t>& positions) const
+    {
+        std::unordered_map<std::string_view, std::size_t> firstPlace;
+        std::vector<std::size_t> place(positions.size());
+        bool apart = false;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            place[i] = i;
+            if (compiled_.record(positions[i]).sharesWord) {
+                const auto [first, isNew] = firstPlace.try_emplace(compiled_.text(positions[i]), i);
+                place[i] = first->second;
+                apart = apart || !isNew;
+            }
+        }
+        if (!apart)
+            return;
+        std::vector<std::size_t> order(positions.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&place](std::size_t a, std::size_t b) { return place[a] < place[b]; });
+        std::vector<std::uint32_t> grouped(positions.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            grouped[i] = positions[order[i]];
+        positions.swap(grouped);
+    }
     struct Held {
         std::uint32_t position;
         Lexicon::Fit fit;

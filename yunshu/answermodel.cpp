@@ -55,29 +55,20 @@ void AnswerModel::addReading(const rhymes::Answer &answer, const rhymes::Reading
     rows.back().answer = &answer;
     hidden += reading.hiddenTagged;
 
-    // Entries of one text become one word: each match points to the first match of its text,
-    // and a counting pass lays every word's entries side by side in wordReadings.
+    // The engine gives a word's readings side by side: each run of one text is a word, taken
+    // as it comes.
     const std::vector<const rhymes::Entry *> &matches = reading.matches;
-    std::vector<std::size_t> firstOfText(matches.size());
     std::vector<std::size_t> firsts;
-    std::unordered_map<std::string_view, std::size_t> seen;
-    seen.reserve(matches.size());
+    std::vector<std::size_t> runEnd(matches.size(), matches.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
-        const auto [at, added] = seen.emplace(matches[i]->text, i);
-        firstOfText[i] = at->second;
-        if (added)
-            firsts.push_back(i);
+        if (i > 0 && matches[i]->text == matches[i - 1]->text)
+            continue;
+        if (!firsts.empty())
+            runEnd[firsts.back()] = i;
+        firsts.push_back(i);
     }
-    std::vector<std::size_t> start(matches.size() + 1, 0);
-    for (const std::size_t first : firstOfText)
-        ++start[first + 1];
-    for (std::size_t i = 0; i < matches.size(); ++i)
-        start[i + 1] += start[i];
     const std::size_t base = wordReadings.size();
-    wordReadings.resize(base + matches.size());
-    std::vector<std::size_t> filled(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < matches.size(); ++i)
-        wordReadings[base + filled[firstOfText[i]]++] = matches[i];
+    wordReadings.insert(wordReadings.end(), matches.begin(), matches.end());
 
     // The words come most frequent first; sorting them into their real lengths keeps that order
     // within each. Lengths count code points, so that a character beyond the BMP counts once.
@@ -96,8 +87,7 @@ void AnswerModel::addReading(const rhymes::Answer &answer, const rhymes::Reading
         rows.back().answer = &answer;
         layoutBlocks.push_back({RowKind::Word, static_cast<int>(rows.size()), static_cast<int>(entries.size()), length});
         for (const std::size_t first : entries) {
-            rows.push_back({RowKind::Word, &reading, matches[first], length, 0, base + start[first],
-                            start[first + 1] - start[first]});
+            rows.push_back({RowKind::Word, &reading, matches[first], length, 0, base + first, runEnd[first] - first});
             // Exact rhymes come first, so a word that rhymes exactly in some reading is exact.
             rows.back().near = reading.isNear(first);
             rows.back().answer = &answer;

@@ -57,7 +57,9 @@ const rhymes::Lexicon& lexicon()
                                            "标准\tbiao1 zhun3\t30000\n"
                                            "几乎\tji1 hu1\t30000\n"
                                            "白雪\tbai2 xue3\t2000\n"
-                                           "明月\tming2 yue4\t3000\n",
+                                           "明月\tming2 yue4\t3000\n"
+                                           "光\tguang1\t20000\n"
+                                           "吊儿郎当\tdiaor4 lang2 dang1\t23\n",
                                            "readings.txt");
         if (const auto* error = std::get_if<rhymes::LexiconError>(&read))
             ADD_FAILURE() << error->line << ": " << error->reason;
@@ -108,6 +110,8 @@ const Rhyme kRhymes[] = {
     {"biaozhun_not_with_xue", Scheme::Cilin, "雪", "", rhymes::ToneFilter::Any, "标准", false},
     {"jihu_not_with_xue", Scheme::Cilin, "雪", "", rhymes::ToneFilter::Any, "几乎", false},
     {"mingyue_with_xue", Scheme::Cilin, "雪", "", rhymes::ToneFilter::Any, "明月", true},
+    // An erhua syllable earlier in the word puts its syllables out of line with its characters.
+    {"erhua_earlier_in_the_word", Scheme::Pingshui, "光", "", rhymes::ToneFilter::Any, "吊儿郎当", true},
 };
 
 class Rhymes : public testing::TestWithParam<Rhyme> {};

@@ -77,18 +77,26 @@ const rhymes::Lexicon& generated()
     return lexicon;
 }
 
-// The readings of the first `limit` words of kept (0: all), in the order given: what a word
-// kept under the limit shows.
+// The readings of the first `limit` words of kept (0: all): what a word kept under the limit
+// shows.
 std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entries, const std::vector<std::size_t>& order,
                                         std::vector<std::string> kept, std::size_t limit,
                                         const std::function<bool(const rhymes::Entry&)>& shows)
 {
     if (limit > 0 && kept.size() > limit)
         kept.resize(limit);
-    std::vector<std::string> readings;
+    // Best first by word, a word's readings side by side at its best one's place.
+    std::vector<std::string> words;
+    std::map<std::string, std::vector<std::string>> readingsOfWord;
     for (const std::size_t i : order)
-        if (shows(entries[i]) && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end())
-            readings.push_back(shown(entries[i]));
+        if (shows(entries[i]) && std::find(kept.begin(), kept.end(), entries[i].text) != kept.end()) {
+            if (readingsOfWord.count(entries[i].text) == 0)
+                words.push_back(entries[i].text);
+            readingsOfWord[entries[i].text].push_back(shown(entries[i]));
+        }
+    std::vector<std::string> readings;
+    for (const std::string& word : words)
+        readings.insert(readings.end(), readingsOfWord[word].begin(), readingsOfWord[word].end());
     return readings;
 }
 

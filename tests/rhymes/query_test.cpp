@@ -59,8 +59,9 @@ rhymes::Query with(rhymes::Scheme scheme, int syllables = 0, rhymes::ToneFilter 
 using rhymes::Scheme;
 using rhymes::ToneFilter;
 
+// A word's readings side by side, at its best one's place (长 zhang3 after 长 chang2).
 const std::vector<std::string> kJiangyang = {
-    "光 guang1", "长 chang2", "阳光 yang2 guang1", "长 zhang3", "辉煌 hui1 huang2", "天堂 tian1 tang2",
+    "光 guang1", "长 chang2", "长 zhang3", "阳光 yang2 guang1", "辉煌 hui1 huang2", "天堂 tian1 tang2",
     "向往 xiang4 wang3", "行 hang2", "行长 hang2 zhang3", "行长 xing2 zhang3"};
 const std::vector<std::string> kGuangming = {"光明 guang1 ming2", "长城 chang2 cheng2", "上升 shang4 sheng1",
                                              "方程 fang1 cheng2", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"};
@@ -73,9 +74,9 @@ const QueryCase kQueries[] = {
         "行长 xing2 zhang3"}}}},
     // The limit counts words, and a word kept brings each of its rhyming readings.
     {"limit_keeps_the_total", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 3),
-     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1", "长 zhang3"}, 8}}},
+     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "长 zhang3", "阳光 yang2 guang1"}, 8}}},
     {"limit_counts_a_word_once", "光", with(Scheme::Shisan, 0, ToneFilter::Any, 0, 4),
-     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "阳光 yang2 guang1", "长 zhang3", "辉煌 hui1 huang2"}, 8}}},
+     {{"guang1", {"江阳"}, {"光 guang1", "长 chang2", "长 zhang3", "阳光 yang2 guang1", "辉煌 hui1 huang2"}, 8}}},
     {"tone_last", "光", with(Scheme::Shisan, 0, ToneFilter::Last),
      {{"guang1", {"江阳"}, {"光 guang1", "阳光 yang2 guang1"}}}},
     {"tone_ping", "光", with(Scheme::Shisan, 0, ToneFilter::Ping),
@@ -90,13 +91,13 @@ const QueryCase kQueries[] = {
      {{"guang1 ming2", {"江阳", "中东"}, {"光明 guang1 ming2", "方程 fang1 cheng2"}}}},
     {"one_syllable_of_two", "光明", with(Scheme::Shisan, 1),
      {{"guang1 ming2", {"中东"},
-       {"中 zhong1", "行 xing2", "明 ming2", "光明 guang1 ming2", "长城 chang2 cheng2", "上升 shang4 sheng1",
-        "方程 fang1 cheng2", "中 zhong4", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"}}}},
+       {"中 zhong1", "中 zhong4", "行 xing2", "明 ming2", "光明 guang1 ming2", "长城 chang2 cheng2",
+        "上升 shang4 sheng1", "方程 fang1 cheng2", "地方性 di4 fang1 xing4", "将领 jiang1 ling3"}}}},
     {"more_syllables_than_the_input_has", "光", with(Scheme::Shisan, 3), {{"guang1", {"江阳"}, kJiangyang}}},
     {"three_syllables", "地方性", with(Scheme::Shisan),
      {{"di4 fang1 xing4", {"一七", "江阳", "中东"}, {"地方性 di4 fang1 xing4"}}}},
     {"polyphone_gives_each_reading", "行", with(Scheme::Shisan, 0, ToneFilter::Any, 1),
-     {{"xing2", {"中东"}, {"中 zhong1", "行 xing2", "明 ming2", "中 zhong4"}},
+     {{"xing2", {"中东"}, {"中 zhong1", "中 zhong4", "行 xing2", "明 ming2"}},
       {"hang2", {"江阳"}, {"光 guang1", "长 chang2", "长 zhang3", "行 hang2"}}}},
     {"characters_combined_when_the_word_is_unknown", "光中", with(Scheme::Shisan, 0, ToneFilter::Last),
      {{"guang1 zhong1", {"江阳", "中东"}, {"上升 shang4 sheng1"}},
