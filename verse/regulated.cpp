@@ -35,7 +35,9 @@ bool isZe(ToneClass own)
 // 失对 or 失粘 as a whole, not a fault at each place. A heteronym fits either class.
 bool alternates(const std::vector<ToneClass>& own, std::size_t core)
 {
-    if (own[core] != P && own[core] != Z)
+    // 粘 and 对 are told by the 2nd character, so it must be of one class, as must the core's.
+    const auto definite = [](ToneClass toneClass) { return toneClass == P || toneClass == Z; };
+    if (!definite(own[core]) || !definite(own[1]))
         return false;
     for (std::size_t i = 1; i + 1 < own.size(); i += 2) {
         const bool same = (core > i ? core - i : i - core) % 4 == 0;
@@ -204,8 +206,8 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         if (!fitsLength(i) || !definite(lines[i].own[static_cast<std::size_t>(core)]))
             continue;
         corePing = lines[i].own[static_cast<std::size_t>(core)] == P;
-        // Lines 1-2 are opposite, 2-3 alike, 3-4 opposite: the parity of the distance to line 2.
-        if (i == 1 || i == 3)
+        // Lines 1-2 are opposite, 2-3 alike, 3-4 opposite: lines 2 and 3 have the other class.
+        if (i == 1 || i == 2)
             corePing = !corePing;
         found = true;
     }
