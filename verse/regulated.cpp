@@ -35,9 +35,7 @@ bool isZe(ToneClass own)
 // 失对 or 失粘 as a whole, not a fault at each place. A heteronym fits either class.
 bool alternates(const std::vector<ToneClass>& own, std::size_t core)
 {
-    // 粘 and 对 are told by the 2nd character, so it must be of one class, as must the core's.
-    const auto definite = [](ToneClass toneClass) { return toneClass == P || toneClass == Z; };
-    if (!definite(own[core]) || !definite(own[1]))
+    if (own[core] != P && own[core] != Z)
         return false;
     for (std::size_t i = 1; i + 1 < own.size(); i += 2) {
         const bool same = (core > i ? core - i : i - core) % 4 == 0;
@@ -133,10 +131,15 @@ void checkLine(const LineFacts& line, LineShape shape, bool rescuedByNext, Regul
         }
         return heteronyms <= 1;
     };
-    if (!endsPing && mayEndZe())
+    if (!endsPing && mayEndZe()) {
+        std::string reading;
+        for (int i = length - 3; i < length; ++i)
+            if (own[static_cast<std::size_t>(i)] == X)
+                reading = " (with " + check.at(i) + " read as 仄)";
         check.note(Kind::ThreeZe, length - 3,
                    "三仄尾: " + check.at(length - 3) + check.at(length - 2) + check.at(length - 1)
-                       + " ends the line on three 仄, which is common and allowed");
+                       + " ends the line on three 仄" + reading + ", which is common and allowed");
+    }
 
     for (const int place : places.misfits) {
         if (std::find(handled.begin(), handled.end(), place) != handled.end())
@@ -228,16 +231,20 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         if (alternates(lines[i].own, static_cast<std::size_t>(core)) && (actual == P) != expectedCore) {
             const bool sticking = i % 2 == 0;
             const LineFacts& before = lines[i - 1];
-            std::string message = sticking
-                ? "失粘: the line's 2nd character " + lines[i].characters[1] + " should be "
-                    + std::string(rhymes::toneClassMark(lines[i].own[1] == P ? Z : P)) + ", like "
-                    + before.characters[1] + " in the line before"
-                : "失对: the line's 2nd character " + lines[i].characters[1] + " should be "
-                    + std::string(rhymes::toneClassMark(lines[i].own[1] == P ? Z : P)) + ", opposite "
-                    + before.characters[1] + " in the line before";
+            // The 2nd character's class in the pattern the line broke: the core's, or in a 七言
+            // line the opposite.
+            const ToneClass needed = (length == 5) == expectedCore ? P : Z;
+            const std::string second = lines[i].characters[1];
+            // Of the readings of a heteronym, the one that makes the line whole is the poet's.
+            const std::string read = lines[i].own[1] == X
+                ? " (read here as " + std::string(rhymes::toneClassMark(opposite(needed))) + ")"
+                : std::string();
+            std::string message = std::string(sticking ? "失粘" : "失对") + ": the line's 2nd character " + second
+                + read + " should be " + std::string(rhymes::toneClassMark(needed))
+                + (sticking ? ", like " : ", opposite ") + before.characters[1] + " in the line before";
             poem.lines[i].faults.push_back({sticking ? Kind::Sticking : Kind::Opposition,
                                             lines[i].number, 2, std::move(message), {}});
-            poem.lines[i].needed.push_back(lines[i].own[1] == P ? Z : P);
+            poem.lines[i].needed.push_back(needed);
             // The lines after follow this one, so one slip is one fault, not one a line; unless
             // the next line keeps to the poem's pattern, and this one is the odd line out.
             const bool nextKeeps = i + 1 < lines.size() && fitsLength(i + 1)

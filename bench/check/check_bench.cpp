@@ -16,12 +16,14 @@
 #include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,8 +72,13 @@ std::vector<Poem> readPoems(const fs::path& path)
     return poems;
 }
 
-// One process from fork to exit, its output thrown away; -1 if it failed.
-double timeProcess(const std::vector<std::string>& arguments)
+struct ProcessTime {
+    double wall = -1;       // ms from fork to exit
+    double processor = 0;   // ms of the child's user and system time
+};
+
+// One process, its output thrown away; wall -1 if it failed.
+ProcessTime timeProcess(const std::vector<std::string>& arguments)
 {
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
@@ -86,24 +93,27 @@ double timeProcess(const std::vector<std::string>& arguments)
         _exit(127);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return milliseconds(Clock::now() - start);
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    const auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000; };
+    return {milliseconds(Clock::now() - start), ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
-double medianProcess(const std::vector<std::string>& arguments)
+ProcessTime medianProcess(const std::vector<std::string>& arguments)
 {
     timeProcess(arguments);  // brings the program's and the lexicon's pages in
-    std::vector<double> times;
+    std::vector<double> walls, processors;
     for (int i = 0; i < kProcessRuns; ++i) {
-        const double time = timeProcess(arguments);
-        if (time < 0) {
+        const ProcessTime time = timeProcess(arguments);
+        if (time.wall < 0) {
             std::fprintf(stderr, "check-bench: %s failed\n", arguments[0].c_str());
             std::exit(1);
         }
-        times.push_back(time);
+        walls.push_back(time.wall);
+        processors.push_back(time.processor);
     }
-    return median(times);
+    return {median(walls), median(processors)};
 }
 
 }  // namespace
@@ -126,13 +136,14 @@ int main(int argc, char* argv[])
     if (!list) {
         const fs::path poemFile = fs::temp_directory_path() / ("check-bench-" + std::to_string(getpid()) + ".txt");
         std::ofstream(poemFile, std::ios::binary) << kDengGao;
-        const double check = medianProcess({yayun, "--lexicon", words, "--check", poemFile.string()});
-        const double lookup = medianProcess({yayun, "--lexicon", words, "光"});
+        const ProcessTime check = medianProcess({yayun, "--lexicon", words, "--check", poemFile.string()});
+        const ProcessTime lookup = medianProcess({yayun, "--lexicon", words, "光"});
         fs::remove(poemFile);
-        std::printf("%-46s %10s\n", "process (median of 21)", "ms");
-        std::printf("%-46s %10.2f\n", "yayun --check 登高 (8 lines, 平水韵)", check);
-        std::printf("%-46s %10.2f\n", "yayun 光 (the peer)", lookup);
-        std::printf("ratio %.2f; target: --check within 10 ms\n\n", check / lookup);
+        std::printf("%-40s %10s %14s\n", "process (median of 21)", "wall ms", "processor ms");
+        std::printf("%-40s %10.2f %14.2f\n", "yayun --check 登高 (8 lines, 平水韵)", check.wall, check.processor);
+        std::printf("%-40s %10.2f %14.2f\n", "yayun 光 (the peer)", lookup.wall, lookup.processor);
+        std::printf("ratio %.2f (wall), %.2f (processor); target: --check within 10 ms\n\n", check.wall / lookup.wall,
+                    check.processor / lookup.processor);
     }
 
     auto loaded = rhymes::Lexicon::load(words);
@@ -173,9 +184,10 @@ int main(int argc, char* argv[])
     std::map<std::string, int> kinds;
     std::size_t regulated = 0, withFaults = 0, characters = 0;
     for (const std::size_t suggestions : {std::size_t(0), std::size_t(20)}) {
-        std::vector<double> times;
+        std::vector<double> times, processor;
         for (int run = 0; run < kCorpusRuns; ++run) {
             const Clock::time_point start = Clock::now();
+            const std::clock_t cpuStart = std::clock();
             for (const Poem& poem : poems) {
                 const verse::Report report = checker.check(poem.text, verse::CheckOptions{rhymes::Scheme::Pingshui, verse::FormChoice::Auto, suggestions});
                 if (run == 0 && suggestions == 0) {
@@ -190,9 +202,13 @@ int main(int argc, char* argv[])
                 }
             }
             times.push_back(milliseconds(Clock::now() - start) / 1000);
+            processor.push_back(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         }
-        std::printf("%zu poems checked in one process, %zu suggestions a fault: %.2f s (median of %d)\n", poems.size(),
-                    suggestions, median(times), kCorpusRuns);
+        // The first run fills the checker's memo; the machine may be shared, so the processor
+        // time is given beside the wall time.
+        std::printf("%zu poems checked in one process, %2zu suggestions a fault: %.2f s wall, %.2f s processor "
+                    "(median of %d; first run %.2f s wall)\n",
+                    poems.size(), suggestions, median(times), median(processor), kCorpusRuns, times.front());
     }
     std::printf("target: the whole 全唐诗 within 2 s\n\n");
     std::printf("%zu Han characters; %zu poems read as regulated verse, %zu of them with a fault:\n", characters,
