@@ -30,19 +30,21 @@ bool isZe(ToneClass own)
     return own == Z;
 }
 
-// Where a line's own 2nd, 4th (and 6th) characters alternate around a definite class at the
-// core's second place, as every regulated line's do: then a line against the couplet's rule is
-// 失对 or 失粘 as a whole, not a fault at each place. A heteronym fits either class.
-bool alternates(const std::vector<ToneClass>& own, std::size_t core)
+// The class of a line's own core, when its 2nd, 4th (and 6th) characters alternate around it as
+// every regulated line's do: then a line against the couplet's rule is 失对 or 失粘 as a whole,
+// not a fault at each place. Heteronyms fit either class; None when no class, or both, would do.
+ToneClass ownCore(const std::vector<ToneClass>& own, std::size_t core)
 {
-    if (own[core] != P && own[core] != Z)
-        return false;
-    for (std::size_t i = 1; i + 1 < own.size(); i += 2) {
-        const bool same = (core > i ? core - i : i - core) % 4 == 0;
-        if (!rhymes::fits(own[i], same ? own[core] : opposite(own[core])))
-            return false;
-    }
-    return true;
+    const auto fitsAround = [&](ToneClass coreClass) {
+        for (std::size_t i = 1; i + 1 < own.size(); i += 2) {
+            const bool same = (core > i ? core - i : i - core) % 4 == 0;
+            if (!rhymes::fits(own[i], same ? coreClass : opposite(coreClass)))
+                return false;
+        }
+        return true;
+    };
+    const bool ping = fitsAround(P), ze = fitsAround(Z);
+    return ping == ze ? ToneClass::None : (ping ? P : Z);
 }
 
 struct LineCheck {
@@ -215,6 +217,18 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         found = true;
     }
 
+    // Whether a line keeps to a shape after all, by 拗救 or 特拗 or a heteronym's other reading.
+    const auto keepsShape = [&](std::size_t i, bool corePingHere) {
+        const bool endsPing = i % 2 == 1 || (i == 0 && firstRhymes);
+        const LineShape shape = lineShape(corePingHere, endsPing);
+        const bool rescued = shape == LineShape::A && i + 1 < lines.size() && fitsLength(i + 1)
+            && rhymes::fits(lines[i + 1].own[static_cast<std::size_t>(length - 3)], P);
+        RegulatedLine scratch;
+        checkLine(lines[i], shape, rescued, scratch);
+        return std::all_of(scratch.faults.begin(), scratch.faults.end(),
+                           [](const Finding& fault) { return fault.kind == Kind::UnknownCharacter; });
+    };
+
     // cores: the pattern the next line follows; shapes: the one each line is checked by, its own
     // where it is 失粘 or 失对 as a whole, so that its places are not faults again.
     std::vector<bool> cores(lines.size());
@@ -227,8 +241,8 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         shapes[i] = expectedCore;
         if (i == 0 || !fitsLength(i))
             continue;
-        const ToneClass actual = lines[i].own[static_cast<std::size_t>(core)];
-        if (alternates(lines[i].own, static_cast<std::size_t>(core)) && (actual == P) != expectedCore) {
+        const ToneClass actual = ownCore(lines[i].own, static_cast<std::size_t>(core));
+        if (actual != ToneClass::None && (actual == P) != expectedCore && !keepsShape(i, expectedCore)) {
             const bool sticking = i % 2 == 0;
             const LineFacts& before = lines[i - 1];
             // The 2nd character's class in the pattern the line broke: the core's, or in a 七言
