@@ -12,8 +12,9 @@ struct Variant {
     std::string_view usual;
 };
 
-// One row a variant and its usual form, chosen from the characters of 全唐诗 (chinese-poetry 2.0.1) that nothing else read, most
-// frequent first: a row is added where the two are read alike in the books.
+// One row a variant and its usual form, chosen from the characters of 全唐诗 (chinese-poetry
+// 2.0.1) that nothing else read, where the two are read alike in the books; and 沉, which the
+// books list only as its old form 沈 (chén, 十二侵).
 constexpr Variant kVariants[] = {
     {"佀", "似"}, {"倂", "并"}, {"勑", "敕"}, {"匳", "奁"}, {"嵓", "岩"}, {"嶤", "峣"}, {"巵", "卮"},
     {"悞", "误"}, {"慙", "惭"}, {"搘", "支"}, {"攲", "欹"}, {"敧", "欹"}, {"枒", "桠"}, {"氊", "毡"},
@@ -24,6 +25,7 @@ constexpr Variant kVariants[] = {
     {"逈", "迥"}, {"隟", "隙"}, {"隣", "邻"}, {"頳", "赪"}, {"頴", "颖"}, {"顇", "悴"}, {"駞", "驼"},
     {"髪", "发"}, {"髴", "佛"}, {"鬬", "斗"}, {"鰕", "虾"}, {"鳯", "凤"}, {"鵶", "鸦"}, {"鷰", "燕"},
     {"鸎", "莺"}, {"鼈", "鳖"}, {"劒", "剑"}, {"堦", "阶"}, {"塲", "场"}, {"塼", "砖"}, {"牋", "笺"},
+    {"沉", "沈"},
 };
 
 }  // namespace
