@@ -11,6 +11,7 @@ namespace yayun {
 const char* const kUsage = "usage: yayun [OPTIONS] WORD...  (yayun --help for the options)";
 
 const char* const kHelp = R"(usage: yayun [OPTIONS] WORD...
+       yayun [--json] [--lexicon FILE] --tune NAME
 
 Lists the words that rhyme with each WORD, most frequent first. A WORD is Han
 characters (光明) or pinyin with tone digits, tone marks or neither ("guang1
@@ -46,8 +47,12 @@ Options:
                   back nasals rhyme (an/ang, en/eng, in/ing, un/ong...)
   --merge A=B[,C=D...]  your own near rhymes: groups of the scheme (言前=江阳)
                   or finals (ai=ei), each final standing for its group
-  --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt
-                  and cilin.txt are read from the same folder
+  --tune NAME     print a tune (词牌) of the 词谱 instead: its forms, each line's
+                  平/仄/中 and rhyme marks, and the example; NAME is a name or
+                  another name (望江南 = 忆江南), pinyin with or without tones
+                  (rumengling) or initials (rml)
+  --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt,
+                  cilin.txt and ci-tunes.txt are read from the same folder
   --json          one JSON document on stdout
   --plain         the matching words only, one a line, for pipes
   --help          this text
@@ -62,10 +67,11 @@ stdout is not a terminal).
 
 Exit status: 0 done; 64 a bad option or value, or a WORD with nothing to look
 up (only blanks, line breaks or punctuation); 65 a malformed line in the
-lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon, a
-rhyme book or its compiled form cannot be read or is not a regular file, or
-the compiled form changed while it was read; 74 the answer could not be
-written (a full disk, a closed pipe).
+lexicon, a rhyme book or the 词谱, a WORD with no known reading, or a --tune
+NAME that names no tune (the nearest names are given) or several; 66 the
+lexicon, a rhyme book, the 词谱 or the lexicon's compiled form cannot be read or
+is not a regular file, or the compiled form changed while it was read; 74 the
+answer could not be written (a full disk, a closed pipe).
 )";
 
 namespace {
@@ -119,7 +125,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         };
         const bool takesValue = name == "--scheme" || name == "--syllables" || name == "--tone"
             || name == "--length" || name == "--limit" || name == "--lexicon" || name == "--merge"
-            || name == "--pattern";
+            || name == "--pattern" || name == "--tune";
         if (!takesValue && equals != std::string_view::npos) {
             result.error = std::string(name) + " takes no value";
             return result;
@@ -170,6 +176,10 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             if (!parseNumber(value.text, 0, 1000000000, limit))
                 return fail("a limit of 0 (all) or more");
             options.limit = static_cast<std::size_t>(limit);
+        } else if (name == "--tune") {
+            if (!rhymes::holdsCharacters(value.text))
+                return fail("a tune's name, pinyin or initials (如梦令, rumengling, rml)");
+            options.tune = std::string(value.text);
         } else if (name == "--lexicon") {
             if (value.text.empty())
                 return fail("a file name");
@@ -194,6 +204,11 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
     const std::string unknown = rhymes::unknownMergeName(options.query.scheme, options.query.merges);
     if (!unknown.empty()) {
         result.error = "--merge: '" + unknown + "' is neither a final (an, ing, ü...) nor a group of " + schemeName;
+        return result;
+    }
+    if (!options.tune.empty()) {
+        if (!options.words.empty() || options.plain)
+            result.error = "--tune prints a tune's page: give no WORD, and no --plain";
         return result;
     }
     if (options.words.empty()) {

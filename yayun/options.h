@@ -16,6 +16,7 @@ struct Options {
     bool plain = false;                // one word a line, for pipes
     bool help = false;
     bool version = false;
+    std::string tune;                  // --tune: print this tune of the 词谱 instead
     std::vector<std::string> words;
 };
 

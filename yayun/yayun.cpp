@@ -4,12 +4,14 @@
 #include "options.h"
 #include "output.h"
 #include "platform.h"
+#include "tunepage.h"
 
 #include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/line.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
+#include "verse/tunes.h"
 
 #include <cstdio>
 #include <string>
@@ -70,6 +72,44 @@ bool writeAll(const std::string& text)
     return yayun::platform::writeText(stdout, text);
 }
 
+// --tune: the tune's page from the 词谱 beside the words file; the lexicon is not read.
+int printTune(const std::string& lexiconPath, const std::string& asked, bool json)
+{
+    auto loaded = verse::TuneBook::load(verse::tuneBookPath(lexiconPath));
+    if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
+        if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
+            complain("cannot read " + error->file + ": " + error->reason + " (the 词谱 lies beside the words file)");
+            return yayun::kExitNoInput;
+        }
+        complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason + " (fix or remove that line)");
+        return yayun::kExitDataError;
+    }
+    const verse::TuneBook& book = std::get<verse::TuneBook>(loaded);
+    const std::vector<const verse::Tune*> found = book.find(asked);
+    if (found.empty()) {
+        std::string nearest;
+        for (const std::string& name : book.nearestNames(asked, 5))
+            nearest += (nearest.empty() ? "" : " ") + name;
+        complain(asked + ": no tune of " + verse::tuneBookPath(lexiconPath) + " has this name, pinyin or initials"
+                 + (nearest.empty() ? std::string() : "; the nearest names: " + nearest));
+        return yayun::kExitDataError;
+    }
+    if (found.size() > 1) {
+        std::string tunes;
+        for (const verse::Tune* tune : found)
+            tunes += (tunes.empty() ? "" : " ") + tune->name() + (tune->pinyin.empty() ? "" : " (" + tune->pinyin.front() + ")");
+        complain(asked + " names " + std::to_string(found.size()) + " tunes: " + tunes + "; give one of them");
+        return yayun::kExitDataError;
+    }
+    const std::string page = json ? yayun::tunePageJson(*found.front()) : yayun::tunePageText(*found.front());
+    if (!writeAll(page)) {
+        if (!yayun::platform::readerGone())
+            complain("cannot write the answer to standard output");
+        return yayun::kExitIoError;
+    }
+    return yayun::kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -101,6 +141,8 @@ int main(int argc, char* argv[])
         }
         lexiconPath = rhymes::defaultLexiconPath(folder);
     }
+    if (!options.tune.empty())
+        return printTune(lexiconPath, options.tune, options.json);
     auto loaded = rhymes::Lexicon::load(lexiconPath);
     if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
         if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
