@@ -348,9 +348,13 @@ std::variant<TuneBook, LexiconError> TuneBook::parse(std::string_view content, c
     }
     if (auto error = finishBlock())
         return std::move(*error);
-    for (Tune& tune : book.tunes_)
+    for (std::size_t t = 0; t < book.tunes_.size(); ++t) {
+        Tune& tune = book.tunes_[t];
         std::sort(tune.forms.begin(), tune.forms.end(),
                   [](const TuneForm& a, const TuneForm& b) { return a.number < b.number; });
+        for (std::size_t f = 0; f < tune.forms.size(); ++f)
+            book.byCharacters_[tune.forms[f].characters].emplace_back(t, f);
+    }
     return book;
 }
 
@@ -433,6 +437,15 @@ std::vector<std::string> TuneBook::nearestNames(std::string_view query, std::siz
     for (std::size_t i = 0; i < scored.size() && nearest.size() < count; ++i)
         nearest.push_back(scored[i].second);
     return nearest;
+}
+
+std::vector<TuneBook::FormOf> TuneBook::formsWithCharacters(int characters) const
+{
+    std::vector<FormOf> forms;
+    if (const auto found = byCharacters_.find(characters); found != byCharacters_.end())
+        for (const auto& [tune, form] : found->second)
+            forms.push_back({&tunes_[tune], &tunes_[tune].forms[form]});
+    return forms;
 }
 
 std::vector<const Tune*> TuneBook::ordered(Order order) const

@@ -81,6 +81,14 @@ public:
     // The names nearest a query that names no tune, nearest first, at most count of them.
     std::vector<std::string> nearestNames(std::string_view query, std::size_t count) const;
 
+    // Every form of the given number of characters, in the table's order: the only ones a 词 of
+    // that many characters can fit.
+    struct FormOf {
+        const Tune* tune;
+        const TuneForm* form;
+    };
+    std::vector<FormOf> formsWithCharacters(int characters) const;
+
     enum class Order { Length, Name };
     // Length: by the characters of the standard form, shortest first; Name: by pinyin.
     std::vector<const Tune*> ordered(Order order) const;
@@ -92,6 +100,7 @@ private:
     std::vector<Tune> tunes_;
     std::unordered_map<std::string, std::size_t> byName_;
     std::unordered_map<std::string, std::vector<std::size_t>> bySpelling_;
+    std::unordered_map<int, std::vector<std::pair<std::size_t, std::size_t>>> byCharacters_;  // tune, form
 };
 
 // The 词谱's file beside the words file: ci-tunes.txt in the folder of lexiconPath.
