@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rhymes/query.h"
+#include "verse/check.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ struct Options {
     bool version = false;
     std::string tune;                  // --tune: print this tune of the 词谱 instead
     std::vector<std::string> words;
+    bool schemeGiven = false;          // --scheme was given: --check's default differs
+    // --check [FILE|-]: the poem checker instead of rhymes; the FILE is the one WORD, if any.
+    bool check = false;
+    verse::FormChoice form = verse::FormChoice::Auto;
+    bool formGiven = false;
 };
 
 struct OptionsOrError {

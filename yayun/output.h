@@ -14,8 +14,6 @@ namespace yayun {
 std::string jsonBefore(std::size_t index, std::size_t count);
 std::string jsonAnswer(const rhymes::Answer& answer, rhymes::Scheme scheme);
 std::string jsonEnd(std::size_t count);
-// The text as a JSON string, quoted and escaped, after out.
-void appendJsonString(std::string& out, std::string_view text);
 
 // The answer for a reader: each reading with its groups and count, then its matches by
 // length, wrapped to fit the width.

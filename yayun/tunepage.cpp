@@ -1,5 +1,6 @@
 #include "tunepage.h"
 
+#include "json.h"
 #include "output.h"
 
 #include "rhymes/utf8.h"
