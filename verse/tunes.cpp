@@ -1,5 +1,7 @@
 #include "verse/tunes.h"
 
+#include "verse/text.h"
+
 #include "rhymes/mappedfile.h"
 #include "rhymes/syllable.h"
 #include "rhymes/utf8.h"
@@ -89,12 +91,6 @@ std::string parseLine(std::string_view text, TuneLine& line)
         return {};
     }
     return "the line does not end in a mark (句 韵 叶 换平韵 换仄韵 换韵 换叶 叠 重)";
-}
-
-// As the table counts an example's positions.
-bool isHan(char32_t c)
-{
-    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 std::size_t hanCount(std::string_view text)

@@ -16,6 +16,7 @@
 #include "verse/tunes.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -74,19 +75,30 @@ bool writeAll(const std::string& text)
     return yayun::platform::writeText(stdout, text);
 }
 
-// --tune: the tune's page from the 词谱 beside the words file; the lexicon is not read.
-int printTune(const std::string& lexiconPath, const std::string& asked, bool json)
+// The 词谱 beside the words file into book; an exit status when it cannot be read (required: the
+// command needs it) or is malformed.
+int loadTunes(const std::string& lexiconPath, bool required, std::optional<verse::TuneBook>& book)
 {
     auto loaded = verse::TuneBook::load(verse::tuneBookPath(lexiconPath));
     if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
         if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
+            if (!required)
+                return yayun::kExitOk;
             complain("cannot read " + error->file + ": " + error->reason + " (the 词谱 lies beside the words file)");
             return yayun::kExitNoInput;
         }
         complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason + " (fix or remove that line)");
         return yayun::kExitDataError;
     }
-    const verse::TuneBook& book = std::get<verse::TuneBook>(loaded);
+    book = std::move(std::get<verse::TuneBook>(loaded));
+    return yayun::kExitOk;
+}
+
+// The one tune --tune NAME names, or an exit status with the nearest names or the tunes it
+// could be.
+int findTune(const verse::TuneBook& book, const std::string& asked, const std::string& lexiconPath,
+             const verse::Tune*& tune)
+{
     const std::vector<const verse::Tune*> found = book.find(asked);
     if (found.empty()) {
         std::string nearest;
@@ -98,12 +110,25 @@ int printTune(const std::string& lexiconPath, const std::string& asked, bool jso
     }
     if (found.size() > 1) {
         std::string tunes;
-        for (const verse::Tune* tune : found)
-            tunes += (tunes.empty() ? "" : " ") + tune->name() + (tune->pinyin.empty() ? "" : " (" + tune->pinyin.front() + ")");
+        for (const verse::Tune* each : found)
+            tunes += (tunes.empty() ? "" : " ") + each->name() + (each->pinyin.empty() ? "" : " (" + each->pinyin.front() + ")");
         complain(asked + " names " + std::to_string(found.size()) + " tunes: " + tunes + "; give one of them");
         return yayun::kExitDataError;
     }
-    const std::string page = json ? yayun::tunePageJson(*found.front()) : yayun::tunePageText(*found.front());
+    tune = found.front();
+    return yayun::kExitOk;
+}
+
+// --tune: the tune's page from the 词谱 beside the words file; the lexicon is not read.
+int printTune(const std::string& lexiconPath, const std::string& asked, bool json)
+{
+    std::optional<verse::TuneBook> book;
+    const verse::Tune* tune = nullptr;
+    if (const int status = loadTunes(lexiconPath, true, book); status != yayun::kExitOk)
+        return status;
+    if (const int status = findTune(*book, asked, lexiconPath, tune); status != yayun::kExitOk)
+        return status;
+    const std::string page = json ? yayun::tunePageJson(*tune) : yayun::tunePageText(*tune);
     if (!writeAll(page)) {
         if (!yayun::platform::readerGone())
             complain("cannot write the answer to standard output");
@@ -135,12 +160,25 @@ int readPoem(const yayun::Options& options, std::string& text)
 }
 
 int checkPoem(const yayun::Options& options, const std::string& text, const rhymes::Lexicon& lexicon,
-              const rhymes::RhymeBooks& books)
+              const rhymes::RhymeBooks& books, const std::string& lexiconPath)
 {
     verse::CheckOptions checking;
     checking.scheme = options.query.scheme;
     checking.form = options.form;
     checking.suggestions = options.limit ? *options.limit : checking.suggestions;
+    // A 词 is checked under 词林正韵 unless a scheme is asked for. Without the 词谱 a poem is
+    // still checked, as a poem.
+    if (options.schemeGiven)
+        checking.ciScheme = options.query.scheme;
+    const bool ci = !options.tune.empty() || options.form == verse::FormChoice::Ci;
+    std::optional<verse::TuneBook> tunes;
+    if (const int status = loadTunes(lexiconPath, ci, tunes); status != yayun::kExitOk)
+        return status;
+    if (tunes)
+        checking.tunes = &*tunes;
+    if (!options.tune.empty())
+        if (const int status = findTune(*tunes, options.tune, lexiconPath, checking.tune); status != yayun::kExitOk)
+            return status;
     const verse::Report report = verse::Checker(lexicon, books).check(text, checking);
     switch (report.problem) {
     case verse::Report::Problem::None:
@@ -204,7 +242,7 @@ int main(int argc, char* argv[])
         }
         lexiconPath = rhymes::defaultLexiconPath(folder);
     }
-    if (!options.tune.empty())
+    if (!options.tune.empty() && !options.check)
         return printTune(lexiconPath, options.tune, options.json);
     auto loaded = rhymes::Lexicon::load(lexiconPath);
     if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
@@ -236,7 +274,7 @@ int main(int argc, char* argv[])
     }
 
     if (options.check)
-        return checkPoem(options, poem, lexicon, books);
+        return checkPoem(options, poem, lexicon, books, lexiconPath);
 
     rhymes::Query query = options.query;
     query.limit = options.limit ? *options.limit
