@@ -247,8 +247,11 @@ private:
             const LineEnd end = form_.lines[l].end;
             const int last = static_cast<int>(facts.characters.size()) - 1;
             const std::string& character = facts.characters.back();
-            if (end == LineEnd::Repeat || end == LineEnd::RepeatRhyme)
-                continue;  // the repeat of a rhyme is the tune's own
+            // The tune's own repeats: a 叠 that says the line before again, a 重 that repeats a
+            // rhyme of the chain. One that does not is checked as any rhyme.
+            if ((end == LineEnd::Repeat && repeats(l))
+                || (end == LineEnd::RepeatRhyme && std::find(used.begin(), used.end(), character) != used.end()))
+                continue;
             bool ok = false;
             if (otherClassRhyme(end) && group >= 0) {
                 const std::string part = partOf(groupName);
