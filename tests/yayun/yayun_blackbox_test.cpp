@@ -220,6 +220,32 @@ const YayunCase kCases[] = {
     {"tune_with_a_word", {"--tune", "如梦令", "光"}, 64, "", {"yayun: --tune prints a tune's page: give no WORD", kUsage}},
     {"tune_table_missing", {"--lexicon", kFixture, "--tune", "rml"}, 66, "",
      {"yayun: cannot read " YAYUN_TEST_DATA "/ci-tunes.txt: No such file or directory (the 词谱 lies beside the words file)\n"}},
+    // A 词 checked against the tune its title names, and the form its shape fits best.
+    {"check_ci_by_its_title", {"--check", YAYUN_TEST_DATA "/rumengling.txt"}, 0,
+     "词: 如梦令, form 1 (its shape fits forms 1 2 3 5) (词林正韵)\n"
+     "\n"
+     "1  常记溪亭日暮  A 第四部仄声 韵\n"
+     "   平仄平平仄仄\n"
+     "2  沉醉不知归路  A 第四部仄声 韵\n"
+     "   平仄中平平仄\n"
+     "3  兴尽晚回舟\n"
+     "   中仄仄平平\n"
+     "4  误入藕花深处  A 第四部仄声 韵\n"
+     "   仄仄仄平中仄\n"
+     "5  争渡  A 第四部仄声 韵\n"
+     "   平仄\n"
+     "6  争渡  A 第四部仄声 韵\n"
+     "   平仄\n"
+     "7  惊起一滩鸥鹭  A 第四部仄声 韵\n"
+     "   平仄仄中平仄\n"
+     "\n"
+     "No faults.\n"
+     "\n"
+     "Notes:\n"
+     "  line 7, character 4 滩: 滩 is read both ways (第七部平声 平, 第七部仄声 仄); here it is 平\n",
+     {}},
+    {"check_ci_unknown_tune", {"--check", "--tune", "如梦灵", YAYUN_TEST_DATA "/rumengling.txt"}, 65, "",
+     {"yayun: 如梦灵: no tune of ", "; the nearest names: 如梦令"}},
     {"lexicon_missing", {"--lexicon", "no-such-words.txt", "光"}, 66, "",
      {"yayun: cannot read no-such-words.txt: No such file or directory (give a words file with --lexicon FILE)\n"}},
     {"lexicon_is_a_folder", {"--lexicon", YAYUN_TEST_DATA, "光"}, 66, "",
