@@ -117,6 +117,17 @@ Checker::Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books
 {
 }
 
+Checker::~Checker() = default;
+
+CharacterReader& Checker::readerFor(rhymes::Scheme scheme) const
+{
+    for (const std::unique_ptr<CharacterReader>& reader : readers_)
+        if (reader->scheme() == scheme)
+            return *reader;
+    readers_.push_back(std::make_unique<CharacterReader>(lexicon_, books_, scheme));
+    return *readers_.back();
+}
+
 Report Checker::check(std::string_view text, const CheckOptions& options) const
 {
     Report report;
@@ -150,9 +161,10 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         && (options.form == FormChoice::Ci || title.tune || options.tune
             || (options.form == FormChoice::Auto && !regulatedShape(textLines)
                 && fitsSomeForm(textLines, *options.tunes))))
-        return checkCi(lexicon_, books_, textLines, options, options.tune ? options.tune : title.tune);
+        return checkCi(lexicon_, books_, readerFor(options.ciScheme), textLines, options,
+                       options.tune ? options.tune : title.tune);
 
-    CharacterReader reader(lexicon_, books_, options.scheme);
+    CharacterReader& reader = readerFor(options.scheme);
     std::vector<LineFacts> facts(textLines.size());
     report.lines.resize(textLines.size());
     for (std::size_t i = 0; i < textLines.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "rhymes/scheme.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 // through its public interface only; programs show its report in their own words.
 namespace verse {
 
+class CharacterReader;
 class TuneBook;
 struct Tune;
 
@@ -119,12 +121,19 @@ class Checker {
 public:
     // Both outlive the checker.
     Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books);
+    ~Checker();
 
+    // What the checker learns of a character is kept for the checks after, which makes one
+    // checker for one thread at a time: give each thread its own.
     Report check(std::string_view text, const CheckOptions& options) const;
 
 private:
+    CharacterReader& readerFor(rhymes::Scheme scheme) const;
+
     const rhymes::Lexicon& lexicon_;
     const rhymes::RhymeBooks& books_;
+    // One a scheme, made when first needed: the lexicon and the books never change under them.
+    mutable std::vector<std::unique_ptr<CharacterReader>> readers_;
 };
 
 }  // namespace verse

@@ -11,6 +11,7 @@
 #include "rhymes/utf8.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace verse {
 
@@ -83,8 +84,10 @@ std::string formLengths(const TuneForm& form)
 // One form's check of the 词: the report and, for suggestions, what each fault's place needs.
 class FormCheck {
 public:
-    FormCheck(const Candidate& candidate, const std::vector<TextLine>& text, CharacterReader& reader)
-        : candidate_(candidate), form_(*candidate.form), text_(text), reader_(reader)
+    // known: the facts of each 句's characters, looked up once for all the forms tried.
+    FormCheck(const Candidate& candidate, const std::vector<TextLine>& text,
+              const std::vector<std::vector<const CharacterFacts*>>& known, CharacterReader& reader)
+        : candidate_(candidate), form_(*candidate.form), text_(text), known_(known), reader_(reader)
     {
     }
 
@@ -126,8 +129,9 @@ private:
                 if (piece == candidate_.first[l])
                     line.offset = written.offset;
                 line.text += written.text;
-                for (const std::string& character : written.characters) {
-                    const CharacterFacts& known = reader_.of(character);
+                for (std::size_t c = 0; c < written.characters.size(); ++c) {
+                    const std::string& character = written.characters[c];
+                    const CharacterFacts& known = *known_[piece][c];
                     facts.characters.push_back(character);
                     facts.own.push_back(known.toneClass);
                     facts.facts.push_back(&known);
@@ -287,6 +291,7 @@ private:
     const Candidate& candidate_;
     const TuneForm& form_;
     const std::vector<TextLine>& text_;
+    const std::vector<std::vector<const CharacterFacts*>>& known_;
     CharacterReader& reader_;
     Report report_;
     std::vector<LineFacts> facts_;
@@ -369,21 +374,52 @@ Report fitsNone(const std::vector<TextLine>& text, const TuneBook& tunes, const 
         report.lines.push_back(std::move(line));
     }
     const std::vector<std::size_t> lengths = lengthsOf(text);
-    std::vector<std::pair<std::size_t, Candidate>> nearest;
+    // The nearest few, in the table's order on a tie. A form's distance is at least the
+    // difference of the lines' counts, so the forms are taken by that difference, and the search
+    // stops where it passes the distance of the farthest kept.
+    constexpr std::size_t kNamed = 3;
+    struct Near {
+        std::size_t apart, order, distance;
+        Candidate candidate;
+    };
+    std::vector<Near> forms;
+    // Without a tune, the forms of about as many characters: a form far longer or shorter is
+    // no near one, and the whole book would be slow to measure.
+    std::size_t total = 0;
+    for (const std::size_t length : lengths)
+        total += length;
+    const std::size_t window = tune ? total + 1000 : std::size_t(2);
     const auto consider = [&](const Tune& owner) {
-        for (const TuneForm& form : owner.forms)
-            nearest.push_back({shapeDistance(lengths, form), Candidate{&owner, &form, {}}});
+        for (const TuneForm& form : owner.forms) {
+            const std::size_t characters = static_cast<std::size_t>(form.characters);
+            if ((characters > total ? characters - total : total - characters) > window)
+                continue;
+            const std::size_t apart = form.lines.size() > lengths.size() ? form.lines.size() - lengths.size()
+                                                                        : lengths.size() - form.lines.size();
+            forms.push_back({apart, forms.size(), 0, Candidate{&owner, &form, {}}});
+        }
     };
     if (tune)
         consider(*tune);
     else
         for (const Tune& each : tunes.tunes())
             consider(each);
-    std::stable_sort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    constexpr std::size_t kNamed = 3;
-    nearest.resize(std::min(nearest.size(), kNamed));
+    std::stable_sort(forms.begin(), forms.end(), [](const Near& a, const Near& b) { return a.apart < b.apart; });
+    const auto before = [](const Near& a, const Near& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    };
+    std::vector<Near> nearest;
+    for (Near& near : forms) {
+        if (nearest.size() == kNamed && near.apart > nearest.back().distance)
+            break;
+        near.distance = shapeDistance(lengths, *near.candidate.form);
+        nearest.insert(std::upper_bound(nearest.begin(), nearest.end(), near, before), near);
+        if (nearest.size() > kNamed)
+            nearest.pop_back();
+    }
     std::string named;
-    for (const auto& [distance, candidate] : nearest) {
+    for (const Near& near : nearest) {
+        const Candidate& candidate = near.candidate;
         named += (named.empty() ? "" : "; ") + (tune ? std::string() : candidate.tune->name() + " ") + "form "
             + std::to_string(candidate.form->number) + " (" + formLengths(*candidate.form) + ")";
         if (tune)
@@ -441,11 +477,9 @@ bool fitsSomeForm(const std::vector<TextLine>& lines, const TuneBook& tunes)
     return false;
 }
 
-Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, const std::vector<TextLine>& lines,
-               const CheckOptions& options, const Tune* tune)
-{
-    CharacterReader reader(lexicon, books, options.ciScheme);
-    const std::vector<std::size_t> lengths = lengthsOf(lines);
+Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, CharacterReader& reader,
+               const std::vector<TextLine>& lines, const CheckOptions& options, const Tune* tune)
+{    const std::vector<std::size_t> lengths = lengthsOf(lines);
     std::vector<Candidate> candidates;
     std::vector<int> fitting;
     if (tune) {
@@ -465,23 +499,32 @@ Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, 
     if (candidates.empty())
         return fitsNone(lines, *options.tunes, tune, reader);
 
+    std::vector<std::vector<const CharacterFacts*>> known(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        for (const std::string& character : lines[l].characters)
+            known[l].push_back(&reader.of(character));
+    // The form with the fewest faults; its check is kept for the suggestions.
+    std::unique_ptr<FormCheck> check;
+    Report report;
     std::size_t best = 0, fewest = 0;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
-        const std::size_t faults = faultCount(FormCheck(candidates[c], lines, reader).run());
+        auto trial = std::make_unique<FormCheck>(candidates[c], lines, known, reader);
+        Report tried = trial->run();
+        const std::size_t faults = faultCount(tried);
         if (c == 0 || faults < fewest) {
             best = c;
             fewest = faults;
+            check = std::move(trial);
+            report = std::move(tried);
         }
     }
     const Candidate& chosen = candidates[best];
-    FormCheck check(chosen, lines, reader);
-    Report report = check.run();
     if (!tune)
         for (const Candidate& candidate : candidates)
             if (candidate.tune == chosen.tune)
                 fitting.push_back(candidate.form->number);
     report.tune.forms = fitting;
-    addSuggestions(lexicon, books, reader, check, *chosen.form, report, options.suggestions);
+    addSuggestions(lexicon, books, reader, *check, *chosen.form, report, options.suggestions);
     sortFindings(report.faults);
     sortFindings(report.notes);
     return report;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "verse/characters.h"
 #include "verse/check.h"
 #include "verse/text.h"
 #include "verse/tunes.h"
@@ -27,7 +28,7 @@ bool fitsSomeForm(const std::vector<TextLine>& lines, const TuneBook& tunes);
 // The report of the 词: against the given tune's forms, or with none given against every form
 // its shape fits; the form with the fewest faults is the answer, the earlier on a tie. A 词 that
 // fits no form gets a Length fault naming the nearest forms.
-Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, const std::vector<TextLine>& lines,
-               const CheckOptions& options, const Tune* tune);
+Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, CharacterReader& reader,
+               const std::vector<TextLine>& lines, const CheckOptions& options, const Tune* tune);
 
 }  // namespace verse
