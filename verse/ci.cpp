@@ -3,6 +3,7 @@
 #include "verse/characters.h"
 #include "verse/places.h"
 #include "verse/regulated.h"
+#include "verse/rhyme.h"
 #include "verse/suggest.h"
 #include "verse/tuneshape.h"
 #include "verse/wording.h"
@@ -263,6 +264,17 @@ private:
                     ok = ok || partOf(reader_.groupName(own)) == part;
             } else {
                 ok = group >= 0 && contains(groupsOfClass(l, chain.toneClass), group);
+            }
+            // 宋词 rhyme the neighbouring 部 that 词林正韵 parts (灰 in 第三部 and 第五部) together:
+            // a poet may want to know, and nothing is wrong.
+            const auto neighbour = std::find_if(facts.facts.back()->groups.begin(), facts.facts.back()->groups.end(),
+                                                [&](int own) { return neighbouringGroups(reader_, own, group); });
+            if (!ok && !otherClassRhyme(end) && neighbour != facts.facts.back()->groups.end()) {
+                report_.notes.push_back({Kind::NeighbourRhyme, static_cast<int>(l + 1), last + 1,
+                                         "通押: " + character + " rhymes in " + reader_.groupName(*neighbour)
+                                             + ", the neighbour of the chain's " + groupName,
+                                         {}});
+                ok = true;
             }
             if (!ok) {
                 line.rhymeOk = false;

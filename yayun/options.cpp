@@ -11,7 +11,7 @@ namespace yayun {
 const char* const kUsage = "usage: yayun [OPTIONS] WORD...  or  yayun --check [OPTIONS] [FILE|-]  (yayun --help for the options)";
 
 const char* const kHelp = R"(usage: yayun [OPTIONS] WORD...
-       yayun --check [--scheme NAME] [--form F] [--limit N] [--json] [FILE|-]
+       yayun --check [--scheme NAME] [--form F | --tune NAME] [--limit N] [--json] [FILE|-]
        yayun [--json] [--lexicon FILE] --tune NAME
 
 Lists the words that rhyme with each WORD, most frequent first. A WORD is Han
@@ -70,9 +70,16 @@ Checking a poem:
                   otherwise; 入声 is 仄 under the books, tones 1-2 平 under the
                   modern schemes
   --form F        auto (default: regulated verse when the lines' count and
-                  length make it one), 五绝 七绝 五律 七律 排律, or free (a
-                  lyric, 新诗, 古风: each line's rhyme group and which lines
-                  rhyme together, a letter a chain)
+                  length make it one, a 词 when a title line names a tune or
+                  its 句 fit a tune's form), 五绝 七绝 五律 七律 排律, 词, or
+                  free (a lyric, 新诗, 古风: each line's rhyme group and which
+                  lines rhyme together, a letter a chain)
+  --tune NAME     with --check: a 词 to this tune of the 词谱 (as --tune
+                  below). A 词 is checked against the form of its tune its 句
+                  fit with the fewest faults: each position's 平仄, each rhyme
+                  chain in one group (词林正韵 unless --scheme says otherwise),
+                  a 叶 in the same 部; a title line (如梦令·常记溪亭日暮) names
+                  the tune, else the text's shape finds it
 
 A WORD in traditional characters (廣) is read as simplified (广) when the
 lexicon does not know it as typed, in the characters the lexicon lacks only;
@@ -187,7 +194,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         } else if (name == "--form") {
             const std::optional<verse::FormChoice> form = verse::formChoiceFromName(value.text);
             if (!form)
-                return fail("a form (auto, 五绝, 七绝, 五律, 七律, 排律, free)");
+                return fail("a form (auto, 五绝, 七绝, 五律, 七律, 排律, 词, free)");
             options.form = *form;
             options.formGiven = true;
         } else if (name == "--json") {
