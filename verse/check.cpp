@@ -3,12 +3,14 @@
 #include "verse/characters.h"
 #include "verse/ci.h"
 #include "verse/freeform.h"
+#include "verse/memo.h"
 #include "verse/regulated.h"
 #include "verse/rhyme.h"
 #include "verse/suggest.h"
 #include "verse/text.h"
 
 #include "rhymes/line.h"
+#include "rhymes/utf8.h"
 
 #include <algorithm>
 
@@ -86,16 +88,22 @@ std::optional<Form> chosenForm(FormChoice choice, const std::vector<LineFacts>& 
     return std::nullopt;
 }
 
-// The lines' count and lengths of regulated verse, before their classes are known: such a text
-// is read as a poem, though its shape may fit a tune too (竹枝, 浪淘沙).
-bool regulatedShape(const std::vector<TextLine>& lines)
+bool keepsToRules(const std::vector<LineFacts>& lines, const Form& form)
 {
-    const std::size_t count = lines.size();
-    if (count != 4 && count != 8 && !(count >= 10 && count % 2 == 0))
-        return false;
-    const std::size_t length = lines.front().characters.size();
-    return (length == 5 || length == 7)
-        && std::all_of(lines.begin(), lines.end(), [&](const TextLine& line) { return line.characters.size() == length; });
+    const RegulatedPoem poem = checkRegulated(lines, form.length, false);
+    std::size_t broken = 0;
+    for (const RegulatedLine& line : poem.lines)
+        broken += std::any_of(line.faults.begin(), line.faults.end(),
+                              [](const Finding& fault) { return fault.kind != Kind::UnknownCharacter; });
+    return broken * 4 <= lines.size();
+}
+
+bool hasHan(std::string_view text)
+{
+    for (std::size_t position = 0; position < text.size();)
+        if (isHan(rhymes::utf8::next(text, position)))
+            return true;
+    return false;
 }
 
 bool placeIsWrong(Kind kind)
@@ -111,21 +119,23 @@ void sortFindings(std::vector<Finding>& findings)
     });
 }
 
-}  // namespace
-
-Checker::Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books) : lexicon_(lexicon), books_(books)
+// The lines' count and lengths of regulated verse, before their classes are known: such a text
+// is read as a poem, though its shape may fit a tune too (竹枝, 浪淘沙).
+bool regulatedShape(const std::vector<TextLine>& lines)
 {
+    const std::size_t count = lines.size();
+    if (count != 4 && count != 8 && !(count >= 10 && count % 2 == 0))
+        return false;
+    const std::size_t length = lines.front().characters.size();
+    return (length == 5 || length == 7)
+        && std::all_of(lines.begin(), lines.end(), [&](const TextLine& line) { return line.characters.size() == length; });
 }
 
-Checker::~Checker() = default;
+}  // namespace
 
-CharacterReader& Checker::readerFor(rhymes::Scheme scheme) const
+Checker::Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books)
+    : lexicon_(lexicon), books_(books), memo_(std::make_shared<Memo>())
 {
-    for (const std::unique_ptr<CharacterReader>& reader : readers_)
-        if (reader->scheme() == scheme)
-            return *reader;
-    readers_.push_back(std::make_unique<CharacterReader>(lexicon_, books_, scheme));
-    return *readers_.back();
 }
 
 Report Checker::check(std::string_view text, const CheckOptions& options) const
@@ -154,17 +164,22 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
     }
     const std::vector<TextLine> textLines = splitVerse(text);
     if (textLines.empty()) {
-        report.problem = Report::Problem::NoHanText;
+        // Han characters in notes alone leave nothing to check, but the text is not without them.
+        const bool notesOnly = !splitVerse(text).empty() || hasHan(text);
+        report.problem = notesOnly ? Report::Problem::Empty : Report::Problem::NoHanText;
         return report;
     }
+
+    const std::lock_guard<std::mutex> hold(memo_->mutex);
     if (options.tunes
         && (options.form == FormChoice::Ci || title.tune || options.tune
             || (options.form == FormChoice::Auto && !regulatedShape(textLines)
-                && fitsSomeForm(textLines, *options.tunes))))
-        return checkCi(lexicon_, books_, readerFor(options.ciScheme), textLines, options,
+                && fitsSomeForm(textLines, *options.tunes)))) {
+        CharacterReader ciReader(lexicon_, books_, options.ciScheme, memo_->characters[options.ciScheme]);
+        return checkCi(lexicon_, books_, ciReader, memo_->suggestions, textLines, options,
                        options.tune ? options.tune : title.tune);
-
-    CharacterReader& reader = readerFor(options.scheme);
+    }
+    CharacterReader reader(lexicon_, books_, options.scheme, memo_->characters[options.scheme]);
     std::vector<LineFacts> facts(textLines.size());
     report.lines.resize(textLines.size());
     for (std::size_t i = 0; i < textLines.size(); ++i) {
@@ -172,8 +187,10 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         Line& shown = report.lines[i];
         line.number = static_cast<int>(i + 1);
         line.characters = textLines[i].characters;
+        line.stanza = textLines[i].stanza;
         shown.text = textLines[i].text;
         shown.offset = textLines[i].offset;
+        shown.stanza = textLines[i].stanza;
         for (const std::string& character : line.characters) {
             const CharacterFacts& known = reader.of(character);
             line.facts.push_back(&known);
@@ -182,7 +199,11 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         }
     }
 
-    const std::optional<Form> form = chosenForm(options.form, facts);
+    std::optional<Form> form = chosenForm(options.form, facts);
+    // Ten lines and more of one length are as often 古风 as 排律: Auto takes them for 排律 only
+    // when their tones keep to it, in three lines out of four at least.
+    if (form && options.form == FormChoice::Auto && form->lines == 0 && !keepsToRules(facts, *form))
+        form.reset();
     if (!form) {
         report.form = "free";
         chainLines(facts, reader, report.lines);
@@ -236,7 +257,9 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
             });
             if (outOfRhyme && fault.kind == Kind::Tone)
                 continue;
-            if (fault.position > 0 && !checked.expected.empty()) {
+            const bool mendedByAWord = fault.kind == Kind::Tone || fault.kind == Kind::LonePing
+                || fault.kind == Kind::ThreePing;
+            if (mendedByAWord && fault.position > 0 && !checked.expected.empty()) {
                 SuggestionAsk ask;
                 ask.characters = facts[i].characters;
                 ask.place = fault.position - 1;
@@ -249,7 +272,7 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
                 }
                 if (ask.rhymeGroup >= 0 || ask.place + 1 < static_cast<int>(ask.characters.size())
                     || !rhyme.rhymePosition[i])
-                    fault.suggestions = suggest(lexicon_, books_, reader, ask, options.suggestions);
+                    fault.suggestions = suggest(lexicon_, books_, reader, memo_->suggestions, ask, options.suggestions);
             }
             report.faults.push_back(std::move(fault));
         }
@@ -269,7 +292,7 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
             ask.rhymeGroup = rhyme.group;
             ask.rhymeCharacter = rhymeCharacter;
             ask.leaveOut = rhymeCharacters;
-            fault.suggestions = suggest(lexicon_, books_, reader, ask, options.suggestions);
+            fault.suggestions = suggest(lexicon_, books_, reader, memo_->suggestions, ask, options.suggestions);
         }
         report.faults.push_back(std::move(fault));
     }

@@ -17,7 +17,6 @@
 // through its public interface only; programs show its report in their own words.
 namespace verse {
 
-class CharacterReader;
 class TuneBook;
 struct Tune;
 
@@ -26,7 +25,7 @@ struct Tune;
 // Ci checks a 词 against a tune of the 词谱 (CheckOptions::tunes); Auto takes a text for one when
 // a title line names a tune, or when it is no regulated verse and its shape fits a form.
 enum class FormChoice { Auto, WuJue, QiJue, WuLu, QiLu, PaiLu, Free, Ci };
-// "auto", "free", "五绝" "七绝" "五律" "七律" "排律" (and their full names, 五言绝句 …), "词" "ci".
+// "auto", "free", "五绝" "七绝" "五律" "七律" "排律" (and their full names, 五言绝句 …).
 std::optional<FormChoice> formChoiceFromName(std::string_view name);
 
 // The kinds of finding. A fault is something to mend; a note is something a poet may want to
@@ -74,6 +73,7 @@ struct Mark {
 struct Line {
     std::string text;          // the 句 as written, without its punctuation and notes
     std::size_t offset = 0;    // where it starts in the checked text, in bytes
+    int stanza = 0;            // 0-based: a blank line starts the next
     std::vector<Mark> marks;   // one a Han character
     bool rhymePosition = false;       // the form rhymes here (free form: its chain has another line)
     std::vector<std::string> groups;  // the rhyme groups of its last character
@@ -83,7 +83,8 @@ struct Line {
 };
 
 struct Report {
-    // Why nothing was checked; the report is empty then.
+    // Why nothing was checked; the report is empty then. Empty: nothing but blanks,
+    // punctuation and notes in brackets.
     enum class Problem { None, Empty, NoHanText, TooLong };
     Problem problem = Problem::None;
 
@@ -117,23 +118,21 @@ struct CheckOptions {
 // The most text a check reads; more is refused as TooLong rather than checked slowly.
 inline constexpr std::size_t kMaxCheckedBytes = 1 << 20;
 
+struct Memo;
+
+// A checker remembers what it looked up (characters' classes, suggestions for a place) from
+// check to check, so keep one for many checks; checks from several threads take turns.
 class Checker {
 public:
     // Both outlive the checker.
     Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books);
-    ~Checker();
 
-    // What the checker learns of a character is kept for the checks after, which makes one
-    // checker for one thread at a time: give each thread its own.
     Report check(std::string_view text, const CheckOptions& options) const;
 
 private:
-    CharacterReader& readerFor(rhymes::Scheme scheme) const;
-
     const rhymes::Lexicon& lexicon_;
     const rhymes::RhymeBooks& books_;
-    // One a scheme, made when first needed: the lexicon and the books never change under them.
-    mutable std::vector<std::unique_ptr<CharacterReader>> readers_;
+    std::shared_ptr<Memo> memo_;
 };
 
 }  // namespace verse

@@ -318,7 +318,8 @@ std::size_t faultCount(const Report& report)
 }
 
 void addSuggestions(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, CharacterReader& reader,
-                    const FormCheck& check, const TuneForm& form, Report& report, std::size_t limit)
+                    SearchMemo& searched, const FormCheck& check, const TuneForm& form, Report& report,
+                    std::size_t limit)
 {
     if (limit == 0)
         return;
@@ -359,7 +360,7 @@ void addSuggestions(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& bo
         } else if (atRhyme) {
             continue;  // a 叶 is another class's group of the 部: no single group to ask for
         }
-        fault.suggestions = suggest(lexicon, books, reader, ask, limit);
+        fault.suggestions = suggest(lexicon, books, reader, searched, ask, limit);
     }
 }
 
@@ -490,7 +491,8 @@ bool fitsSomeForm(const std::vector<TextLine>& lines, const TuneBook& tunes)
 }
 
 Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, CharacterReader& reader,
-               const std::vector<TextLine>& lines, const CheckOptions& options, const Tune* tune)
+               SearchMemo& searched, const std::vector<TextLine>& lines, const CheckOptions& options,
+               const Tune* tune)
 {    const std::vector<std::size_t> lengths = lengthsOf(lines);
     std::vector<Candidate> candidates;
     std::vector<int> fitting;
@@ -536,7 +538,7 @@ Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, 
             if (candidate.tune == chosen.tune)
                 fitting.push_back(candidate.form->number);
     report.tune.forms = fitting;
-    addSuggestions(lexicon, books, reader, *check, *chosen.form, report, options.suggestions);
+    addSuggestions(lexicon, books, reader, searched, *check, *chosen.form, report, options.suggestions);
     sortFindings(report.faults);
     sortFindings(report.notes);
     return report;

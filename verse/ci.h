@@ -2,6 +2,7 @@
 
 #include "verse/characters.h"
 #include "verse/check.h"
+#include "verse/suggest.h"
 #include "verse/text.h"
 #include "verse/tunes.h"
 
@@ -29,6 +30,7 @@ bool fitsSomeForm(const std::vector<TextLine>& lines, const TuneBook& tunes);
 // its shape fits; the form with the fewest faults is the answer, the earlier on a tie. A 词 that
 // fits no form gets a Length fault naming the nearest forms.
 Report checkCi(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, CharacterReader& reader,
-               const std::vector<TextLine>& lines, const CheckOptions& options, const Tune* tune);
+               SearchMemo& searched, const std::vector<TextLine>& lines, const CheckOptions& options,
+               const Tune* tune);
 
 }  // namespace verse
