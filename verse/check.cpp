@@ -1,6 +1,7 @@
 #include "verse/check.h"
 
 #include "verse/characters.h"
+#include "verse/ci.h"
 #include "verse/freeform.h"
 #include "verse/memo.h"
 #include "verse/regulated.h"
@@ -82,7 +83,8 @@ std::optional<Form> chosenForm(FormChoice choice, const std::vector<LineFacts>& 
     case FormChoice::QiLu: return Form{7, 8};
     case FormChoice::PaiLu: return Form{commonLength(lines), 0};
     case FormChoice::Auto: return regulatedForm(lines);
-    case FormChoice::Free: return std::nullopt;
+    case FormChoice::Free:
+    case FormChoice::Ci: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -118,6 +120,18 @@ void sortFindings(std::vector<Finding>& findings)
     });
 }
 
+// The lines' count and lengths of regulated verse, before their classes are known: such a text
+// is read as a poem, though its shape may fit a tune too (竹枝, 浪淘沙).
+bool regulatedShape(const std::vector<TextLine>& lines)
+{
+    const std::size_t count = lines.size();
+    if (count != 4 && count != 8 && !(count >= 10 && count % 2 == 0))
+        return false;
+    const std::size_t length = lines.front().characters.size();
+    return (length == 5 || length == 7)
+        && std::all_of(lines.begin(), lines.end(), [&](const TextLine& line) { return line.characters.size() == length; });
+}
+
 }  // namespace
 
 Checker::Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books)
@@ -137,6 +151,18 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         report.problem = Report::Problem::Empty;
         return report;
     }
+    // A title line naming a tune makes the text a 词 and is not checked: blanked, the offsets
+    // of the lines after it stay those of the text.
+    std::string untitled;
+    CiTitle title;
+    if (options.tunes) {
+        title = ciTitle(text, *options.tunes);
+        if (title.tune) {
+            untitled.assign(text);
+            untitled.replace(0, title.length, title.length, ' ');
+            text = untitled;
+        }
+    }
     const std::vector<TextLine> textLines = splitVerse(text);
     if (textLines.empty()) {
         // Han characters in notes alone leave nothing to check, but the text is not without them.
@@ -146,6 +172,14 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
     }
 
     const std::lock_guard<std::mutex> hold(memo_->mutex);
+    if (options.tunes
+        && (options.form == FormChoice::Ci || title.tune || options.tune
+            || (options.form == FormChoice::Auto && !regulatedShape(textLines)
+                && fitsSomeForm(textLines, *options.tunes)))) {
+        CharacterReader ciReader(lexicon_, books_, options.ciScheme, memo_->characters[options.ciScheme]);
+        return checkCi(lexicon_, books_, ciReader, memo_->suggestions, textLines, options,
+                       options.tune ? options.tune : title.tune);
+    }
     CharacterReader reader(lexicon_, books_, options.scheme, memo_->characters[options.scheme]);
     std::vector<LineFacts> facts(textLines.size());
     report.lines.resize(textLines.size());

@@ -17,9 +17,14 @@
 // through its public interface only; programs show its report in their own words.
 namespace verse {
 
+class TuneBook;
+struct Tune;
+
 // What the writer asks the text to be read as. Auto finds a regulated form from the lines'
 // count and length and checks anything else as Free: each line's rhyme and its rhyme chain.
-enum class FormChoice { Auto, WuJue, QiJue, WuLu, QiLu, PaiLu, Free };
+// Ci checks a 词 against a tune of the 词谱 (CheckOptions::tunes); Auto takes a text for one when
+// a title line names a tune, or when it is no regulated verse and its shape fits a form.
+enum class FormChoice { Auto, WuJue, QiJue, WuLu, QiLu, PaiLu, Free, Ci };
 // "auto", "free", "五绝" "七绝" "五律" "七律" "排律" (and their full names, 五言绝句 …).
 std::optional<FormChoice> formChoiceFromName(std::string_view name);
 
@@ -85,7 +90,15 @@ struct Report {
 
     rhymes::Scheme scheme = rhymes::Scheme::Pingshui;
     std::string form;  // 五言绝句 七言绝句 五言律诗 七言律诗 五言排律 七言排律, or "free"
-    std::string base;  // 平起首句入韵 …; empty for free
+    std::string base;  // 平起首句入韵 …; empty for free and 词
+    // A 词 (form "词"): its tune's name, the form checked against (0 when it fits none), and the
+    // numbers of the tune's forms its shape fits, or when it fits none the nearest ones.
+    struct TuneAnswer {
+        std::string name;
+        int form = 0;
+        std::vector<int> forms;
+    };
+    TuneAnswer tune;
     std::vector<Line> lines;
     std::vector<Finding> faults;  // in line and position order
     std::vector<Finding> notes;
@@ -95,6 +108,11 @@ struct CheckOptions {
     rhymes::Scheme scheme = rhymes::Scheme::Pingshui;
     FormChoice form = FormChoice::Auto;
     std::size_t suggestions = 20;  // 0: none, and checking is quicker
+    // The 词谱, for 词 (none: no 词 is checked); the tune asked for, else the title's or the
+    // one whose form fits best; and the scheme a 词 is checked under, 词林正韵 unless asked.
+    const TuneBook* tunes = nullptr;
+    const Tune* tune = nullptr;
+    rhymes::Scheme ciScheme = rhymes::Scheme::Cilin;
 };
 
 // Suggestions are made for this many faults at most, the first ones: a pasted book of faults

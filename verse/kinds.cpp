@@ -62,7 +62,7 @@ std::optional<FormChoice> formChoiceFromName(std::string_view name)
         {"七绝", FormChoice::QiJue},  {"五律", FormChoice::WuLu},   {"七律", FormChoice::QiLu},
         {"排律", FormChoice::PaiLu},  {"五言绝句", FormChoice::WuJue}, {"七言绝句", FormChoice::QiJue},
         {"五言律诗", FormChoice::WuLu}, {"七言律诗", FormChoice::QiLu}, {"五言排律", FormChoice::PaiLu},
-        {"七言排律", FormChoice::PaiLu},
+        {"七言排律", FormChoice::PaiLu},  {"词", FormChoice::Ci},      {"ci", FormChoice::Ci},
     };
     for (const Named& named : kNames)
         if (named.name == name)

@@ -93,6 +93,20 @@ std::string wrapped(const std::vector<std::string>& words, const std::string& in
     return out + "\n";
 }
 
+// "词: 如梦令, form 1 (its shape fits forms 1 2 3)", or what a 词 that fits no form is near.
+std::string ciHeading(const verse::Report& report)
+{
+    std::string forms;
+    for (const int form : report.tune.forms)
+        forms += " " + std::to_string(form);
+    if (report.tune.name.empty())
+        return "词: its shape fits no form of the 词谱";
+    if (report.tune.form == 0)
+        return "词: " + withoutControls(report.tune.name) + ", whose forms its shape does not fit (the nearest:" + forms + ")";
+    return "词: " + withoutControls(report.tune.name) + ", form " + std::to_string(report.tune.form)
+        + " (its shape fits form" + (report.tune.forms.size() == 1 ? "" : "s") + forms + ")";
+}
+
 }  // namespace
 
 std::string checkJson(const verse::Report& report)
@@ -103,6 +117,14 @@ std::string checkJson(const verse::Report& report)
     appendJsonString(out, report.form);
     out += ",\n  \"base\": ";
     appendJsonString(out, report.base);
+    if (report.form == "词") {
+        out += ",\n  \"tune\": {\"name\": ";
+        appendJsonString(out, report.tune.name);
+        out += ", \"form\": " + std::to_string(report.tune.form) + ", \"forms\": [";
+        for (std::size_t f = 0; f < report.tune.forms.size(); ++f)
+            out += (f > 0 ? ", " : "") + std::to_string(report.tune.forms[f]);
+        out += "]}";
+    }
     out += ",\n  \"lines\": [";
     for (std::size_t i = 0; i < report.lines.size(); ++i) {
         const verse::Line& line = report.lines[i];
@@ -144,7 +166,9 @@ std::string checkText(const verse::Report& report, int width)
 {
     std::string out;
     const std::string scheme(rhymes::schemeDisplayName(report.scheme));
-    if (regulated(report))
+    if (report.form == "词")
+        out += ciHeading(report) + " (" + scheme + ")\n\n";
+    else if (regulated(report))
         out += report.form + ", " + report.base + " (" + scheme + ")\n\n";
     else
         out += "free form: each line's rhyme group, a letter for the lines that rhyme together (" + scheme + ")\n\n";

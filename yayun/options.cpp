@@ -11,7 +11,8 @@ namespace yayun {
 const char* const kUsage = "usage: yayun [OPTIONS] WORD...  or  yayun --check [OPTIONS] [FILE|-]  (yayun --help for the options)";
 
 const char* const kHelp = R"(usage: yayun [OPTIONS] WORD...
-       yayun --check [--scheme NAME] [--form F] [--limit N] [--json] [FILE|-]
+       yayun --check [--scheme NAME] [--form F | --tune NAME] [--limit N] [--json] [FILE|-]
+       yayun [--json] [--lexicon FILE] --tune NAME
 
 Lists the words that rhyme with each WORD, most frequent first. A WORD is Han
 characters (光明) or pinyin with tone digits, tone marks or neither ("guang1
@@ -47,8 +48,12 @@ Options:
                   back nasals rhyme (an/ang, en/eng, in/ing, un/ong...)
   --merge A=B[,C=D...]  your own near rhymes: groups of the scheme (言前=江阳)
                   or finals (ai=ei), each final standing for its group
-  --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt
-                  and cilin.txt are read from the same folder
+  --tune NAME     print a tune (词牌) of the 词谱 instead: its forms, each line's
+                  平/仄/中 and rhyme marks, and the example; NAME is a name or
+                  another name (望江南 = 忆江南), pinyin with or without tones
+                  (rumengling) or initials (rml)
+  --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt,
+                  cilin.txt and ci-tunes.txt are read from the same folder
   --json          one JSON document on stdout
   --plain         the matching words only, one a line, for pipes
   --help          this text
@@ -65,9 +70,16 @@ Checking a poem:
                   otherwise; 入声 is 仄 under the books, tones 1-2 平 under the
                   modern schemes
   --form F        auto (default: regulated verse when the lines' count and
-                  length make it one), 五绝 七绝 五律 七律 排律, or free (a
-                  lyric, 新诗, 古风: each line's rhyme group and which lines
-                  rhyme together, a letter a chain)
+                  length make it one, a 词 when a title line names a tune or
+                  its 句 fit a tune's form), 五绝 七绝 五律 七律 排律, 词, or
+                  free (a lyric, 新诗, 古风: each line's rhyme group and which
+                  lines rhyme together, a letter a chain)
+  --tune NAME     with --check: a 词 to this tune of the 词谱 (as --tune
+                  below). A 词 is checked against the form of its tune its 句
+                  fit with the fewest faults: each position's 平仄, each rhyme
+                  chain in one group (词林正韵 unless --scheme says otherwise),
+                  a 叶 in the same 部; a title line (如梦令·常记溪亭日暮) names
+                  the tune, else the text's shape finds it
 
 A WORD in traditional characters (廣) is read as simplified (广) when the
 lexicon does not know it as typed, in the characters the lexicon lacks only;
@@ -78,12 +90,13 @@ stdout is not a terminal).
 
 Exit status: 0 done; 64 a bad option or value, or a WORD with nothing to look
 up (only blanks, line breaks or punctuation); 65 a malformed line in the
-lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon, a
-rhyme book or its compiled form cannot be read or is not a regular file, or
-the compiled form changed while it was read; 74 the answer could not be
-written (a full disk, a closed pipe). --check exits 0 whether or not the poem
-has faults; 65 when the text is empty, holds no Han character or is longer
-than 1 MB; 66 when FILE cannot be read.
+lexicon, a rhyme book or the 词谱, a WORD with no known reading, or a --tune
+NAME that names no tune (the nearest names are given) or several; 66 the
+lexicon, a rhyme book, the 词谱 or the lexicon's compiled form cannot be read or
+is not a regular file, or the compiled form changed while it was read; 74 the
+answer could not be written (a full disk, a closed pipe). --check exits 0
+whether or not the poem has faults; 65 when the text is empty, holds no Han
+character or is longer than 1 MB; 66 when FILE cannot be read.
 )";
 
 namespace {
@@ -165,7 +178,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         };
         const bool takesValue = name == "--scheme" || name == "--syllables" || name == "--tone"
             || name == "--length" || name == "--limit" || name == "--lexicon" || name == "--merge"
-            || name == "--pattern" || name == "--form";
+            || name == "--pattern" || name == "--form" || name == "--tune";
         if (!takesValue && equals != std::string_view::npos) {
             result.error = std::string(name) + " takes no value";
             return result;
@@ -181,7 +194,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         } else if (name == "--form") {
             const std::optional<verse::FormChoice> form = verse::formChoiceFromName(value.text);
             if (!form)
-                return fail("a form (auto, 五绝, 七绝, 五律, 七律, 排律, free)");
+                return fail("a form (auto, 五绝, 七绝, 五律, 七律, 排律, 词, free)");
             options.form = *form;
             options.formGiven = true;
         } else if (name == "--json") {
@@ -225,6 +238,10 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             if (!parseNumber(value.text, 0, 1000000000, limit))
                 return fail("a limit of 0 (all) or more");
             options.limit = static_cast<std::size_t>(limit);
+        } else if (name == "--tune") {
+            if (!rhymes::holdsCharacters(value.text))
+                return fail("a tune's name, pinyin or initials (如梦令, rumengling, rml)");
+            options.tune = std::string(value.text);
         } else if (name == "--lexicon") {
             if (value.text.empty())
                 return fail("a file name");
@@ -255,6 +272,11 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
     const std::string unknown = rhymes::unknownMergeName(options.query.scheme, options.query.merges);
     if (!unknown.empty()) {
         result.error = "--merge: '" + unknown + "' is neither a final (an, ing, ü...) nor a group of " + schemeName;
+        return result;
+    }
+    if (!options.tune.empty()) {
+        if (!options.words.empty() || options.plain)
+            result.error = "--tune prints a tune's page: give no WORD, and no --plain";
         return result;
     }
     if (options.words.empty()) {

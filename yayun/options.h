@@ -17,6 +17,7 @@ struct Options {
     bool plain = false;                // one word a line, for pipes
     bool help = false;
     bool version = false;
+    std::string tune;                  // --tune: print this tune of the 词谱 instead
     std::vector<std::string> words;
     bool schemeGiven = false;          // --scheme was given: --check's default differs
     // --check [FILE|-]: the poem checker instead of rhymes; the FILE is the one WORD, if any.

@@ -5,6 +5,7 @@
 #include "options.h"
 #include "output.h"
 #include "platform.h"
+#include "tunepage.h"
 
 #include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
@@ -12,8 +13,10 @@
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 #include "verse/check.h"
+#include "verse/tunes.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -72,6 +75,68 @@ bool writeAll(const std::string& text)
     return yayun::platform::writeText(stdout, text);
 }
 
+// The 词谱 beside the words file into book; an exit status when it cannot be read (required: the
+// command needs it) or is malformed.
+int loadTunes(const std::string& lexiconPath, bool required, std::optional<verse::TuneBook>& book)
+{
+    auto loaded = verse::TuneBook::load(verse::tuneBookPath(lexiconPath));
+    if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
+        if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
+            if (!required)
+                return yayun::kExitOk;
+            complain("cannot read " + error->file + ": " + error->reason + " (the 词谱 lies beside the words file)");
+            return yayun::kExitNoInput;
+        }
+        complain(error->file + ":" + std::to_string(error->line) + ": " + error->reason + " (fix or remove that line)");
+        return yayun::kExitDataError;
+    }
+    book = std::move(std::get<verse::TuneBook>(loaded));
+    return yayun::kExitOk;
+}
+
+// The one tune --tune NAME names, or an exit status with the nearest names or the tunes it
+// could be.
+int findTune(const verse::TuneBook& book, const std::string& asked, const std::string& lexiconPath,
+             const verse::Tune*& tune)
+{
+    const std::vector<const verse::Tune*> found = book.find(asked);
+    if (found.empty()) {
+        std::string nearest;
+        for (const std::string& name : book.nearestNames(asked, 5))
+            nearest += (nearest.empty() ? "" : " ") + name;
+        complain(asked + ": no tune of " + verse::tuneBookPath(lexiconPath) + " has this name, pinyin or initials"
+                 + (nearest.empty() ? std::string() : "; the nearest names: " + nearest));
+        return yayun::kExitDataError;
+    }
+    if (found.size() > 1) {
+        std::string tunes;
+        for (const verse::Tune* each : found)
+            tunes += (tunes.empty() ? "" : " ") + each->name() + (each->pinyin.empty() ? "" : " (" + each->pinyin.front() + ")");
+        complain(asked + " names " + std::to_string(found.size()) + " tunes: " + tunes + "; give one of them");
+        return yayun::kExitDataError;
+    }
+    tune = found.front();
+    return yayun::kExitOk;
+}
+
+// --tune: the tune's page from the 词谱 beside the words file; the lexicon is not read.
+int printTune(const std::string& lexiconPath, const std::string& asked, bool json)
+{
+    std::optional<verse::TuneBook> book;
+    const verse::Tune* tune = nullptr;
+    if (const int status = loadTunes(lexiconPath, true, book); status != yayun::kExitOk)
+        return status;
+    if (const int status = findTune(*book, asked, lexiconPath, tune); status != yayun::kExitOk)
+        return status;
+    const std::string page = json ? yayun::tunePageJson(*tune) : yayun::tunePageText(*tune);
+    if (!writeAll(page)) {
+        if (!yayun::platform::readerGone())
+            complain("cannot write the answer to standard output");
+        return yayun::kExitIoError;
+    }
+    return yayun::kExitOk;
+}
+
 // --check: the poem's text, or why there is none to check (an exit status then).
 int readPoem(const yayun::Options& options, std::string& text)
 {
@@ -95,12 +160,25 @@ int readPoem(const yayun::Options& options, std::string& text)
 }
 
 int checkPoem(const yayun::Options& options, const std::string& text, const rhymes::Lexicon& lexicon,
-              const rhymes::RhymeBooks& books)
+              const rhymes::RhymeBooks& books, const std::string& lexiconPath)
 {
     verse::CheckOptions checking;
     checking.scheme = options.query.scheme;
     checking.form = options.form;
     checking.suggestions = options.limit ? *options.limit : checking.suggestions;
+    // A 词 is checked under 词林正韵 unless a scheme is asked for. Without the 词谱 a poem is
+    // still checked, as a poem.
+    if (options.schemeGiven)
+        checking.ciScheme = options.query.scheme;
+    const bool ci = !options.tune.empty() || options.form == verse::FormChoice::Ci;
+    std::optional<verse::TuneBook> tunes;
+    if (const int status = loadTunes(lexiconPath, ci, tunes); status != yayun::kExitOk)
+        return status;
+    if (tunes)
+        checking.tunes = &*tunes;
+    if (!options.tune.empty())
+        if (const int status = findTune(*tunes, options.tune, lexiconPath, checking.tune); status != yayun::kExitOk)
+            return status;
     const verse::Report report = verse::Checker(lexicon, books).check(text, checking);
     switch (report.problem) {
     case verse::Report::Problem::None:
@@ -164,6 +242,8 @@ int main(int argc, char* argv[])
         }
         lexiconPath = rhymes::defaultLexiconPath(folder);
     }
+    if (!options.tune.empty() && !options.check)
+        return printTune(lexiconPath, options.tune, options.json);
     auto loaded = rhymes::Lexicon::load(lexiconPath);
     if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded)) {
         if (error->kind == rhymes::LexiconError::Kind::CannotRead) {
@@ -194,7 +274,7 @@ int main(int argc, char* argv[])
     }
 
     if (options.check)
-        return checkPoem(options, poem, lexicon, books);
+        return checkPoem(options, poem, lexicon, books, lexiconPath);
 
     rhymes::Query query = options.query;
     query.limit = options.limit ? *options.limit

@@ -7,6 +7,8 @@
 #include "problems.h"
 #include "searchfield.h"
 #include "settings.h"
+#include "tunelist.h"
+#include "tunepage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -156,6 +160,11 @@ void YunshuWindow::createActions()
     togglePinyin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(togglePinyin, &QAction::triggered, pinyinShown, &QCheckBox::toggle);
     addAction(togglePinyin);
+    auto *tunes = new QAction(this);
+    tunes->setObjectName("tunesAction");
+    tunes->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(tunes, &QAction::triggered, this, &YunshuWindow::showTunes);
+    addAction(tunes);
 }
 
 void YunshuWindow::connectSignals()
@@ -520,4 +529,29 @@ void YunshuWindow::closeEvent(QCloseEvent *event)
     writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarksShown()});
     settings->sync();
     QMainWindow::closeEvent(event);
+}
+
+// The 词谱 beside the lexicon, in a dock of its own: the tune list and the page of the tune chosen.
+void YunshuWindow::showTunes()
+{
+    if (!tunesDock) {
+        auto read = verse::TuneBook::load(verse::tuneBookPath(lexiconPath.toStdString()));
+        if (const auto *error = std::get_if<rhymes::LexiconError>(&read)) {
+            say(QStringLiteral("词谱 %1: %2").arg(QString::fromStdString(error->file), QString::fromStdString(error->reason)));
+            return;
+        }
+        tuneBook = std::move(std::get<verse::TuneBook>(read));
+        tunesDock = new QDockWidget(QStringLiteral("词谱"), this);
+        tunesDock->setObjectName("tunesDock");
+        auto *split = new QSplitter(Qt::Vertical, tunesDock);
+        auto *list = new TuneList(split);
+        auto *page = new TunePage(split);
+        page->setObjectName("tunePage");
+        connect(list, &TuneList::tuneChosen, page, &TunePage::showTune);
+        list->setBook(&*tuneBook);
+        tunesDock->setWidget(split);
+        addDockWidget(Qt::RightDockWidgetArea, tunesDock);
+    }
+    tunesDock->show();
+    tunesDock->raise();
 }

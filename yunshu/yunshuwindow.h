@@ -5,6 +5,7 @@
 #include "sharedlist.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
+#include "verse/tunes.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -20,6 +21,7 @@ class AnswerModel;
 class AnswerView;
 class ChoiceList;
 class QCheckBox;
+class QDockWidget;
 class OptionsBar;
 class QLabel;
 class QSettings;
@@ -77,6 +79,7 @@ private:
     void focusSearchField();
     void newSearch();
     void showAll(int row);
+    void showTunes();
 
     QString lexiconPath;
     QSettings *settings;
@@ -102,4 +105,6 @@ private:
     QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done
     bool toldUnsaved = false;
     std::set<std::string> linesShownWhole;  // lines of this input whose show-all row was pressed
+    QDockWidget *tunesDock = nullptr;  // the 词谱, made when first asked for
+    std::optional<verse::TuneBook> tuneBook;
 };

@@ -15,6 +15,7 @@ listed=$(cd "$work" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 expected=$(LC_ALL=C sort <<EOF2
 $top/Kestrun.exe
 $top/LICENSE.txt
+$top/ci-tunes.txt
 $top/cilin.txt
 $top/pingshui.txt
 $top/README.md

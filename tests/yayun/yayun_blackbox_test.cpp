@@ -194,6 +194,62 @@ const YayunCase kCases[] = {
     {"option_without_value", {"光", "--lexicon"}, 64, "", {"yayun: --lexicon needs a value\n", kUsage}},
     {"flag_with_value", {"--json=yes", "光"}, 64, "", {"yayun: --json takes no value\n", kUsage}},
     {"empty_word", {"--lexicon", kFixture, ""}, 64, "", {"yayun: a WORD with nothing to look up: only blanks, line breaks or punctuation\n"}},
+    // A tune of the shipped 词谱, found by another name's initials; its JSON by another name.
+    {"tune_page", {"--tune", "cwy"}, 0,
+     "归字谣  guiziyao gzy cangwuyao cwy shiliuziling slzl\n"
+     "also named 苍梧谣 十六字令\n"
+     "1 form\n"
+     "\n"
+     "form 1 (正体): 16 characters, 4 lines, rhymes A 平 1 2 4\n"
+     "   1  平韵              A  归。\n"
+     "   2  中仄平平中仄平韵  A  猎猎薰风飐绣旗。\n"
+     "   3  平平仄句             拦教住，\n"
+     "   4  中仄仄平平韵      A  重举送行杯。\n",
+     {}},
+    {"tune_json", {"--json", "--tune", "十六字令"}, 0,
+     "{\"name\": \"归字谣\", \"names\": [\"归字谣\", \"苍梧谣\", \"十六字令\"], \"pinyin\": [\"guiziyao\", \"gzy\", "
+     "\"cangwuyao\", \"cwy\", \"shiliuziling\", \"slzl\"], \"forms\": [{\"form\": 1, \"characters\": 16, \"lines\": ["
+     "{\"pattern\": \"平韵\", \"positions\": [\"平\"], \"pauses\": [], \"end\": \"韵\", \"chain\": 1, \"example\": \"归。\"}, "
+     "{\"pattern\": \"中仄平平中仄平韵\", \"positions\": [\"中\", \"仄\", \"平\", \"平\", \"中\", \"仄\", \"平\"], "
+     "\"pauses\": [], \"end\": \"韵\", \"chain\": 1, \"example\": \"猎猎薰风飐绣旗。\"}, "
+     "{\"pattern\": \"平平仄句\", \"positions\": [\"平\", \"平\", \"仄\"], \"pauses\": [], \"end\": \"句\", \"chain\": 0, "
+     "\"example\": \"拦教住，\"}, "
+     "{\"pattern\": \"中仄仄平平韵\", \"positions\": [\"中\", \"仄\", \"仄\", \"平\", \"平\"], \"pauses\": [], \"end\": \"韵\", "
+     "\"chain\": 1, \"example\": \"重举送行杯。\"}], \"chains\": [{\"class\": \"平\", \"lines\": [1, 2, 4]}], "
+     "\"example\": \"归。猎猎薰风飐绣旗。拦教住，重举送行杯。\"}]}\n",
+     {}},
+    {"tune_unknown", {"--tune", "如梦灵"}, 65, "",
+     {"yayun: 如梦灵: no tune of ", "ci-tunes.txt has this name, pinyin or initials; the nearest names: 如梦令"}},
+    {"tune_initials_of_two", {"--tune", "dy"}, 65, "", {"yayun: dy names 2 tunes: 导引 (daoyin) 大有 (dayou); give one of them\n"}},
+    {"tune_with_a_word", {"--tune", "如梦令", "光"}, 64, "", {"yayun: --tune prints a tune's page: give no WORD", kUsage}},
+    {"tune_table_missing", {"--lexicon", kFixture, "--tune", "rml"}, 66, "",
+     {"yayun: cannot read " YAYUN_TEST_DATA "/ci-tunes.txt: No such file or directory (the 词谱 lies beside the words file)\n"}},
+    // A 词 checked against the tune its title names, and the form its shape fits best.
+    {"check_ci_by_its_title", {"--check", YAYUN_TEST_DATA "/rumengling.txt"}, 0,
+     "词: 如梦令, form 1 (its shape fits forms 1 2 3 5) (词林正韵)\n"
+     "\n"
+     "1  常记溪亭日暮  A 第四部仄声 韵\n"
+     "   平仄平平仄仄\n"
+     "2  沉醉不知归路  A 第四部仄声 韵\n"
+     "   中仄中平平仄\n"
+     "3  兴尽晚回舟\n"
+     "   中仄仄平平\n"
+     "4  误入藕花深处  A 第四部仄声 韵\n"
+     "   仄仄仄平中仄\n"
+     "5  争渡  A 第四部仄声 韵\n"
+     "   平仄\n"
+     "6  争渡  A 第四部仄声 韵\n"
+     "   平仄\n"
+     "7  惊起一滩鸥鹭  A 第四部仄声 韵\n"
+     "   平仄仄中平仄\n"
+     "\n"
+     "No faults.\n"
+     "\n"
+     "Notes:\n"
+     "  line 7, character 4 滩: 滩 is read both ways (第七部平声 平, 第七部仄声 仄); here it is 平\n",
+     {}},
+    {"check_ci_unknown_tune", {"--check", "--tune", "如梦灵", YAYUN_TEST_DATA "/rumengling.txt"}, 65, "",
+     {"yayun: 如梦灵: no tune of ", "; the nearest names: 如梦令"}},
     {"lexicon_missing", {"--lexicon", "no-such-words.txt", "光"}, 66, "",
      {"yayun: cannot read no-such-words.txt: No such file or directory (give a words file with --lexicon FILE)\n"}},
     {"lexicon_is_a_folder", {"--lexicon", YAYUN_TEST_DATA, "光"}, 66, "",

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
+#include <QTextBrowser>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -127,6 +129,7 @@ private slots:
     void aNewSearchIsLimitedAgain();
     void showAllAsksOnlyItsLineAgain();
     void nearRhymesAreLimitedApart();
+    void tunesOpenBesideTheAnswer();
 
 private:
     void makeWindow(const QString &lexicon);
@@ -1675,6 +1678,29 @@ void YunshuWindowTest::nearRhymesAreLimitedApart()
     view->pressShowAll(showAllRow());
     QCOMPARE(shownAnswer().at(0), "guāng    rhymes 江阳    2,351 matches (1,005 near)");
     QCOMPARE(window->statusBar()->currentMessage(), "2,351 rhyming words for 光");
+}
+
+// Ctrl+T opens the 词谱 beside the lexicon (here one tune) in a dock: its list and the page of
+// the tune chosen.
+void YunshuWindowTest::tunesOpenBesideTheAnswer()
+{
+    QAction *tunes = child<QAction>("tunesAction");
+    QVERIFY(tunes);
+    QCOMPARE(tunes->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    tunes->trigger();
+    auto *dock = child<QDockWidget>("tunesDock");
+    QVERIFY(dock);
+    QVERIFY(!dock->isHidden());
+    auto *list = dock->findChild<QListWidget *>("tuneList");
+    QVERIFY(list);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("如梦令　33字"));
+    auto *page = dock->findChild<QTextBrowser *>("tunePage");
+    QVERIFY(page);
+    QVERIFY(page->toPlainText().startsWith(QStringLiteral("如梦令")));
+    dock->hide();
+    tunes->trigger();
+    QVERIFY(!dock->isHidden());
 }
 
 QTEST_MAIN(YunshuWindowTest)
