@@ -1,0 +1,237 @@
+#include "poemmarks.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+using rhymes::ToneClass;
+
+// Readable on the light and the dark palettes alike, and told apart without the colour too: the
+// mark itself says 平, 仄 or 中, and a wrong character is underlined.
+const QColor Right(0x2e, 0x8b, 0x3d);
+const QColor Either(0x2f, 0x6f, 0xd6);
+const QColor Wrong(0xd3, 0x2f, 0x2f);
+
+// The lines a screen reader is told at once; a long paste is read on demand by its tooltips.
+constexpr int DescribedLines = 40;
+
+QString markText(ToneClass own)
+{
+    switch (own) {
+    case ToneClass::Ping: return QStringLiteral("平");
+    case ToneClass::Ze: return QStringLiteral("仄");
+    case ToneClass::Both: return QStringLiteral("中");
+    case ToneClass::None: break;
+    }
+    return QStringLiteral("?");
+}
+
+}  // namespace
+
+PoemMarks::PoemMarks(QWidget *parent)
+    : QWidget(parent)
+{
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    measure();
+}
+
+void PoemMarks::setLines(std::vector<verse::Line> lines)
+{
+    shownLines = std::move(lines);
+    highlightedLine = highlightedPosition = 0;
+    widest = 0;
+    for (const verse::Line &line : shownLines)
+        widest = std::max(widest, static_cast<int>(line.marks.size()));
+    describeAll();
+    updateGeometry();
+    setMinimumSize(sizeHint());
+    update();
+}
+
+void PoemMarks::setHighlight(int line, int position)
+{
+    highlightedLine = line;
+    highlightedPosition = position;
+    update();
+}
+
+void PoemMarks::measure()
+{
+    QFont large = font();
+    large.setPointSizeF(font().pointSizeF() * 1.4);
+    const QFontMetrics characters(large);
+    const QFontMetrics marks(font());
+    cellWidth = std::max(characters.horizontalAdvance(QChar(u'国')), marks.horizontalAdvance(QChar(u'国'))) + 10;
+    rowHeight = characters.height() + marks.height() + 12;
+    gutter = marks.horizontalAdvance(QStringLiteral("000")) + 12;
+}
+
+QSize PoemMarks::sizeHint() const
+{
+    const QFontMetrics marks(font());
+    int badge = 0;
+    for (std::size_t i = 0; i < shownLines.size() && i < 200; ++i)
+        badge = std::max(badge, marks.horizontalAdvance(rhymeLabel(shownLines[i])));
+    return {gutter + widest * cellWidth + badge + 16, static_cast<int>(shownLines.size()) * rowHeight + 8};
+}
+
+QRect PoemMarks::cellRect(int line, int position) const
+{
+    const int top = 4 + (line - 1) * rowHeight;
+    if (position == 0)
+        return {0, top, width(), rowHeight};
+    return {gutter + (position - 1) * cellWidth, top, cellWidth, rowHeight};
+}
+
+QString PoemMarks::rhymeLabel(const verse::Line &line) const
+{
+    QString label;
+    if (line.chain)
+        label = QString(QLatin1Char(line.chain)) + u' ';
+    if (!line.rhymePosition)
+        return label.trimmed();
+    QStringList groups;
+    for (const std::string &group : line.groups)
+        groups << QString::fromStdString(group);
+    if (groups.isEmpty())
+        groups << QStringLiteral("?");
+    return label + (line.rhymeOk ? tr("rhyme %1") : tr("out of rhyme: %1")).arg(groups.join(QStringLiteral("、")));
+}
+
+void PoemMarks::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    QFont large = font();
+    large.setPointSizeF(font().pointSizeF() * 1.4);
+    const QFontMetrics characterMetrics(large);
+    const QFontMetrics markMetrics(font());
+    const int characterHeight = characterMetrics.height();
+    const QRect exposed = event->rect();
+    const int firstRow = std::max(0, (exposed.top() - 4) / rowHeight);
+    const int lastRow = std::min(static_cast<int>(shownLines.size()) - 1, (exposed.bottom() - 4) / rowHeight);
+    const int firstColumn = std::max(0, (exposed.left() - gutter) / cellWidth);
+    const int lastColumn = (exposed.right() - gutter) / cellWidth;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const verse::Line &line = shownLines[static_cast<std::size_t>(row)];
+        const int top = 4 + row * rowHeight;
+        if (highlightedLine == row + 1 && highlightedPosition == 0)
+            painter.fillRect(QRect(0, top, width(), rowHeight), palette().color(QPalette::AlternateBase));
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(QRect(0, top, gutter - 8, characterHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(row + 1));
+        const int count = static_cast<int>(line.marks.size());
+        for (int column = firstColumn; column <= std::min(lastColumn, count - 1); ++column) {
+            const verse::Mark &mark = line.marks[static_cast<std::size_t>(column)];
+            const QRect cell(gutter + column * cellWidth, top, cellWidth, rowHeight);
+            if (highlightedLine == row + 1 && highlightedPosition == column + 1)
+                painter.fillRect(cell.adjusted(1, 0, -1, -4), palette().color(QPalette::Highlight).lighter(170));
+            const QColor colour = mark.wrong                       ? Wrong
+                                  : mark.own == ToneClass::None   ? palette().color(QPalette::PlaceholderText)
+                                  : mark.own == ToneClass::Both   ? Either
+                                                                  : Right;
+            const QRect characterRect(cell.left(), cell.top() + 2, cellWidth, characterHeight);
+            painter.setFont(large);
+            painter.setPen(palette().color(QPalette::Text));
+            painter.drawText(characterRect, Qt::AlignCenter, QString::fromStdString(mark.character));
+            if (mark.wrong) {
+                painter.setPen(QPen(Wrong, 2));
+                const int y = characterRect.bottom() + 1;
+                painter.drawLine(cell.left() + 5, y, cell.right() - 5, y);
+            }
+            painter.setFont(font());
+            painter.setPen(colour);
+            painter.drawText(QRect(cell.left(), characterRect.bottom() + 4, cellWidth, markMetrics.height()),
+                             Qt::AlignCenter, markText(mark.own));
+        }
+        const QString label = rhymeLabel(line);
+        if (!label.isEmpty()) {
+            painter.setFont(font());
+            painter.setPen(line.rhymePosition && !line.rhymeOk ? Wrong : palette().color(QPalette::Link));
+            painter.drawText(QRect(gutter + count * cellWidth + 8, top + 2, markMetrics.horizontalAdvance(label) + 4,
+                                   characterHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, label);
+        }
+    }
+}
+
+QString PoemMarks::describe(int line, int position) const
+{
+    if (line < 1 || line > static_cast<int>(shownLines.size()))
+        return {};
+    const verse::Line &shown = shownLines[static_cast<std::size_t>(line - 1)];
+    if (position < 1 || position > static_cast<int>(shown.marks.size()))
+        return {};
+    const verse::Mark &mark = shown.marks[static_cast<std::size_t>(position - 1)];
+    QString own;
+    switch (mark.own) {
+    case ToneClass::Ping: own = tr("level (平)"); break;
+    case ToneClass::Ze: own = tr("oblique (仄)"); break;
+    case ToneClass::Both: own = tr("either (中): it has a level and an oblique reading"); break;
+    case ToneClass::None: own = tr("unknown (?)"); break;
+    }
+    QString verdict;
+    if (mark.wrong)
+        verdict = tr("wrong here, the place wants %1").arg(markText(mark.expected));
+    else if (mark.expected == ToneClass::Ping || mark.expected == ToneClass::Ze)
+        verdict = tr("fits the place's %1").arg(markText(mark.expected));
+    else
+        verdict = tr("the place takes either");
+    return tr("%1: %2, %3").arg(QString::fromStdString(mark.character), own, verdict);
+}
+
+void PoemMarks::describeAll()
+{
+    QStringList lines;
+    const int described = std::min(DescribedLines, static_cast<int>(shownLines.size()));
+    for (int line = 1; line <= described; ++line) {
+        const verse::Line &shown = shownLines[static_cast<std::size_t>(line - 1)];
+        QStringList characters;
+        for (std::size_t position = 1; position <= shown.marks.size(); ++position)
+            characters << describe(line, static_cast<int>(position));
+        QString text = tr("Line %1: %2").arg(line).arg(characters.join(QStringLiteral("; ")));
+        if (const QString rhyme = rhymeLabel(shown); !rhyme.isEmpty())
+            text += QStringLiteral("; ") + rhyme;
+        lines << text;
+    }
+    setAccessibleDescription(lines.join(u'\n'));
+}
+
+bool PoemMarks::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint point = static_cast<QHelpEvent *>(event)->pos();
+        const int line = (point.y() - 4) / rowHeight + 1;
+        const int position = point.x() >= gutter ? (point.x() - gutter) / cellWidth + 1 : 0;
+        const QString text = describe(line, position);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, this, cellRect(line, position));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PoemMarks::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        measure();
+        setMinimumSize(sizeHint());
+    }
+    QWidget::changeEvent(event);
+}
+
+void PoemMarks::retranslate()
+{
+    describeAll();
+    setMinimumSize(sizeHint());
+    update();
+}
