@@ -104,7 +104,8 @@ CheckPane::CheckPane(QSettings *settings, QWidget *parent)
     parts->setObjectName("checkParts");
     parts->addWidget(poem);
     parts->addWidget(faults);
-    parts->setStretchFactor(0, 3);
+    // Eight lines of marks in view at the default size, the faults under them.
+    parts->setStretchFactor(0, 5);
     parts->setStretchFactor(1, 2);
     parts->setChildrenCollapsible(false);
 
@@ -218,6 +219,10 @@ void CheckPane::showReport()
         add(shown.faults[i], static_cast<int>(i), true);
     for (std::size_t i = 0; i < shown.notes.size(); ++i)
         add(shown.notes[i], static_cast<int>(i), false);
+    if (findings->count() == 0 && !shown.lines.empty()) {
+        auto *none = new QListWidgetItem(tr("No faults and nothing to note."), findings);
+        none->setFlags(Qt::NoItemFlags);
+    }
     showSummary();
     markFaultsInText();
     showFinding();
@@ -280,7 +285,7 @@ void CheckPane::markFaultsInText()
 const verse::Finding *CheckPane::currentFinding() const
 {
     const QListWidgetItem *item = findings->currentItem();
-    if (!item)
+    if (!item || !item->data(Qt::UserRole).isValid())
         return nullptr;
     const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
     const std::vector<verse::Finding> &list = item->data(Qt::UserRole + 1).toBool() ? shown.faults : shown.notes;
@@ -306,7 +311,7 @@ void CheckPane::showFinding()
     const verse::Finding *finding = currentFinding();
     if (!finding) {
         marks->setHighlight(0, 0);
-        suggestionsHeading->setText(shown.faults.empty() ? QString() : tr("Choose a fault to see its suggestions."));
+        suggestionsHeading->setText(shown.faults.empty() ? tr("Suggestions") : tr("Choose a fault to see its suggestions."));
         return;
     }
     marks->setHighlight(finding->line, finding->position);

@@ -62,15 +62,27 @@ void PoemMarks::setHighlight(int line, int position)
     update();
 }
 
-void PoemMarks::measure()
+QFont PoemMarks::characterFont() const
 {
     QFont large = font();
     large.setPointSizeF(font().pointSizeF() * 1.4);
-    const QFontMetrics characters(large);
-    const QFontMetrics marks(font());
-    cellWidth = std::max(characters.horizontalAdvance(QChar(u'国')), marks.horizontalAdvance(QChar(u'国'))) + 10;
-    rowHeight = characters.height() + marks.height() + 12;
-    gutter = marks.horizontalAdvance(QStringLiteral("000")) + 12;
+    return large;
+}
+
+QFont PoemMarks::markFont() const
+{
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 0.9);
+    return small;
+}
+
+void PoemMarks::measure()
+{
+    const QFontMetrics characters(characterFont());
+    const QFontMetrics marks(markFont());
+    cellWidth = characters.horizontalAdvance(QChar(u'国')) + 8;
+    rowHeight = characters.height() + marks.height() + 6;
+    gutter = QFontMetrics(font()).horizontalAdvance(QStringLiteral("000")) + 12;
 }
 
 QSize PoemMarks::sizeHint() const
@@ -108,10 +120,10 @@ QString PoemMarks::rhymeLabel(const verse::Line &line) const
 void PoemMarks::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    QFont large = font();
-    large.setPointSizeF(font().pointSizeF() * 1.4);
+    const QFont large = characterFont();
+    const QFont small = markFont();
     const QFontMetrics characterMetrics(large);
-    const QFontMetrics markMetrics(font());
+    const QFontMetrics markMetrics(small);
     const int characterHeight = characterMetrics.height();
     const QRect exposed = event->rect();
     const int firstRow = std::max(0, (exposed.top() - 4) / rowHeight);
@@ -125,7 +137,7 @@ void PoemMarks::paintEvent(QPaintEvent *event)
             painter.fillRect(QRect(0, top, width(), rowHeight), palette().color(QPalette::AlternateBase));
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(QRect(0, top, gutter - 8, characterHeight), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRect(0, top + 2, gutter - 8, characterHeight), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(row + 1));
         const int count = static_cast<int>(line.marks.size());
         for (int column = firstColumn; column <= std::min(lastColumn, count - 1); ++column) {
@@ -146,16 +158,16 @@ void PoemMarks::paintEvent(QPaintEvent *event)
                 const int y = characterRect.bottom() + 1;
                 painter.drawLine(cell.left() + 5, y, cell.right() - 5, y);
             }
-            painter.setFont(font());
+            painter.setFont(small);
             painter.setPen(colour);
-            painter.drawText(QRect(cell.left(), characterRect.bottom() + 4, cellWidth, markMetrics.height()),
+            painter.drawText(QRect(cell.left(), characterRect.bottom() + 2, cellWidth, markMetrics.height()),
                              Qt::AlignCenter, markText(mark.own));
         }
         const QString label = rhymeLabel(line);
         if (!label.isEmpty()) {
             painter.setFont(font());
             painter.setPen(line.rhymePosition && !line.rhymeOk ? Wrong : palette().color(QPalette::Link));
-            painter.drawText(QRect(gutter + count * cellWidth + 8, top + 2, markMetrics.horizontalAdvance(label) + 4,
+            painter.drawText(QRect(gutter + count * cellWidth + 8, top + 2, QFontMetrics(font()).horizontalAdvance(label) + 4,
                                    characterHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, label);
         }

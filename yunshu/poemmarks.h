@@ -38,6 +38,8 @@ protected:
 
 private:
     void measure();
+    QFont characterFont() const;
+    QFont markFont() const;
     QString rhymeLabel(const verse::Line &line) const;
     void describeAll();
 
