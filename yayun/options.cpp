@@ -8,9 +8,10 @@
 
 namespace yayun {
 
-const char* const kUsage = "usage: yayun [OPTIONS] WORD...  (yayun --help for the options)";
+const char* const kUsage = "usage: yayun [OPTIONS] WORD...  or  yayun --check [OPTIONS] [FILE|-]  (yayun --help for the options)";
 
 const char* const kHelp = R"(usage: yayun [OPTIONS] WORD...
+       yayun --check [--scheme NAME] [--form F] [--limit N] [--json] [FILE|-]
 
 Lists the words that rhyme with each WORD, most frequent first. A WORD is Han
 characters (光明) or pinyin with tone digits, tone marks or neither ("guang1
@@ -53,6 +54,21 @@ Options:
   --help          this text
   --version       the version
 
+Checking a poem:
+  --check         reads a poem or a lyric from FILE (or standard input, also
+                  as -; at most 1 MB) and shows each character's 平/仄/中 (?:
+                  unknown), the form and its base pattern, the rhymes, and the
+                  faults and notes by line and character, with words to put in
+                  at each fault (--limit of them, default 20). Lines are the
+                  句 between ，。？！；：、 and line ends; text in brackets is
+                  skipped. The scheme is pingshui (平水韵) unless --scheme says
+                  otherwise; 入声 is 仄 under the books, tones 1-2 平 under the
+                  modern schemes
+  --form F        auto (default: regulated verse when the lines' count and
+                  length make it one), 五绝 七绝 五律 七律 排律, or free (a
+                  lyric, 新诗, 古风: each line's rhyme group and which lines
+                  rhyme together, a letter a chain)
+
 A WORD in traditional characters (廣) is read as simplified (广) when the
 lexicon does not know it as typed, in the characters the lexicon lacks only;
 the answer shows what it was read as.
@@ -65,7 +81,9 @@ up (only blanks, line breaks or punctuation); 65 a malformed line in the
 lexicon or a rhyme book, or a WORD with no known reading; 66 the lexicon, a
 rhyme book or its compiled form cannot be read or is not a regular file, or
 the compiled form changed while it was read; 74 the answer could not be
-written (a full disk, a closed pipe).
+written (a full disk, a closed pipe). --check exits 0 whether or not the poem
+has faults; 65 when the text is empty, holds no Han character or is longer
+than 1 MB; 66 when FILE cannot be read.
 )";
 
 namespace {
@@ -82,6 +100,34 @@ struct OptionValue {
     bool present = false;
     std::string_view text;
 };
+
+// What --check takes: its own options, the output's and the lexicon, and one FILE at most.
+OptionsOrError& checkOptions(OptionsOrError& result)
+{
+    Options& options = result.options;
+    const rhymes::Query plain;
+    const rhymes::Query& query = options.query;
+    const char* unused = options.plain ? "--plain"
+        : query.syllables != plain.syllables ? "--syllables"
+        : query.tone != plain.tone ? "--tone"
+        : query.length != plain.length ? "--length"
+        : !query.pattern.empty() ? "--pattern"
+        : query.includeTagged ? "--all"
+        : query.near ? "--near"
+        : !query.merges.empty() ? "--merge"
+        : nullptr;
+    if (unused) {
+        result.error = std::string(unused) + " does not apply to --check (it finds rhymes of a WORD)";
+        return result;
+    }
+    if (options.words.size() > 1) {
+        result.error = "--check reads one FILE (or standard input), not " + std::to_string(options.words.size());
+        return result;
+    }
+    if (!options.schemeGiven)
+        options.query.scheme = rhymes::Scheme::Pingshui;
+    return result;
+}
 
 }  // namespace
 
@@ -119,7 +165,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         };
         const bool takesValue = name == "--scheme" || name == "--syllables" || name == "--tone"
             || name == "--length" || name == "--limit" || name == "--lexicon" || name == "--merge"
-            || name == "--pattern";
+            || name == "--pattern" || name == "--form";
         if (!takesValue && equals != std::string_view::npos) {
             result.error = std::string(name) + " takes no value";
             return result;
@@ -130,6 +176,14 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             options.help = true;
         } else if (name == "--version") {
             options.version = true;
+        } else if (name == "--check") {
+            options.check = true;
+        } else if (name == "--form") {
+            const std::optional<verse::FormChoice> form = verse::formChoiceFromName(value.text);
+            if (!form)
+                return fail("a form (auto, 五绝, 七绝, 五律, 七律, 排律, free)");
+            options.form = *form;
+            options.formGiven = true;
         } else if (name == "--json") {
             options.json = true;
         } else if (name == "--all") {
@@ -149,6 +203,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
                 return fail("a scheme (shisan, xinyun, tongyun, final, pingshui, cilin, 十三辙, 中华新韵, "
                             "中华通韵, 平水韵, 词林正韵)");
             options.query.scheme = *scheme;
+            options.schemeGiven = true;
         } else if (name == "--syllables") {
             if (!parseNumber(value.text, 1, rhymes::kMaxComparedSyllables, options.query.syllables))
                 return fail("a number of syllables from 1 to 4");
@@ -183,6 +238,12 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         return result;
     if (options.json && options.plain) {
         result.error = "--json and --plain: choose one output";
+        return result;
+    }
+    if (options.check)
+        return checkOptions(result);
+    if (options.formGiven) {
+        result.error = "--form goes with --check";
         return result;
     }
     const std::string schemeName(rhymes::schemeDisplayName(options.query.scheme));

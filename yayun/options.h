@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rhymes/query.h"
+#include "verse/check.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ struct Options {
     bool help = false;
     bool version = false;
     std::vector<std::string> words;
+    bool schemeGiven = false;          // --scheme was given: --check's default differs
+    // --check [FILE|-]: the poem checker instead of rhymes; the FILE is the one WORD, if any.
+    bool check = false;
+    verse::FormChoice form = verse::FormChoice::Auto;
+    bool formGiven = false;
 };
 
 struct OptionsOrError {

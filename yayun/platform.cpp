@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -12,6 +13,7 @@
 #ifdef _WIN32
 // windows.h first: shellapi.h needs its types.
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 #else
@@ -200,6 +202,52 @@ std::string programDirectory(const char* argv0)
     // u8string, not string: on Windows that would be the ANSI code page, which may lack
     // characters of the folder's name.
     return program.empty() ? std::string() : program.parent_path().u8string();
+}
+
+ReadText readText(const std::string& path, std::size_t limit)
+{
+    ReadText read;
+    const bool standardInput = path.empty() || path == "-";
+    std::FILE* file = stdin;
+    if (standardInput) {
+#ifdef _WIN32
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    } else {
+        std::error_code error;
+        if (fs::is_directory(fs::u8path(path), error)) {
+            read.error = "is a folder";
+            return read;
+        }
+#ifdef _WIN32
+        file = _wfopen(widened(path).c_str(), L"rb");
+#else
+        file = std::fopen(path.c_str(), "rb");
+#endif
+        if (!file) {
+            read.error = std::strerror(errno);
+            return read;
+        }
+    }
+    // Read in blocks up to one byte past the limit: a larger file, a device or an endless pipe
+    // is told apart without being held in memory.
+    char block[65536];
+    while (read.text.size() <= limit) {
+        const std::size_t wanted = std::min(sizeof block, limit + 1 - read.text.size());
+        const std::size_t got = std::fread(block, 1, wanted, file);
+        read.text.append(block, got);
+        if (got < wanted) {
+            if (std::ferror(file))
+                read.error = std::strerror(errno);
+            break;
+        }
+    }
+    if (!standardInput)
+        std::fclose(file);
+    read.tooLong = read.text.size() > limit;
+    if (read.tooLong)
+        read.text.resize(limit);
+    return read;
 }
 
 }  // namespace yayun::platform

@@ -23,6 +23,17 @@ bool readerGone();
 
 bool stdoutIsTerminal();
 
+// What reading a text gave: the bytes read, at most limit + 1 of them, so that a longer text is
+// told without being held; or why nothing could be read.
+struct ReadText {
+    std::string text;
+    bool tooLong = false;  // more than limit bytes were there
+    std::string error;     // the system's reason; empty when read
+};
+
+// Reads the file at the UTF-8 path, or standard input when the path is empty or "-", in binary.
+ReadText readText(const std::string& path, std::size_t limit);
+
 // The columns the human output may fill: COLUMNS when it holds a number, else the width of the
 // terminal stdout writes to, else 80.
 int outputWidth();

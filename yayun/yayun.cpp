@@ -1,5 +1,6 @@
 // yayun: lists the words of the lexicon that rhyme with each WORD.
 
+#include "checkoutput.h"
 #include "exitstatus.h"
 #include "options.h"
 #include "output.h"
@@ -10,6 +11,7 @@
 #include "rhymes/line.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
+#include "verse/check.h"
 
 #include <cstdio>
 #include <string>
@@ -70,6 +72,59 @@ bool writeAll(const std::string& text)
     return yayun::platform::writeText(stdout, text);
 }
 
+// --check: the poem's text, or why there is none to check (an exit status then).
+int readPoem(const yayun::Options& options, std::string& text)
+{
+    const std::string path = options.words.empty() ? std::string() : options.words.front();
+    const std::string name = path.empty() || path == "-" ? std::string("standard input") : path;
+    yayun::platform::ReadText read = yayun::platform::readText(path, verse::kMaxCheckedBytes);
+    if (!read.error.empty()) {
+        complain("cannot read " + name + ": " + read.error);
+        return yayun::kExitNoInput;
+    }
+    if (read.tooLong) {
+        complain(name + " is longer than 1 MB: check one poem or a few at a time");
+        return yayun::kExitDataError;
+    }
+    if (!rhymes::utf8::isValid(read.text)) {
+        complain(name + " is not valid UTF-8: save it as UTF-8");
+        return yayun::kExitDataError;
+    }
+    text = std::move(read.text);
+    return yayun::kExitOk;
+}
+
+int checkPoem(const yayun::Options& options, const std::string& text, const rhymes::Lexicon& lexicon,
+              const rhymes::RhymeBooks& books)
+{
+    verse::CheckOptions checking;
+    checking.scheme = options.query.scheme;
+    checking.form = options.form;
+    checking.suggestions = options.limit ? *options.limit : checking.suggestions;
+    const verse::Report report = verse::Checker(lexicon, books).check(text, checking);
+    switch (report.problem) {
+    case verse::Report::Problem::None:
+        break;
+    case verse::Report::Problem::Empty:
+        complain("nothing to check: the text is empty or holds only blanks and punctuation");
+        return yayun::kExitDataError;
+    case verse::Report::Problem::NoHanText:
+        complain("nothing to check: the text holds no Han character (give the poem in characters)");
+        return yayun::kExitDataError;
+    case verse::Report::Problem::TooLong:
+        complain("the text is longer than 1 MB: check one poem or a few at a time");
+        return yayun::kExitDataError;
+    }
+    const std::string out = options.json ? yayun::checkJson(report)
+                                         : yayun::checkText(report, yayun::platform::outputWidth());
+    if (!writeAll(out)) {
+        if (!yayun::platform::readerGone())
+            complain("cannot write the report to standard output");
+        return yayun::kExitIoError;
+    }
+    return yayun::kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -90,6 +145,14 @@ int main(int argc, char* argv[])
         return writeAll(yayun::kHelp) ? yayun::kExitOk : yayun::kExitIoError;
     if (options.version)
         return writeAll("yayun " LIRANDEL_VERSION "\n") ? yayun::kExitOk : yayun::kExitIoError;
+
+    // A poem that cannot be checked is told before the lexicon is loaded.
+    std::string poem;
+    if (options.check) {
+        const int status = readPoem(options, poem);
+        if (status != yayun::kExitOk)
+            return status;
+    }
 
     std::string lexiconPath = options.lexicon;
     if (lexiconPath.empty()) {
@@ -129,6 +192,9 @@ int main(int argc, char* argv[])
         }
         books = std::move(std::get<rhymes::RhymeBooks>(read));
     }
+
+    if (options.check)
+        return checkPoem(options, poem, lexicon, books);
 
     rhymes::Query query = options.query;
     query.limit = options.limit ? *options.limit

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "rhymes/classical.h"
+#include "rhymes/lexicon.h"
+#include "rhymes/pattern.h"
+#include "rhymes/scheme.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// What the checker knows of one character under a scheme: its class and its rhyme groups, over
+// all its readings, so that no fault ever rests on choosing one of them.
+namespace verse {
+
+struct CharacterFacts {
+    // 平, 仄, both (中) or None (unknown): the union of the classes of all its readings.
+    rhymes::ToneClass toneClass = rhymes::ToneClass::None;
+    // The rhyme groups of all its readings: the book's groups under a classical scheme (the
+    // book's own only: the other book's would be another scheme's), else the scheme's group ids.
+    std::vector<int> groups;
+    // Its readings as a poet names them, for a heteronym note: "上平十四寒 平, 去声十五翰 仄" or
+    // "kān, kàn".
+    std::string readings;
+};
+
+// Looks characters up once each; one reader serves one check (or one run of checks).
+class CharacterReader {
+public:
+    CharacterReader(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, rhymes::Scheme scheme);
+
+    const CharacterFacts& of(const std::string& character);
+
+    rhymes::Scheme scheme() const { return scheme_; }
+    // The scheme's book, or nullptr under a modern scheme.
+    const rhymes::RhymeBook* book() const { return book_; }
+    // A group's name for a reader: "下平十一尤", "江阳".
+    std::string groupName(int group) const;
+    // A group's class: the book's under a classical scheme; under a modern one both (a final
+    // group holds every tone).
+    rhymes::ToneClass groupClass(int group) const;
+
+private:
+    CharacterFacts lookUp(const std::string& character) const;
+
+    const rhymes::Lexicon& lexicon_;
+    const rhymes::RhymeBooks& books_;
+    rhymes::Scheme scheme_;
+    const rhymes::RhymeBook* book_;
+    std::unordered_map<std::string, CharacterFacts> known_;
+};
+
+}  // namespace verse

@@ -1,0 +1,108 @@
+#include "verse/text.h"
+
+#include "rhymes/line.h"
+#include "rhymes/utf8.h"
+
+namespace verse {
+
+bool isHan(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3134F)
+        || (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007;
+}
+
+namespace {
+
+bool endsVerseLine(char32_t c)
+{
+    switch (c) {
+    case U'，': case U'。': case U'？': case U'！': case U'；': case U'：': case U'、':
+    case U',': case U'.': case U'?': case U'!': case U';': case U':':
+    case U'\n': case U'\r': case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool opensNote(char32_t c)
+{
+    switch (c) {
+    case U'（': case U'(': case U'【': case U'[': case U'〔': case U'［': case U'｛': case U'{': case U'〈': case U'〖':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool closesNote(char32_t c)
+{
+    switch (c) {
+    case U'）': case U')': case U'】': case U']': case U'〕': case U'］': case U'｝': case U'}': case U'〉': case U'〗':
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::vector<TextLine> splitVerse(std::string_view text)
+{
+    std::vector<TextLine> lines;
+    TextLine current;
+    bool started = false;
+    bool holdsHan = false;
+    // Notes nest rarely, but a stray closing bracket must not make the depth negative, and an
+    // unclosed one ends at the line's end, so one typo does not hide the rest of the poem.
+    int noteDepth = 0;
+    const auto finish = [&] {
+        if (holdsHan)
+            lines.push_back(std::move(current));
+        current = TextLine();
+        started = false;
+        holdsHan = false;
+    };
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t start = position;
+        const char32_t c = rhymes::utf8::next(text, position);
+        if (c == U'\n' || c == 0x2028 || c == 0x2029)
+            noteDepth = 0;
+        if (opensNote(c)) {
+            ++noteDepth;
+            continue;
+        }
+        if (closesNote(c)) {
+            if (noteDepth > 0)
+                --noteDepth;
+            continue;
+        }
+        if (noteDepth > 0)
+            continue;
+        if (endsVerseLine(c)) {
+            finish();
+            continue;
+        }
+        if (c == rhymes::utf8::kInvalid || rhymes::isPunctuationOrBlank(c) || rhymes::isVariationSelector(c))
+            continue;
+        if (!started) {
+            current.offset = start;
+            started = true;
+        }
+        current.text.append(text.substr(start, position - start));
+        holdsHan = holdsHan || isHan(c);
+    }
+    finish();
+    for (TextLine& line : lines) {
+        std::size_t at = 0;
+        while (at < line.text.size()) {
+            const std::size_t start = at;
+            if (isHan(rhymes::utf8::next(line.text, at)))
+                line.characters.emplace_back(line.text, start, at - start);
+        }
+    }
+    return lines;
+}
+
+}  // namespace verse
