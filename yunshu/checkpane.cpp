@@ -105,8 +105,8 @@ CheckPane::CheckPane(QSettings *settings, QWidget *parent)
     parts->addWidget(poem);
     parts->addWidget(faults);
     // Eight lines of marks in view at the default size, the faults under them.
-    parts->setStretchFactor(0, 5);
-    parts->setStretchFactor(1, 2);
+    parts->setStretchFactor(0, 3);
+    parts->setStretchFactor(1, 1);
     parts->setChildrenCollapsible(false);
 
     auto *layout = new QVBoxLayout(this);
@@ -184,6 +184,10 @@ void CheckPane::scheduleCheck()
 void CheckPane::check()
 {
     typingPause->stop();
+    // The fault the writer was looking at stays chosen while she mends the text around it.
+    std::optional<FindingPlace> chosen;
+    if (const verse::Finding *finding = currentFinding())
+        chosen = FindingPlace{finding->line, finding->position, finding->kind};
     checkedText = editor->toPlainText().toStdString();
     suggested.reset();
     shown = verse::Report{};
@@ -194,11 +198,11 @@ void CheckPane::check()
         options.suggestions = 0;
         shown = verse::Checker(*lexicon, *books).check(checkedText, options);
     }
-    showReport();
+    showReport(chosen);
     emit checked();
 }
 
-void CheckPane::showReport()
+void CheckPane::showReport(const std::optional<FindingPlace> &chosen)
 {
     marks->setLines(shown.lines);
     const QSignalBlocker quiet(findings);
@@ -217,6 +221,11 @@ void CheckPane::showReport()
     };
     for (std::size_t i = 0; i < shown.faults.size(); ++i)
         add(shown.faults[i], static_cast<int>(i), true);
+    if (chosen)
+        for (std::size_t i = 0; i < shown.faults.size(); ++i)
+            if (shown.faults[i].line == chosen->line && shown.faults[i].position == chosen->position
+                && shown.faults[i].kind == chosen->kind)
+                findings->setCurrentRow(static_cast<int>(i));
     for (std::size_t i = 0; i < shown.notes.size(); ++i)
         add(shown.notes[i], static_cast<int>(i), false);
     if (findings->count() == 0 && !shown.lines.empty()) {

@@ -49,8 +49,14 @@ signals:
     void message(const QString &text);
 
 private:
+    struct FindingPlace {
+        int line;
+        int position;
+        verse::Kind kind;
+    };
+
     void scheduleCheck();
-    void showReport();
+    void showReport(const std::optional<FindingPlace> &chosen = std::nullopt);
     void showSummary();
     void markFaultsInText();
     void showFinding();

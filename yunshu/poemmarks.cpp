@@ -65,14 +65,14 @@ void PoemMarks::setHighlight(int line, int position)
 QFont PoemMarks::characterFont() const
 {
     QFont large = font();
-    large.setPointSizeF(font().pointSizeF() * 1.4);
+    large.setPointSizeF(font().pointSizeF() * 1.3);
     return large;
 }
 
 QFont PoemMarks::markFont() const
 {
     QFont small = font();
-    small.setPointSizeF(font().pointSizeF() * 0.9);
+    small.setPointSizeF(font().pointSizeF() * 0.8);
     return small;
 }
 
@@ -81,7 +81,7 @@ void PoemMarks::measure()
     const QFontMetrics characters(characterFont());
     const QFontMetrics marks(markFont());
     cellWidth = characters.horizontalAdvance(QChar(u'国')) + 8;
-    rowHeight = characters.height() + marks.height() + 6;
+    rowHeight = characters.height() + marks.height() + 2;
     gutter = QFontMetrics(font()).horizontalAdvance(QStringLiteral("000")) + 12;
 }
 
@@ -149,18 +149,18 @@ void PoemMarks::paintEvent(QPaintEvent *event)
                                   : mark.own == ToneClass::None   ? palette().color(QPalette::PlaceholderText)
                                   : mark.own == ToneClass::Both   ? Either
                                                                   : Right;
-            const QRect characterRect(cell.left(), cell.top() + 2, cellWidth, characterHeight);
+            const QRect characterRect(cell.left(), cell.top(), cellWidth, characterHeight);
             painter.setFont(large);
             painter.setPen(palette().color(QPalette::Text));
             painter.drawText(characterRect, Qt::AlignCenter, QString::fromStdString(mark.character));
             if (mark.wrong) {
                 painter.setPen(QPen(Wrong, 2));
-                const int y = characterRect.bottom() + 1;
+                const int y = characterRect.bottom() - 1;
                 painter.drawLine(cell.left() + 5, y, cell.right() - 5, y);
             }
             painter.setFont(small);
             painter.setPen(colour);
-            painter.drawText(QRect(cell.left(), characterRect.bottom() + 2, cellWidth, markMetrics.height()),
+            painter.drawText(QRect(cell.left(), characterRect.bottom(), cellWidth, markMetrics.height()),
                              Qt::AlignCenter, markText(mark.own));
         }
         const QString label = rhymeLabel(line);
