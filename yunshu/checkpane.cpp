@@ -191,7 +191,11 @@ void CheckPane::check()
     checkedText = editor->toPlainText().toStdString();
     suggested.reset();
     shown = verse::Report{};
-    if (lexicon && books) {
+    // Without its book a classical scheme knows no character's class: the summary says why
+    // instead of a poem of question marks.
+    const bool bookMissing =
+        rhymes::isClassical(static_cast<rhymes::Scheme>(scheme->currentData().toInt())) && !booksProblem.isEmpty();
+    if (lexicon && books && !bookMissing) {
         verse::CheckOptions options;
         options.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
         options.form = *verse::formChoiceFromName(form->currentData().toString().toStdString());

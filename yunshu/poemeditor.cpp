@@ -8,8 +8,10 @@
 PoemEditor::PoemEditor(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // A poem copied from a web page often comes as one paragraph: it is wrapped, not cut off.
     setTabChangesFocus(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 QString PoemEditor::fitting(const QString &text, int room, int *leftOut) const

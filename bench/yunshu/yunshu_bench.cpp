@@ -16,7 +16,7 @@
 // - in the 格律检查 pane, from a keystroke in 杜甫《登高》 (each character in turn typed over
 //   itself) to its marks painted; the peer is the checker alone on the same text. And choosing a
 //   fault, to its suggestions shown (the pane finds them then, not at each keystroke).
-// Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
+// Usage: yunshu-bench [--pane] [LEXICON]   (QT_QPA_PLATFORM=offscreen); --pane: the pane's rows only
 
 #include "answermodel.h"
 #include "answerview.h"
@@ -483,13 +483,16 @@ int main(int argc, char *argv[])
     QStringList arguments = QApplication::arguments().mid(1);
     const bool child = !arguments.isEmpty() && arguments.first() == "--start-up";
     const bool closing = !arguments.isEmpty() && arguments.first() == "--close-during-load";
-    if (child || closing)
+    const bool paneOnly = !arguments.isEmpty() && arguments.first() == "--pane";
+    if (child || closing || paneOnly)
         arguments.removeFirst();
     const QString lexicon = arguments.value(0, QStringLiteral(SHIPPED_LEXICON));
     if (child)
         return startUp(lexicon);
     if (closing)
         return closeDuringLoad(lexicon);
+    if (paneOnly)
+        return paneKeystrokes(lexicon);
     int status = keystrokes(lexicon);
     status = status != 0 ? status : paneKeystrokes(lexicon);
     status = status != 0 ? status : startUpTimes(lexicon);

@@ -60,6 +60,7 @@ private slots:
     void wordAtFaultSkipsNotes_data();
     void wordAtFaultSkipsNotes();
     void theWindowKeepsThePanesTextFormAndScheme();
+    void everyControlHasANameAndATooltip();
 
 private:
     void check(const QString &text);
@@ -333,6 +334,17 @@ void CheckPaneTest::theWindowKeepsThePanesTextFormAndScheme()
     QCOMPARE(again.findChild<PoemEditor *>("poemText")->toPlainText(), chuSai);
     QCOMPARE(again.findChild<QComboBox *>("checkForm")->currentData().toString(), QStringLiteral("七绝"));
     QCOMPARE(again.findChild<QComboBox *>("checkScheme")->currentData().toInt(), static_cast<int>(rhymes::Scheme::Cilin));
+}
+
+void CheckPaneTest::everyControlHasANameAndATooltip()
+{
+    for (const char *name : {"checkForm", "checkScheme", "poemText", "poemMarks", "checkFindings", "checkSuggestions"}) {
+        auto *widget = pane->findChild<QWidget *>(name);
+        QVERIFY2(widget, name);
+        QVERIFY2(!widget->accessibleName().isEmpty(), name);
+        // The marks' tooltip is each character's own.
+        QVERIFY2(!widget->toolTip().isEmpty() || qobject_cast<PoemMarks *>(widget), name);
+    }
 }
 
 QTEST_MAIN(CheckPaneTest)
