@@ -8,6 +8,7 @@
 #include "verse/text.h"
 
 #include "rhymes/line.h"
+#include "rhymes/utf8.h"
 
 #include <algorithm>
 
@@ -84,6 +85,14 @@ std::optional<Form> chosenForm(FormChoice choice, const std::vector<LineFacts>& 
     return std::nullopt;
 }
 
+bool hasHan(std::string_view text)
+{
+    for (std::size_t position = 0; position < text.size();)
+        if (isHan(rhymes::utf8::next(text, position)))
+            return true;
+    return false;
+}
+
 bool placeIsWrong(Kind kind)
 {
     return kind == Kind::Tone || kind == Kind::LonePing || kind == Kind::ThreePing || kind == Kind::Rhyme
@@ -117,7 +126,9 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
     }
     const std::vector<TextLine> textLines = splitVerse(text);
     if (textLines.empty()) {
-        report.problem = Report::Problem::NoHanText;
+        // Han characters in notes alone leave nothing to check, but the text is not without them.
+        const bool notesOnly = !splitVerse(text).empty() || hasHan(text);
+        report.problem = notesOnly ? Report::Problem::Empty : Report::Problem::NoHanText;
         return report;
     }
 
@@ -129,8 +140,10 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         Line& shown = report.lines[i];
         line.number = static_cast<int>(i + 1);
         line.characters = textLines[i].characters;
+        line.stanza = textLines[i].stanza;
         shown.text = textLines[i].text;
         shown.offset = textLines[i].offset;
+        shown.stanza = textLines[i].stanza;
         for (const std::string& character : line.characters) {
             const CharacterFacts& known = reader.of(character);
             line.facts.push_back(&known);
@@ -193,7 +206,9 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
             });
             if (outOfRhyme && fault.kind == Kind::Tone)
                 continue;
-            if (fault.position > 0 && !checked.expected.empty()) {
+            const bool mendedByAWord = fault.kind == Kind::Tone || fault.kind == Kind::LonePing
+                || fault.kind == Kind::ThreePing;
+            if (mendedByAWord && fault.position > 0 && !checked.expected.empty()) {
                 SuggestionAsk ask;
                 ask.characters = facts[i].characters;
                 ask.place = fault.position - 1;

@@ -67,6 +67,7 @@ struct Mark {
 struct Line {
     std::string text;          // the 句 as written, without its punctuation and notes
     std::size_t offset = 0;    // where it starts in the checked text, in bytes
+    int stanza = 0;            // 0-based: a blank line starts the next
     std::vector<Mark> marks;   // one a Han character
     bool rhymePosition = false;       // the form rhymes here (free form: its chain has another line)
     std::vector<std::string> groups;  // the rhyme groups of its last character
@@ -76,7 +77,8 @@ struct Line {
 };
 
 struct Report {
-    // Why nothing was checked; the report is empty then.
+    // Why nothing was checked; the report is empty then. Empty: nothing but blanks,
+    // punctuation and notes in brackets.
     enum class Problem { None, Empty, NoHanText, TooLong };
     Problem problem = Problem::None;
 

@@ -51,6 +51,8 @@ void chainLines(const std::vector<LineFacts>& facts, const CharacterReader& read
             continue;
         for (std::size_t back = 1; back <= static_cast<std::size_t>(kChainReach) && back <= i; ++back) {
             const std::size_t j = i - back;
+            if (facts[j].stanza != facts[i].stanza)
+                break;
             const std::vector<int>* before = groupsAt(facts[j], 0);
             if (before && share(*groups, *before)) {
                 if (chain[j] < 0) {

@@ -10,8 +10,8 @@
 // final syllables two rhyming lines share (双押, 三押).
 namespace verse {
 
-// How many lines back a line looks for one it rhymes with: a stanza's AABB and ABAB, and a line
-// between two rhymes, but not two stanzas apart.
+// How many lines back a line looks for one it rhymes with, within its stanza: AABB and ABAB,
+// and a line or two between two rhymes.
 inline constexpr int kChainReach = 4;
 
 // Sets each line's groups, chain, rhymePosition and sharedSyllables; lines and facts alike long.

@@ -30,17 +30,17 @@ bool isZe(ToneClass own)
     return own == Z;
 }
 
-// Where a line's own 2nd, 4th (and 6th) characters alternate, as every regulated line's do:
-// then a line against the couplet's rule is 失对 or 失粘 as a whole, not a fault at each place.
-bool alternates(const std::vector<ToneClass>& own)
+// Where a line's own 2nd, 4th (and 6th) characters alternate around a definite class at the
+// core's second place, as every regulated line's do: then a line against the couplet's rule is
+// 失对 or 失粘 as a whole, not a fault at each place. A heteronym fits either class.
+bool alternates(const std::vector<ToneClass>& own, std::size_t core)
 {
-    ToneClass last = ToneClass::None;
+    if (own[core] != P && own[core] != Z)
+        return false;
     for (std::size_t i = 1; i + 1 < own.size(); i += 2) {
-        if (own[i] != P && own[i] != Z)
+        const bool same = (core > i ? core - i : i - core) % 4 == 0;
+        if (!rhymes::fits(own[i], same ? own[core] : opposite(own[core])))
             return false;
-        if (last != ToneClass::None && own[i] == last)
-            return false;
-        last = own[i];
     }
     return true;
 }
@@ -121,7 +121,17 @@ void checkLine(const LineFacts& line, LineShape shape, bool rescuedByNext, Regul
                         + " ends the line on three 平; the " + ordinal(length - 2) + " character should be 仄");
         handled.push_back(length - 3);
     }
-    if (!endsPing && tail(Z))
+    // A note may rest on one heteronym's 仄 (石不转), not on two, which are more often 平.
+    const auto mayEndZe = [&] {
+        int heteronyms = 0;
+        for (int i = length - 3; i < length; ++i) {
+            if (!rhymes::fits(own[static_cast<std::size_t>(i)], Z))
+                return false;
+            heteronyms += own[static_cast<std::size_t>(i)] == X;
+        }
+        return heteronyms <= 1;
+    };
+    if (!endsPing && mayEndZe())
         check.note(Kind::ThreeZe, length - 3,
                    "三仄尾: " + check.at(length - 3) + check.at(length - 2) + check.at(length - 1)
                        + " ends the line on three 仄, which is common and allowed");
@@ -200,16 +210,20 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         found = true;
     }
 
+    // cores: the pattern the next line follows; shapes: the one each line is checked by, its own
+    // where it is 失粘 or 失对 as a whole, so that its places are not faults again.
     std::vector<bool> cores(lines.size());
+    std::vector<bool> shapes(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bool expectedCore = corePing;
         if (i > 0)
             expectedCore = i % 2 == 1 ? !cores[i - 1] : cores[i - 1];
         cores[i] = expectedCore;
+        shapes[i] = expectedCore;
         if (i == 0 || !fitsLength(i))
             continue;
         const ToneClass actual = lines[i].own[static_cast<std::size_t>(core)];
-        if (alternates(lines[i].own) && (actual == P) != expectedCore) {
+        if (alternates(lines[i].own, static_cast<std::size_t>(core)) && (actual == P) != expectedCore) {
             const bool sticking = i % 2 == 0;
             const LineFacts& before = lines[i - 1];
             std::string message = sticking
@@ -222,8 +236,14 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
             poem.lines[i].faults.push_back({sticking ? Kind::Sticking : Kind::Opposition,
                                             lines[i].number, 2, std::move(message), {}});
             poem.lines[i].needed.push_back(lines[i].own[1] == P ? Z : P);
-            // The lines after follow this one, so one slip is one fault, not one a line.
-            cores[i] = actual == P;
+            // The lines after follow this one, so one slip is one fault, not one a line; unless
+            // the next line keeps to the poem's pattern, and this one is the odd line out.
+            const bool nextKeeps = i + 1 < lines.size() && fitsLength(i + 1)
+                && definite(lines[i + 1].own[static_cast<std::size_t>(core)])
+                && (lines[i + 1].own[static_cast<std::size_t>(core)] == P) == ((i + 1) % 2 == 1 ? !expectedCore : expectedCore);
+            if (!nextKeeps)
+                cores[i] = actual == P;
+            shapes[i] = actual == P;
         }
     }
 
@@ -231,10 +251,10 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         if (!fitsLength(i))
             continue;
         const bool endsPing = i % 2 == 1 || (i == 0 && firstRhymes);
-        const LineShape shape = lineShape(cores[i], endsPing);
+        const LineShape shape = lineShape(shapes[i], endsPing);
         bool rescued = false;
         if (shape == LineShape::A && i % 2 == 0 && i + 1 < lines.size() && fitsLength(i + 1)
-            && lineShape(cores[i + 1], true) == LineShape::B)
+            && lineShape(shapes[i + 1], true) == LineShape::B)
             rescued = rhymes::fits(lines[i + 1].own[static_cast<std::size_t>(length - 3)], P);
         RegulatedLine& out = poem.lines[i];
         std::vector<Finding> coupletFaults = std::move(out.faults);

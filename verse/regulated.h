@@ -24,6 +24,7 @@ std::vector<rhymes::ToneClass> shapePattern(LineShape shape, int length, bool lo
 // One line as the checker reads it.
 struct LineFacts {
     int number = 0;  // 1-based
+    int stanza = 0;
     std::vector<std::string> characters;
     std::vector<rhymes::ToneClass> own;
     std::vector<const CharacterFacts*> facts;

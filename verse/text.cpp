@@ -53,6 +53,8 @@ std::vector<TextLine> splitVerse(std::string_view text)
     TextLine current;
     bool started = false;
     bool holdsHan = false;
+    int stanza = 0;
+    int lineEnds = 0;  // line ends since the last Han character: two make a blank line
     // Notes nest rarely, but a stray closing bracket must not make the depth negative, and an
     // unclosed one ends at the line's end, so one typo does not hide the rest of the poem.
     int noteDepth = 0;
@@ -67,8 +69,11 @@ std::vector<TextLine> splitVerse(std::string_view text)
     while (position < text.size()) {
         const std::size_t start = position;
         const char32_t c = rhymes::utf8::next(text, position);
-        if (c == U'\n' || c == 0x2028 || c == 0x2029)
+        if (c == U'\n' || c == 0x2028 || c == 0x2029) {
             noteDepth = 0;
+            if (++lineEnds == 2 && !lines.empty())
+                ++stanza;
+        }
         if (opensNote(c)) {
             ++noteDepth;
             continue;
@@ -88,8 +93,10 @@ std::vector<TextLine> splitVerse(std::string_view text)
             continue;
         if (!started) {
             current.offset = start;
+            current.stanza = stanza;
             started = true;
         }
+        lineEnds = 0;
         current.text.append(text.substr(start, position - start));
         holdsHan = holdsHan || isHan(c);
     }

@@ -12,6 +12,7 @@ namespace verse {
 struct TextLine {
     std::string text;  // the 句 without its punctuation and notes
     std::size_t offset = 0;
+    int stanza = 0;  // 0-based; a blank line starts the next
     std::vector<std::string> characters;  // the Han characters, in order
 };
 

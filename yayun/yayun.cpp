@@ -106,7 +106,7 @@ int checkPoem(const yayun::Options& options, const std::string& text, const rhym
     case verse::Report::Problem::None:
         break;
     case verse::Report::Problem::Empty:
-        complain("nothing to check: the text is empty or holds only blanks and punctuation");
+        complain("nothing to check: the text is empty, or holds only blanks, punctuation and notes in brackets");
         return yayun::kExitDataError;
     case verse::Report::Problem::NoHanText:
         complain("nothing to check: the text holds no Han character (give the poem in characters)");

@@ -31,6 +31,8 @@ const std::string kNasals = std::string(YAYUN_TEST_DATA) + "/nasals.txt";
 const std::string kControls = std::string(YAYUN_TEST_DATA) + "/control-words.txt";
 // A lexicon with the two rhyme books beside it.
 const std::string kClassical = std::string(YAYUN_TEST_DATA) + "/classical/words.txt";
+// Poems for --check.
+const std::string kVerse = std::string(YAYUN_VERSE_DATA);
 
 std::string readFile(const fs::path& path)
 {
@@ -149,6 +151,8 @@ TEST_P(Yayun, StatusAndOutput)
 #ifdef YAYUN_WINE
     if (std::string(row.name) == "not_utf8")
         GTEST_SKIP() << "POSIX only: Windows hands yayun its arguments in UTF-16, which always makes valid UTF-8";
+    if (std::string(row.name) == "check_endless_input")
+        GTEST_SKIP() << "POSIX only: Windows has no /dev/zero";
 #endif
     const RunResult run = runYayun(row.name, row.args, row.columns);
     EXPECT_EQ(run.status, row.status) << run.err;
@@ -458,6 +462,83 @@ const YayunCase kCases[] = {
      "光  guāng  十三辙: 江阳  5 matches\n"
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}, "wide"},
+    // --check reads a poem from a FILE; the shipped lexicon and books beside the program.
+    {"check_denggao", {"--check", kVerse + "/denggao.txt"}, 0,
+     "七言律诗, 仄起首句入韵 (平水韵)\n"
+     "\n"
+     "1  风急天高猿啸哀  上平十灰 韵\n"
+     "   平仄平平平仄平\n"
+     "2  渚清沙白鸟飞回  上平十灰/去声十一队 韵\n"
+     "   仄平平仄仄平中\n"
+     "3  无边落木萧萧下\n"
+     "   平平仄仄平平仄\n"
+     "4  不尽长江滚滚来  上平十灰 韵\n"
+     "   中仄中平仄仄平\n"
+     "5  万里悲秋常作客\n"
+     "   仄仄平平平仄仄\n"
+     "6  百年多病独登台  上平四支/上平十灰 韵\n"
+     "   仄平平仄仄平平\n"
+     "7  艰难苦恨繁霜鬓\n"
+     "   平中仄仄平平仄\n"
+     "8  潦倒新停浊酒杯  上平十灰 韵\n"
+     "   中仄平平仄仄平\n"
+     "\n"
+     "No faults.\n"
+     "\n"
+     "Notes:\n"
+     "  line 2, character 7 回: 回 is read both ways (上平十灰 平, 去声十一队 仄); here it is 平\n"
+     "  line 7, character 2 难: 难 is read both ways (上平十四寒 平, 去声十五翰 仄); here it is 平\n",
+     {}},
+    {"check_rhyme_swapped", {"--check", "--limit", "3", kVerse + "/rhyme-swapped.txt"}, 0,
+     "五言绝句, 仄起首句不入韵 (平水韵)\n"
+     "\n"
+     "1  白日依山尽\n"
+     "   仄仄平平仄\n"
+     "2  黄河入海流  下平十一尤 韵\n"
+     "   平平仄仄平\n"
+     "3  欲穷千里目\n"
+     "   仄平平仄仄\n"
+     "4  更上一层深  下平十二侵/去声二十七沁 出韵\n"
+     "   中仄仄平中\n"
+     "           ^^\n"
+     "\n"
+     "Faults:\n"
+     "  line 4, character 5 深: 出韵: 深 is in 下平十二侵, not in the poem's rhyme 下平十一尤\n"
+     "    try: 由 头 州\n"
+     "\n"
+     "Notes:\n"
+     "  line 4, character 5 深: 深 is read both ways (下平十二侵 平, 去声二十七沁 仄); here it is 平\n",
+     {}},
+    {"check_free_form_chains", {"--check", "--scheme", "shisan", kVerse + "/zaibie-kangqiao.txt"}, 0,
+     "free form: each line's rhyme group, a letter for the lines that rhyme together (十三辙)\n"
+     "\n"
+     "1  轻轻的我走了\n"
+     "   平平中仄仄中\n"
+     "2  正如我轻轻的来  A 怀来\n"
+     "   中平仄平平中平\n"
+     "3  我轻轻的招手\n"
+     "   仄平平中平仄\n"
+     "4  作别西天的云彩  A 怀来\n"
+     "   中中平平中平仄\n"
+     "5  那河畔的金柳\n"
+     "   中平仄中平仄\n"
+     "6  是夕阳中的新娘  B 江阳\n"
+     "   仄平平中中平平\n"
+     "7  波光里的艳影\n"
+     "   平平仄中仄仄\n"
+     "8  在我的心头荡漾  B 江阳\n"
+     "   仄仄中平平仄仄\n",
+     {}},
+    {"check_empty_stdin", {"--check"}, 65, "", {"yayun: nothing to check: the text is empty"}},
+    {"check_no_han", {"--check", kVerse + "/no-han.txt"}, 65, "", {"yayun: nothing to check: the text holds no Han character"}},
+    {"check_missing_file", {"--check", kVerse + "/missing.txt"}, 66, "",
+     {"yayun: cannot read " + kVerse + "/missing.txt: No such file or directory"}},
+    {"check_a_folder", {"--check", kVerse}, 66, "", {"yayun: cannot read " + kVerse + ": is a folder"}},
+    {"check_endless_input", {"--check", "/dev/zero"}, 65, "", {"yayun: /dev/zero is longer than 1 MB"}},
+    {"check_two_files", {"--check", "a.txt", "b.txt"}, 64, "", {"yayun: --check reads one FILE (or standard input), not 2", kUsage}},
+    {"check_with_plain", {"--check", "--plain", "a.txt"}, 64, "", {"yayun: --plain does not apply to --check", kUsage}},
+    {"check_unknown_form", {"--check", "--form", "八律", "a.txt"}, 64, "", {"yayun: --form: '八律' is not a form", kUsage}},
+    {"form_without_check", {"--form", "七律", "光"}, 64, "", {"yayun: --form goes with --check", kUsage}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Yayun, Yayun, testing::ValuesIn(kCases),
@@ -561,6 +642,27 @@ TEST(YayunRun, JsonIsOneDocument)
     const int result = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(result), 0) << readFile(folder / "check.txt");
     EXPECT_EQ(readFile(folder / "check.txt").rfind("answers 4, readings ", 0), 0u) << readFile(folder / "check.txt");
+    fs::remove_all(folder);
+}
+
+// --check --json: one document, of the keys and kinds the documentation gives.
+TEST(YayunRun, CheckJsonIsOneDocument)
+{
+    if (std::string(YAYUN_PYTHON).empty() || !fs::exists(YAYUN_PYTHON))
+        GTEST_SKIP() << "no /usr/bin/python3 to read the JSON with";
+    const fs::path folder = freshFolder("yayun-check-json");
+    for (const char* poem : {"rhyme-swapped.txt", "zaibie-kangqiao.txt"}) {
+        const std::string command = "cd " + shellQuoted(folder.string()) + " && " + yayunCommand() + " --check --json "
+            + shellQuoted(kVerse + "/" + poem) + " > out.json && " + shellQuoted(YAYUN_PYTHON) + " "
+            + shellQuoted(YAYUN_CHECK_REPORT_JSON) + " out.json > check.txt 2>&1";
+        const int result = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(result), 0) << poem << ": " << readFile(folder / "check.txt");
+        const std::string counts = readFile(folder / "check.txt");
+        if (std::string(poem) == "rhyme-swapped.txt")
+            EXPECT_EQ(counts, "form 五言绝句, lines 4, faults 1, notes 1, suggestions 20\n");
+        else
+            EXPECT_EQ(counts, "form free, lines 8, faults 0, notes 0, suggestions 0\n");
+    }
     fs::remove_all(folder);
 }
 
