@@ -91,12 +91,35 @@ QSize PoemMarks::sizeHint() const
     int badge = 0;
     for (std::size_t i = 0; i < shownLines.size() && i < 200; ++i)
         badge = std::max(badge, marks.horizontalAdvance(rhymeLabel(shownLines[i])));
-    return {gutter + widest * cellWidth + badge + 16, static_cast<int>(shownLines.size()) * rowHeight + 8};
+    return {gutter + widest * cellWidth + badge + 16, rowTop(static_cast<int>(shownLines.size())) + 8};
+}
+
+// A stanza (a blank line in the text) begins after a gap of a third of a row.
+int PoemMarks::rowTop(int row) const
+{
+    const int stanza = shownLines.empty() ? 0
+        : shownLines[static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(shownLines.size()) - 1))].stanza;
+    return 4 + row * rowHeight + stanza * (rowHeight / 3);
+}
+
+int PoemMarks::rowAt(int y) const
+{
+    // The first row whose bottom is below y; stanzas only grow, so the tops are in order.
+    int low = 0;
+    int high = static_cast<int>(shownLines.size());
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (rowTop(middle) + rowHeight <= y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 QRect PoemMarks::cellRect(int line, int position) const
 {
-    const int top = 4 + (line - 1) * rowHeight;
+    const int top = rowTop(line - 1);
     if (position == 0)
         return {0, top, width(), rowHeight};
     return {gutter + (position - 1) * cellWidth, top, cellWidth, rowHeight};
@@ -104,17 +127,23 @@ QRect PoemMarks::cellRect(int line, int position) const
 
 QString PoemMarks::rhymeLabel(const verse::Line &line) const
 {
-    QString label;
-    if (line.chain)
-        label = QString(QLatin1Char(line.chain)) + u' ';
-    if (!line.rhymePosition)
-        return label.trimmed();
     QStringList groups;
     for (const std::string &group : line.groups)
         groups << QString::fromStdString(group);
     if (groups.isEmpty())
         groups << QStringLiteral("?");
-    return label + (line.rhymeOk ? tr("rhyme %1") : tr("out of rhyme: %1")).arg(groups.join(QStringLiteral("、")));
+    const QString group = groups.join(QStringLiteral("、"));
+    // Free form: the chain's letter and its group, and how many syllables rhyme with the
+    // chain's line before when more than the last.
+    if (line.chain) {
+        QString label = QStringLiteral("%1  %2").arg(QLatin1Char(line.chain)).arg(group);
+        if (line.sharedSyllables > 1)
+            label += QStringLiteral("  ") + tr("%n syllables rhyme", nullptr, line.sharedSyllables);
+        return label;
+    }
+    if (!line.rhymePosition)
+        return {};
+    return (line.rhymeOk ? tr("rhyme %1") : tr("out of rhyme: %1")).arg(group);
 }
 
 void PoemMarks::paintEvent(QPaintEvent *event)
@@ -126,13 +155,13 @@ void PoemMarks::paintEvent(QPaintEvent *event)
     const QFontMetrics markMetrics(small);
     const int characterHeight = characterMetrics.height();
     const QRect exposed = event->rect();
-    const int firstRow = std::max(0, (exposed.top() - 4) / rowHeight);
-    const int lastRow = std::min(static_cast<int>(shownLines.size()) - 1, (exposed.bottom() - 4) / rowHeight);
+    const int firstRow = std::max(0, rowAt(exposed.top()));
+    const int lastRow = std::min(static_cast<int>(shownLines.size()) - 1, rowAt(exposed.bottom()));
     const int firstColumn = std::max(0, (exposed.left() - gutter) / cellWidth);
     const int lastColumn = (exposed.right() - gutter) / cellWidth;
     for (int row = firstRow; row <= lastRow; ++row) {
         const verse::Line &line = shownLines[static_cast<std::size_t>(row)];
-        const int top = 4 + row * rowHeight;
+        const int top = rowTop(row);
         if (highlightedLine == row + 1 && highlightedPosition == 0)
             painter.fillRect(QRect(0, top, width(), rowHeight), palette().color(QPalette::AlternateBase));
         painter.setFont(font());
@@ -220,7 +249,7 @@ bool PoemMarks::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         const QPoint point = static_cast<QHelpEvent *>(event)->pos();
-        const int line = (point.y() - 4) / rowHeight + 1;
+        const int line = rowAt(point.y()) + 1;
         const int position = point.x() >= gutter ? (point.x() - gutter) / cellWidth + 1 : 0;
         const QString text = describe(line, position);
         if (text.isEmpty())

@@ -38,6 +38,8 @@ protected:
 
 private:
     void measure();
+    int rowTop(int row) const;  // row 0-based; the count of rows gives the bottom
+    int rowAt(int y) const;
     QFont characterFont() const;
     QFont markFont() const;
     QString rhymeLabel(const verse::Line &line) const;

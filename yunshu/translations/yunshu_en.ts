@@ -199,7 +199,7 @@
     </message>
     <message>
         <source>The form to check against; Auto finds a regulated form from the lines&apos; count and length and reads anything else as free verse</source>
-        <translation>The form to check against; Auto finds a regulated form from the lines' count and length and reads anything else as free verse</translation>
+        <translation>The form to check against; Auto finds a regulated form from the lines&apos; count and length and reads anything else as free verse</translation>
     </message>
     <message>
         <source>Form</source>
@@ -506,7 +506,7 @@
     </message>
     <message>
         <source>fits the place&apos;s %1</source>
-        <translation>fits the place's %1</translation>
+        <translation>fits the place&apos;s %1</translation>
     </message>
     <message>
         <source>the place takes either</source>
@@ -519,6 +519,13 @@
     <message>
         <source>Line %1: %2</source>
         <translation>Line %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n syllables rhyme</source>
+        <translation>
+            <numerusform>%n syllables rhyme</numerusform>
+            <numerusform>%n syllables rhyme</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -709,7 +716,7 @@
     </message>
     <message>
         <source>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</source>
-        <translation>Paste or type a poem: each character's 平仄, its form, rhymes and faults</translation>
+        <translation>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</translation>
     </message>
 </context>
 <context>

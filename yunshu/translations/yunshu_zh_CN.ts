@@ -510,6 +510,12 @@
         <source>Line %1: %2</source>
         <translation>第%1句：%2</translation>
     </message>
+    <message numerus="yes">
+        <source>%n syllables rhyme</source>
+        <translation>
+            <numerusform>%n 字押</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
