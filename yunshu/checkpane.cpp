@@ -55,6 +55,8 @@ CheckPane::CheckPane(QSettings *settings, QWidget *parent)
     summary = new QLabel(this);
     summary->setObjectName("checkSummary");
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long reason (a rhyme book that cannot be read) wraps rather than widening the window.
+    summary->setWordWrap(true);
     auto *choices = new QHBoxLayout;
     choices->addWidget(form);
     choices->addWidget(scheme);

@@ -4,7 +4,10 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -30,6 +33,22 @@ QString markText(ToneClass own)
     case ToneClass::None: break;
     }
     return QStringLiteral("?");
+}
+
+// The ink of Han characters in the font, from whichever font supplies their glyphs: fonts'
+// own line heights differ by half a character (Noto Sans CJK's leading against DejaVu's),
+// so the rows are laid out on what is drawn.
+QRectF hanInk(const QFont &font)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, QStringLiteral("国平仄中"));
+    return path.boundingRect();
+}
+
+void drawCentred(QPainter &painter, const QString &text, int left, int width, qreal baseline)
+{
+    const qreal advance = QFontMetricsF(painter.font()).horizontalAdvance(text);
+    painter.drawText(QPointF(left + (width - advance) / 2, baseline), text);
 }
 
 }  // namespace
@@ -79,9 +98,15 @@ QFont PoemMarks::markFont() const
 void PoemMarks::measure()
 {
     const QFontMetrics characters(characterFont());
-    const QFontMetrics marks(markFont());
+    // The Han characters may come from a fallback font taller than the widget's own.
     cellWidth = characters.horizontalAdvance(QChar(u'国')) + 8;
-    rowHeight = characters.height() + marks.height() + 2;
+    const QRectF characterInk = hanInk(characterFont());
+    const QRectF markInk = hanInk(markFont());
+    // From the row's top: a gap, the character, a gap, its mark, a gap to the next row.
+    characterBaseline = 4 - characterInk.top();
+    markBaseline = characterBaseline + characterInk.bottom() + 5 - markInk.top();
+    characterHeight = static_cast<int>(std::ceil(characterBaseline + characterInk.bottom())) + 2;
+    rowHeight = static_cast<int>(std::ceil(markBaseline + markInk.bottom())) + 6;
     gutter = QFontMetrics(font()).horizontalAdvance(QStringLiteral("000")) + 12;
 }
 
@@ -151,9 +176,7 @@ void PoemMarks::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QFont large = characterFont();
     const QFont small = markFont();
-    const QFontMetrics characterMetrics(large);
-    const QFontMetrics markMetrics(small);
-    const int characterHeight = characterMetrics.height();
+
     const QRect exposed = event->rect();
     const int firstRow = std::max(0, rowAt(exposed.top()));
     const int lastRow = std::min(static_cast<int>(shownLines.size()) - 1, rowAt(exposed.bottom()));
@@ -166,8 +189,9 @@ void PoemMarks::paintEvent(QPaintEvent *event)
             painter.fillRect(QRect(0, top, width(), rowHeight), palette().color(QPalette::AlternateBase));
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(QRect(0, top + 2, gutter - 8, characterHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(row + 1));
+        const QString number = QString::number(row + 1);
+        painter.drawText(QPointF(gutter - 8 - QFontMetricsF(font()).horizontalAdvance(number), top + characterBaseline),
+                         number);
         const int count = static_cast<int>(line.marks.size());
         for (int column = firstColumn; column <= std::min(lastColumn, count - 1); ++column) {
             const verse::Mark &mark = line.marks[static_cast<std::size_t>(column)];
@@ -178,27 +202,23 @@ void PoemMarks::paintEvent(QPaintEvent *event)
                                   : mark.own == ToneClass::None   ? palette().color(QPalette::PlaceholderText)
                                   : mark.own == ToneClass::Both   ? Either
                                                                   : Right;
-            const QRect characterRect(cell.left(), cell.top(), cellWidth, characterHeight);
             painter.setFont(large);
             painter.setPen(palette().color(QPalette::Text));
-            painter.drawText(characterRect, Qt::AlignCenter, QString::fromStdString(mark.character));
+            drawCentred(painter, QString::fromStdString(mark.character), cell.left(), cellWidth, top + characterBaseline);
             if (mark.wrong) {
                 painter.setPen(QPen(Wrong, 2));
-                const int y = characterRect.bottom() - 1;
+                const int y = top + characterHeight;
                 painter.drawLine(cell.left() + 5, y, cell.right() - 5, y);
             }
             painter.setFont(small);
             painter.setPen(colour);
-            painter.drawText(QRect(cell.left(), characterRect.bottom(), cellWidth, markMetrics.height()),
-                             Qt::AlignCenter, markText(mark.own));
+            drawCentred(painter, markText(mark.own), cell.left(), cellWidth, top + markBaseline);
         }
         const QString label = rhymeLabel(line);
         if (!label.isEmpty()) {
             painter.setFont(font());
             painter.setPen(line.rhymePosition && !line.rhymeOk ? Wrong : palette().color(QPalette::Link));
-            painter.drawText(QRect(gutter + count * cellWidth + 8, top + 2, QFontMetrics(font()).horizontalAdvance(label) + 4,
-                                   characterHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, label);
+            painter.drawText(QPointF(gutter + count * cellWidth + 8, top + characterBaseline), label);
         }
     }
 }

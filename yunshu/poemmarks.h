@@ -51,6 +51,9 @@ private:
     // Sizes follow the font: a cell is a character over its mark.
     int cellWidth = 0;
     int rowHeight = 0;
+    qreal characterBaseline = 0;  // from a row's top
+    qreal markBaseline = 0;
+    int characterHeight = 0;      // from a row's top to below the character's ink
     int gutter = 0;
     int widest = 0;  // characters in the longest line
 };
