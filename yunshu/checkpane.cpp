@@ -351,21 +351,29 @@ void CheckPane::showFinding()
 
 void CheckPane::putSuggestion(QListWidgetItem *item)
 {
+    if (!item || !lexicon)
+        return;
+    const QString word = item->text();
+    // The fault's place is in the text as it was checked: a change still waiting for its check
+    // is checked first, and the same fault found again (or nothing is put in).
+    if (typingPause->isActive())
+        check();
     const verse::Finding *finding = currentFinding();
-    if (!item || !finding || !lexicon || finding->line < 1 || finding->line > static_cast<int>(shown.lines.size()))
+    if (!finding || finding->line < 1 || finding->line > static_cast<int>(shown.lines.size()))
         return;
     const verse::Line &line = shown.lines[static_cast<std::size_t>(finding->line - 1)];
-    const std::optional<TextSpan> span = wordAt(checkedText, line, finding->position == 0 ? static_cast<int>(line.marks.size()) : finding->position,
-                                                static_cast<std::size_t>(item->text().toUcs4().size()), *lexicon);
+    const int position = finding->position == 0 ? static_cast<int>(line.marks.size()) : finding->position;
+    const std::optional<TextSpan> span =
+        wordAt(checkedText, line, position, static_cast<std::size_t>(word.toUcs4().size()), *lexicon);
     if (!span)
         return;
     const QString replaced = QString::fromStdString(checkedText.substr(span->begin, span->end - span->begin));
     QTextCursor cursor(editor->document());
     cursor.setPosition(characterIndex(checkedText, span->begin));
     cursor.setPosition(characterIndex(checkedText, span->end), QTextCursor::KeepAnchor);
-    cursor.insertText(item->text());
+    cursor.insertText(word);
     editor->setTextCursor(cursor);
-    emit message(tr("Put %1 in place of %2 (Ctrl+Z in the text takes it back).").arg(item->text(), replaced));
+    emit message(tr("Put %1 in place of %2 (Ctrl+Z in the text takes it back).").arg(word, replaced));
     check();
 }
 

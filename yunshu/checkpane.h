@@ -85,5 +85,4 @@ private:
     std::string checkedText;  // what `shown` was made from
     verse::Report shown;      // made without suggestions, which are found when a fault is chosen
     std::optional<verse::Report> suggested;  // the same text's report with suggestions
-    bool cut = false;  // the last paste was cut to fit
 };

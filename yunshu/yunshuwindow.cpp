@@ -155,7 +155,10 @@ void YunshuWindow::createActions()
     for (int i = 0; i < 4; ++i) {
         auto *toChoice = new QAction(this);
         toChoice->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
-        connect(toChoice, &QAction::triggered, options, [this, i] { options->focusChoice(i); });
+        connect(toChoice, &QAction::triggered, options, [this, i] {
+            tabs->setCurrentIndex(0);
+            options->focusChoice(i);
+        });
         addAction(toChoice);
     }
     auto *toggleNear = new QAction(this);

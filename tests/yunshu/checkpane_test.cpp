@@ -334,6 +334,12 @@ void CheckPaneTest::theWindowKeepsThePanesTextFormAndScheme()
     QCOMPARE(again.findChild<PoemEditor *>("poemText")->toPlainText(), chuSai);
     QCOMPARE(again.findChild<QComboBox *>("checkForm")->currentData().toString(), QStringLiteral("七绝"));
     QCOMPARE(again.findChild<QComboBox *>("checkScheme")->currentData().toInt(), static_cast<int>(rhymes::Scheme::Cilin));
+    // The rhyme book's keys bring its tab back.
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.findChild<PoemEditor *>("poemText")->setFocus();
+    QTest::keyClick(&again, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 0);
 }
 
 void CheckPaneTest::everyControlHasANameAndATooltip()
