@@ -1,5 +1,7 @@
 #include "verse/characters.h"
 
+#include "verse/variants.h"
+
 #include "rhymes/traditional.h"
 
 #include <algorithm>
@@ -9,8 +11,8 @@ namespace verse {
 using rhymes::ToneClass;
 
 CharacterReader::CharacterReader(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books,
-                                 rhymes::Scheme scheme)
-    : lexicon_(lexicon), books_(books), scheme_(scheme), book_(books.of(scheme))
+                                 rhymes::Scheme scheme, CharacterMemo& memo)
+    : lexicon_(lexicon), books_(books), scheme_(scheme), book_(books.of(scheme)), known_(memo)
 {
 }
 
@@ -54,42 +56,49 @@ std::string joined(const std::vector<std::string>& parts)
 
 CharacterFacts CharacterReader::lookUp(const std::string& written) const
 {
-    // Poems are often pasted in traditional characters, which the books and the lexicon hold
-    // in their simplified forms; a character known as written is taken as written.
-    std::string character = written;
-    const auto knows = [&](const std::string& c) {
-        return (book_ && !book_->groupsOf(c).empty()) || !lexicon_.readingsOf(c).empty();
-    };
-    if (!knows(character)) {
-        std::string simplified = rhymes::toSimplified(character);
-        if (!simplified.empty() && simplified != character && knows(simplified))
-            character = std::move(simplified);
-    }
+    // Poems are often pasted in traditional characters, which the books and the lexicon mostly
+    // hold in their simplified forms; a character is read as both, since either may be the one
+    // the poet meant (乾 is qián as written, and gān as 干).
+    std::vector<std::string> forms{written};
+    std::string simplified = rhymes::toSimplified(written);
+    if (!simplified.empty() && simplified != written)
+        forms.push_back(std::move(simplified));
+    const std::string_view usual = usualForm(written);
+    if (!usual.empty())
+        forms.emplace_back(usual);
 
     CharacterFacts facts;
     std::vector<std::string> readings;
-    const std::vector<std::vector<rhymes::Syllable>> modern = lexicon_.readingsOf(character);
-    if (book_) {
+    const rhymes::RhymeBook* other = nullptr;
+    if (book_)
+        other = book_ == &books_.pingshui ? &books_.cilin : &books_.pingshui;
+    for (const std::string& character : forms) {
+        if (!book_)
+            break;
         for (const int group : book_->groupsOf(character)) {
-            addUnique(facts.groups, group);
+            if (std::find(facts.groups.begin(), facts.groups.end(), group) != facts.groups.end())
+                continue;
+            facts.groups.push_back(group);
             readings.push_back(std::string(book_->groupName(group)) + " "
                                + std::string(rhymes::toneClassMark(book_->groupClass(group))));
         }
-        facts.toneClass = book_->classOf(character);
-        const rhymes::RhymeBook& other = book_ == &books_.pingshui ? books_.cilin : books_.pingshui;
-        if (facts.toneClass == ToneClass::None)
-            facts.toneClass = other.classOf(character);
+        facts.toneClass = facts.toneClass | book_->classOf(character);
     }
+    for (const std::string& character : forms)
+        if (book_ && facts.toneClass == ToneClass::None)
+            facts.toneClass = other->classOf(character);
     if (!book_ || facts.toneClass == ToneClass::None) {
         // The modern tones of every reading: a book that lacks the character says nothing of
         // its old tone, and the modern one is the best guess left.
-        for (const std::vector<rhymes::Syllable>& reading : modern) {
-            if (reading.size() != 1)
-                continue;
-            facts.toneClass = facts.toneClass | rhymes::toneClassOfTone(reading[0].tone);
-            if (!book_) {
-                addUnique(facts.groups, rhymes::rhymeGroupId(scheme_, reading[0]));
-                readings.push_back(reading[0].marked());
+        for (const std::string& character : forms) {
+            for (const std::vector<rhymes::Syllable>& reading : lexicon_.readingsOf(character)) {
+                if (reading.size() != 1)
+                    continue;
+                facts.toneClass = facts.toneClass | rhymes::toneClassOfTone(reading[0].tone);
+                if (!book_) {
+                    addUnique(facts.groups, rhymes::rhymeGroupId(scheme_, reading[0]));
+                    readings.push_back(reading[0].marked());
+                }
             }
         }
     }

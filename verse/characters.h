@@ -25,10 +25,15 @@ struct CharacterFacts {
     std::string readings;
 };
 
-// Looks characters up once each; one reader serves one check (or one run of checks).
+// What was found of each character under one scheme, kept from check to check: a poem's
+// characters are mostly ones seen before. Its elements stay where they are as it grows.
+using CharacterMemo = std::unordered_map<std::string, CharacterFacts>;
+
+// Looks characters up once each, into a memo that outlives it.
 class CharacterReader {
 public:
-    CharacterReader(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, rhymes::Scheme scheme);
+    CharacterReader(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books, rhymes::Scheme scheme,
+                    CharacterMemo& memo);
 
     const CharacterFacts& of(const std::string& character);
 
@@ -48,7 +53,7 @@ private:
     const rhymes::RhymeBooks& books_;
     rhymes::Scheme scheme_;
     const rhymes::RhymeBook* book_;
-    std::unordered_map<std::string, CharacterFacts> known_;
+    CharacterMemo& known_;
 };
 
 }  // namespace verse

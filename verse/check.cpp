@@ -2,6 +2,7 @@
 
 #include "verse/characters.h"
 #include "verse/freeform.h"
+#include "verse/memo.h"
 #include "verse/regulated.h"
 #include "verse/rhyme.h"
 #include "verse/suggest.h"
@@ -85,6 +86,16 @@ std::optional<Form> chosenForm(FormChoice choice, const std::vector<LineFacts>& 
     return std::nullopt;
 }
 
+bool keepsToRules(const std::vector<LineFacts>& lines, const Form& form)
+{
+    const RegulatedPoem poem = checkRegulated(lines, form.length, false);
+    std::size_t broken = 0;
+    for (const RegulatedLine& line : poem.lines)
+        broken += std::any_of(line.faults.begin(), line.faults.end(),
+                              [](const Finding& fault) { return fault.kind != Kind::UnknownCharacter; });
+    return broken * 4 <= lines.size();
+}
+
 bool hasHan(std::string_view text)
 {
     for (std::size_t position = 0; position < text.size();)
@@ -108,7 +119,8 @@ void sortFindings(std::vector<Finding>& findings)
 
 }  // namespace
 
-Checker::Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books) : lexicon_(lexicon), books_(books)
+Checker::Checker(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books)
+    : lexicon_(lexicon), books_(books), memo_(std::make_shared<Memo>())
 {
 }
 
@@ -132,7 +144,8 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         return report;
     }
 
-    CharacterReader reader(lexicon_, books_, options.scheme);
+    const std::lock_guard<std::mutex> hold(memo_->mutex);
+    CharacterReader reader(lexicon_, books_, options.scheme, memo_->characters[options.scheme]);
     std::vector<LineFacts> facts(textLines.size());
     report.lines.resize(textLines.size());
     for (std::size_t i = 0; i < textLines.size(); ++i) {
@@ -152,7 +165,11 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         }
     }
 
-    const std::optional<Form> form = chosenForm(options.form, facts);
+    std::optional<Form> form = chosenForm(options.form, facts);
+    // Ten lines and more of one length are as often 古风 as 排律: Auto takes them for 排律 only
+    // when their tones keep to it, in three lines out of four at least.
+    if (form && options.form == FormChoice::Auto && form->lines == 0 && !keepsToRules(facts, *form))
+        form.reset();
     if (!form) {
         report.form = "free";
         chainLines(facts, reader, report.lines);
@@ -221,7 +238,7 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
                 }
                 if (ask.rhymeGroup >= 0 || ask.place + 1 < static_cast<int>(ask.characters.size())
                     || !rhyme.rhymePosition[i])
-                    fault.suggestions = suggest(lexicon_, books_, reader, ask, options.suggestions);
+                    fault.suggestions = suggest(lexicon_, books_, reader, memo_->suggestions, ask, options.suggestions);
             }
             report.faults.push_back(std::move(fault));
         }
@@ -241,7 +258,7 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
             ask.rhymeGroup = rhyme.group;
             ask.rhymeCharacter = rhymeCharacter;
             ask.leaveOut = rhymeCharacters;
-            fault.suggestions = suggest(lexicon_, books_, reader, ask, options.suggestions);
+            fault.suggestions = suggest(lexicon_, books_, reader, memo_->suggestions, ask, options.suggestions);
         }
         report.faults.push_back(std::move(fault));
     }

@@ -6,6 +6,7 @@
 #include "rhymes/scheme.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,10 @@ struct CheckOptions {
 // The most text a check reads; more is refused as TooLong rather than checked slowly.
 inline constexpr std::size_t kMaxCheckedBytes = 1 << 20;
 
+struct Memo;
+
+// A checker remembers what it looked up (characters' classes, suggestions for a place) from
+// check to check, so keep one for many checks; checks from several threads take turns.
 class Checker {
 public:
     // Both outlive the checker.
@@ -109,6 +114,7 @@ public:
 private:
     const rhymes::Lexicon& lexicon_;
     const rhymes::RhymeBooks& books_;
+    std::shared_ptr<Memo> memo_;
 };
 
 }  // namespace verse

@@ -30,19 +30,21 @@ bool isZe(ToneClass own)
     return own == Z;
 }
 
-// Where a line's own 2nd, 4th (and 6th) characters alternate around a definite class at the
-// core's second place, as every regulated line's do: then a line against the couplet's rule is
-// 失对 or 失粘 as a whole, not a fault at each place. A heteronym fits either class.
-bool alternates(const std::vector<ToneClass>& own, std::size_t core)
+// The class of a line's own core, when its 2nd, 4th (and 6th) characters alternate around it as
+// every regulated line's do: then a line against the couplet's rule is 失对 or 失粘 as a whole,
+// not a fault at each place. Heteronyms fit either class; None when no class, or both, would do.
+ToneClass ownCore(const std::vector<ToneClass>& own, std::size_t core)
 {
-    if (own[core] != P && own[core] != Z)
-        return false;
-    for (std::size_t i = 1; i + 1 < own.size(); i += 2) {
-        const bool same = (core > i ? core - i : i - core) % 4 == 0;
-        if (!rhymes::fits(own[i], same ? own[core] : opposite(own[core])))
-            return false;
-    }
-    return true;
+    const auto fitsAround = [&](ToneClass coreClass) {
+        for (std::size_t i = 1; i + 1 < own.size(); i += 2) {
+            const bool same = (core > i ? core - i : i - core) % 4 == 0;
+            if (!rhymes::fits(own[i], same ? coreClass : opposite(coreClass)))
+                return false;
+        }
+        return true;
+    };
+    const bool ping = fitsAround(P), ze = fitsAround(Z);
+    return ping == ze ? ToneClass::None : (ping ? P : Z);
 }
 
 struct LineCheck {
@@ -131,10 +133,15 @@ void checkLine(const LineFacts& line, LineShape shape, bool rescuedByNext, Regul
         }
         return heteronyms <= 1;
     };
-    if (!endsPing && mayEndZe())
+    if (!endsPing && mayEndZe()) {
+        std::string reading;
+        for (int i = length - 3; i < length; ++i)
+            if (own[static_cast<std::size_t>(i)] == X)
+                reading = " (with " + check.at(i) + " read as 仄)";
         check.note(Kind::ThreeZe, length - 3,
                    "三仄尾: " + check.at(length - 3) + check.at(length - 2) + check.at(length - 1)
-                       + " ends the line on three 仄, which is common and allowed");
+                       + " ends the line on three 仄" + reading + ", which is common and allowed");
+    }
 
     for (const int place : places.misfits) {
         if (std::find(handled.begin(), handled.end(), place) != handled.end())
@@ -204,11 +211,23 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         if (!fitsLength(i) || !definite(lines[i].own[static_cast<std::size_t>(core)]))
             continue;
         corePing = lines[i].own[static_cast<std::size_t>(core)] == P;
-        // Lines 1-2 are opposite, 2-3 alike, 3-4 opposite: the parity of the distance to line 2.
-        if (i == 1 || i == 3)
+        // Lines 1-2 are opposite, 2-3 alike, 3-4 opposite: lines 2 and 3 have the other class.
+        if (i == 1 || i == 2)
             corePing = !corePing;
         found = true;
     }
+
+    // Whether a line keeps to a shape after all, by 拗救 or 特拗 or a heteronym's other reading.
+    const auto keepsShape = [&](std::size_t i, bool corePingHere) {
+        const bool endsPing = i % 2 == 1 || (i == 0 && firstRhymes);
+        const LineShape shape = lineShape(corePingHere, endsPing);
+        const bool rescued = shape == LineShape::A && i + 1 < lines.size() && fitsLength(i + 1)
+            && rhymes::fits(lines[i + 1].own[static_cast<std::size_t>(length - 3)], P);
+        RegulatedLine scratch;
+        checkLine(lines[i], shape, rescued, scratch);
+        return std::all_of(scratch.faults.begin(), scratch.faults.end(),
+                           [](const Finding& fault) { return fault.kind == Kind::UnknownCharacter; });
+    };
 
     // cores: the pattern the next line follows; shapes: the one each line is checked by, its own
     // where it is 失粘 or 失对 as a whole, so that its places are not faults again.
@@ -222,20 +241,24 @@ RegulatedPoem checkRegulated(const std::vector<LineFacts>& lines, int length, bo
         shapes[i] = expectedCore;
         if (i == 0 || !fitsLength(i))
             continue;
-        const ToneClass actual = lines[i].own[static_cast<std::size_t>(core)];
-        if (alternates(lines[i].own, static_cast<std::size_t>(core)) && (actual == P) != expectedCore) {
+        const ToneClass actual = ownCore(lines[i].own, static_cast<std::size_t>(core));
+        if (actual != ToneClass::None && (actual == P) != expectedCore && !keepsShape(i, expectedCore)) {
             const bool sticking = i % 2 == 0;
             const LineFacts& before = lines[i - 1];
-            std::string message = sticking
-                ? "失粘: the line's 2nd character " + lines[i].characters[1] + " should be "
-                    + std::string(rhymes::toneClassMark(lines[i].own[1] == P ? Z : P)) + ", like "
-                    + before.characters[1] + " in the line before"
-                : "失对: the line's 2nd character " + lines[i].characters[1] + " should be "
-                    + std::string(rhymes::toneClassMark(lines[i].own[1] == P ? Z : P)) + ", opposite "
-                    + before.characters[1] + " in the line before";
+            // The 2nd character's class in the pattern the line broke: the core's, or in a 七言
+            // line the opposite.
+            const ToneClass needed = (length == 5) == expectedCore ? P : Z;
+            const std::string second = lines[i].characters[1];
+            // Of the readings of a heteronym, the one that makes the line whole is the poet's.
+            const std::string read = lines[i].own[1] == X
+                ? " (read here as " + std::string(rhymes::toneClassMark(opposite(needed))) + ")"
+                : std::string();
+            std::string message = std::string(sticking ? "失粘" : "失对") + ": the line's 2nd character " + second
+                + read + " should be " + std::string(rhymes::toneClassMark(needed))
+                + (sticking ? ", like " : ", opposite ") + before.characters[1] + " in the line before";
             poem.lines[i].faults.push_back({sticking ? Kind::Sticking : Kind::Opposition,
                                             lines[i].number, 2, std::move(message), {}});
-            poem.lines[i].needed.push_back(lines[i].own[1] == P ? Z : P);
+            poem.lines[i].needed.push_back(needed);
             // The lines after follow this one, so one slip is one fault, not one a line; unless
             // the next line keeps to the poem's pattern, and this one is the odd line out.
             const bool nextKeeps = i + 1 < lines.size() && fitsLength(i + 1)

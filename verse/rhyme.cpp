@@ -87,9 +87,15 @@ RhymeCheck checkRhymes(const std::vector<LineFacts>& lines, const CharacterReade
         return facts ? levelGroups(*facts, reader) : std::vector<int>();
     };
 
-    // The group most even lines share; a tie goes to line 2's first, as the poem sets it.
+    // The group most rhyme places share: the even lines', and line 1's when it may end on 平; a
+    // tie goes to the earlier line's, as the poem sets it.
     std::vector<std::pair<int, int>> counts;  // group, lines
+    std::vector<std::size_t> counted;
+    if (!lines.empty() && lastFacts(0) && rhymes::fits(lastFacts(0)->toneClass, ToneClass::Ping))
+        counted.push_back(0);
     for (std::size_t i = 1; i < lines.size(); i += 2)
+        counted.push_back(i);
+    for (const std::size_t i : counted)
         for (const int group : groupsAt(i)) {
             auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == group; });
             if (found == counts.end())

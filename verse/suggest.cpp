@@ -29,6 +29,9 @@ WordSpan wordAt(const rhymes::Lexicon& lexicon, const std::vector<std::string>& 
 
 namespace {
 
+constexpr std::size_t kSpareSuggestions = 8;
+constexpr std::size_t kMaxRememberedSearches = 20000;
+
 bool offered(const std::vector<std::string>& words, const std::string& word)
 {
     return std::find(words.begin(), words.end(), word) != words.end();
@@ -48,7 +51,8 @@ bool fitsClasses(CharacterReader& reader, std::string_view word, const std::vect
 }  // namespace
 
 std::vector<std::string> suggest(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books,
-                                 CharacterReader& reader, const SuggestionAsk& ask, std::size_t limit)
+                                 CharacterReader& reader, SearchMemo& searched, const SuggestionAsk& ask,
+                                 std::size_t limit)
 {
     std::vector<std::string> words;
     if (limit == 0 || ask.characters.empty())
@@ -60,27 +64,46 @@ std::vector<std::string> suggest(const rhymes::Lexicon& lexicon, const rhymes::R
         current += ask.characters[static_cast<std::size_t>(i)];
         pattern.push_back(ask.classes[static_cast<std::size_t>(i)]);
     }
-    const auto take = [&](const std::string& word) {
-        if (words.size() < limit && word != current && !offered(words, word) && !offered(ask.leaveOut, word))
-            words.push_back(word);
+    const auto take = [&](const std::vector<std::string>& found) {
+        for (const std::string& word : found)
+            if (words.size() < limit && word != current && !offered(words, word) && !offered(ask.leaveOut, word))
+                words.push_back(word);
+    };
+    // A few more than asked, for the words left out above.
+    const std::size_t wanted = limit + kSpareSuggestions;
+    const std::string asked = std::string(rhymes::schemeId(reader.scheme())) + "|" + rhymes::patternText(pattern) + "|"
+        + std::to_string(wanted) + "|";
+    // A memo that grew past its bound starts again rather than hold every place ever asked.
+    if (searched.size() > kMaxRememberedSearches)
+        searched.clear();
+    const auto once = [&](const std::string& key, const auto& search) -> const std::vector<std::string>& {
+        auto found = searched.find(key);
+        if (found == searched.end())
+            found = searched.emplace(key, search()).first;
+        return found->second;
     };
 
     if (ask.rhymeGroup >= 0) {
-        // The engine's own rhyme query, with the pattern: ranked as every other answer is.
-        rhymes::Query query;
-        query.scheme = reader.scheme();
-        query.syllables = 1;
-        query.length = span.length;
-        query.pattern = pattern;
-        query.limit = limit + ask.leaveOut.size() + 1;
-        const rhymes::Answer answer = rhymes::answer(lexicon, books, ask.rhymeCharacter, query);
-        const std::string group = reader.groupName(ask.rhymeGroup);
-        for (const rhymes::Reading& reading : answer.readings) {
-            if (reading.rhymes.empty() || reading.rhymes.back() != group)
-                continue;
-            for (const rhymes::Entry* entry : reading.matches)
-                take(entry->text);
-        }
+        take(once(asked + "rhyme " + std::to_string(ask.rhymeGroup), [&] {
+            // The engine's own rhyme query, with the pattern: ranked as every other answer is.
+            rhymes::Query query;
+            query.scheme = reader.scheme();
+            query.syllables = 1;
+            query.length = span.length;
+            query.pattern = pattern;
+            query.limit = wanted;
+            const rhymes::Answer answer = rhymes::answer(lexicon, books, ask.rhymeCharacter, query);
+            const std::string group = reader.groupName(ask.rhymeGroup);
+            std::vector<std::string> found;
+            for (const rhymes::Reading& reading : answer.readings) {
+                if (reading.rhymes.empty() || reading.rhymes.back() != group)
+                    continue;
+                for (const rhymes::Entry* entry : reading.matches)
+                    if (!offered(found, entry->text))
+                        found.push_back(entry->text);
+            }
+            return found;
+        }));
         return words;
     }
 
@@ -92,21 +115,28 @@ std::vector<std::string> suggest(const rhymes::Lexicon& lexicon, const rhymes::R
             : rhymes::Lexicon::Fit::None;
     };
     const auto collect = [&](const rhymes::Lexicon::Candidates& candidates) {
-        const rhymes::Lexicon::Found found = lexicon.search(candidates, fit, limit + 1, rhymes::kHiddenByDefault);
-        for (const rhymes::Entry* entry : found.matches)
-            take(entry->text);
+        std::vector<std::string> found;
+        for (const rhymes::Entry* entry : lexicon.search(candidates, fit, wanted, rhymes::kHiddenByDefault).matches)
+            if (!offered(found, entry->text))
+                found.push_back(entry->text);
+        return found;
     };
     const int last = span.start + span.length - 1;
     if (span.length > 1 && ask.place != last) {
-        rhymes::Lexicon::Candidates sameEnd;
-        sameEnd.lastCharacters.push_back(ask.characters[static_cast<std::size_t>(last)]);
-        collect(sameEnd);
+        const std::string& end = ask.characters[static_cast<std::size_t>(last)];
+        take(once(asked + "ending " + end, [&] {
+            rhymes::Lexicon::Candidates sameEnd;
+            sameEnd.lastCharacters.push_back(end);
+            return collect(sameEnd);
+        }));
     }
     if (words.size() < limit) {
-        rhymes::Lexicon::Candidates any;
-        for (int id = 0; id < rhymes::kFinalCount; ++id)
-            any.lastFinals.push_back(id);
-        collect(any);
+        take(once(asked + "any", [&] {
+            rhymes::Lexicon::Candidates any;
+            for (int id = 0; id < rhymes::kFinalCount; ++id)
+                any.lastFinals.push_back(id);
+            return collect(any);
+        }));
     }
     return words;
 }

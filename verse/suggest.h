@@ -7,6 +7,7 @@
 #include "rhymes/pattern.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,11 @@ struct SuggestionAsk {
     std::vector<std::string> leaveOut;        // words not to offer (the rhymes already used)
 };
 
+// Searches are kept in `searched` by what they asked, for the next place that asks the same.
+using SearchMemo = std::map<std::string, std::vector<std::string>>;
+
 std::vector<std::string> suggest(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books,
-                                 CharacterReader& reader, const SuggestionAsk& ask, std::size_t limit);
+                                 CharacterReader& reader, SearchMemo& searched, const SuggestionAsk& ask,
+                                 std::size_t limit);
 
 }  // namespace verse

@@ -55,8 +55,9 @@ std::vector<TextLine> splitVerse(std::string_view text)
     bool holdsHan = false;
     int stanza = 0;
     int lineEnds = 0;  // line ends since the last Han character: two make a blank line
-    // Notes nest rarely, but a stray closing bracket must not make the depth negative, and an
-    // unclosed one ends at the line's end, so one typo does not hide the rest of the poem.
+    // Notes nest rarely, but a stray closing bracket must not make the depth negative. A note may
+    // run over a line end (editions wrap them), but an unclosed one ends at a blank line, so one
+    // typo does not hide the rest of the poem.
     int noteDepth = 0;
     const auto finish = [&] {
         if (holdsHan)
@@ -70,9 +71,11 @@ std::vector<TextLine> splitVerse(std::string_view text)
         const std::size_t start = position;
         const char32_t c = rhymes::utf8::next(text, position);
         if (c == U'\n' || c == 0x2028 || c == 0x2029) {
-            noteDepth = 0;
-            if (++lineEnds == 2 && !lines.empty())
-                ++stanza;
+            if (++lineEnds == 2) {
+                noteDepth = 0;
+                if (!lines.empty())
+                    ++stanza;
+            }
         }
         if (opensNote(c)) {
             ++noteDepth;
@@ -83,8 +86,11 @@ std::vector<TextLine> splitVerse(std::string_view text)
                 --noteDepth;
             continue;
         }
-        if (noteDepth > 0)
+        if (noteDepth > 0) {
+            if (!rhymes::isPunctuationOrBlank(c))
+                lineEnds = 0;
             continue;
+        }
         if (endsVerseLine(c)) {
             finish();
             continue;

@@ -6,6 +6,7 @@
 #include "shipped_books.h"
 
 #include "rhymes/lexicon.h"
+#include "rhymes/traditional.h"
 #include "rhymes/utf8.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,34 @@ TEST(Forms, AChosenFormReportsWhatDoesNotFit)
     for (const verse::Finding& fault : report.faults)
         kinds.emplace_back(verse::kindName(fault.kind));
     EXPECT_EQ(kinds, std::vector<std::string>(5, "length"));
+}
+
+TEST(Forms, LongPoemsAreRegulatedOnlyWhenTheyKeepToIt)
+{
+    // 王维《渭川田家》, ten lines of 古风.
+    const std::string text = "斜阳照墟落，穷巷牛羊归。野老念牧童，倚杖候荆扉。雉雊麦苗秀，蚕眠桑叶稀。"
+                             "田夫荷锄至，相见语依依。即此羡闲逸，怅然吟式微。";
+    EXPECT_EQ(check(text).form, "free");
+    const verse::Report chosen = check(text, rhymes::Scheme::Pingshui, verse::FormChoice::PaiLu);
+    EXPECT_EQ(chosen.form, "五言排律");
+    EXPECT_FALSE(chosen.faults.empty());
+}
+
+// Old editions print traditional and variant forms: 李商隐《无题》 as the package holds it. 乾
+// rhymes in 寒 as 干, 看 is of both classes.
+TEST(Characters, TraditionalAndVariantFormsAreReadAsTheUsualOnes)
+{
+    if (!rhymes::convertsTraditional())
+        GTEST_SKIP() << "this build has no OpenCC: traditional characters are read as written";
+    const verse::Report report = check("相見時難別亦難，東風無力百花殘。\n春蠶到死絲方盡，蠟炬成灰淚始乾。\n"
+                                       "曉鏡但愁雲鬢改，夜吟應覺月光寒。\n蓬山此去無多路，青鳥殷勤爲探看。\n");
+    EXPECT_EQ(report.form, "七言律诗");
+    EXPECT_TRUE(report.faults.empty()) << shown(report.faults);
+    // 劒 (剑) and 沉, which the book lists as 沈.
+    const verse::Report variants = check("劒沉");
+    ASSERT_EQ(variants.lines.size(), 1u);
+    EXPECT_EQ(variants.lines[0].marks[0].own, rhymes::ToneClass::Ze);
+    EXPECT_EQ(variants.lines[0].marks[1].own, rhymes::ToneClass::Both);
 }
 
 TEST(Forms, NamesAreReadInShortAndFull)
