@@ -170,6 +170,8 @@ void CheckPane::setSources(const rhymes::Lexicon *lexicon, const rhymes::RhymeBo
     this->lexicon = lexicon;
     this->books = books;
     this->booksProblem = booksProblem;
+    // One checker for all the checks on these sources: it remembers what it looked up.
+    checker = lexicon && books ? std::make_unique<verse::Checker>(*lexicon, *books) : nullptr;
     check();
 }
 
@@ -197,12 +199,12 @@ void CheckPane::check()
     // instead of a poem of question marks.
     const bool bookMissing =
         rhymes::isClassical(static_cast<rhymes::Scheme>(scheme->currentData().toInt())) && !booksProblem.isEmpty();
-    if (lexicon && books && !bookMissing) {
+    if (checker && !bookMissing) {
         verse::CheckOptions options;
         options.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
         options.form = *verse::formChoiceFromName(form->currentData().toString().toStdString());
         options.suggestions = 0;
-        shown = verse::Checker(*lexicon, *books).check(checkedText, options);
+        shown = checker->check(checkedText, options);
     }
     showReport(chosen);
     emit checked();
@@ -311,11 +313,13 @@ const verse::Finding *CheckPane::currentFinding() const
 // fault is first chosen, not at every keystroke.
 const verse::Report &CheckPane::withSuggestions()
 {
+    if (!checker)
+        return shown;
     if (!suggested) {
         verse::CheckOptions options;
         options.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
         options.form = *verse::formChoiceFromName(form->currentData().toString().toStdString());
-        suggested = verse::Checker(*lexicon, *books).check(checkedText, options);
+        suggested = checker->check(checkedText, options);
     }
     return *suggested;
 }

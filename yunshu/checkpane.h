@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,7 @@ private:
     const rhymes::Lexicon *lexicon = nullptr;
     const rhymes::RhymeBooks *books = nullptr;
     QString booksProblem;
+    std::unique_ptr<verse::Checker> checker;  // on lexicon and books; none without them
 
     QComboBox *form = nullptr;
     QComboBox *scheme = nullptr;

@@ -14,8 +14,9 @@
 //   window must refuse it as fast as any answer; the peer is the engine's query alone again;
 // - from closing the window to the end of its loader, while a large words file is read as text;
 // - in the 格律检查 pane, from a keystroke in 杜甫《登高》 (each character in turn typed over
-//   itself) to its marks painted; the peer is the checker alone on the same text. And choosing a
-//   fault, to its suggestions shown (the pane finds them then, not at each keystroke).
+//   itself) to its marks painted; the peer is the checker alone on the same text, one checker
+//   kept from check to check as the pane keeps one. And choosing a fault, to its suggestions
+//   shown (the pane finds them then, not at each keystroke).
 // Usage: yunshu-bench [--pane] [LEXICON]   (QT_QPA_PLATFORM=offscreen); --pane: the pane's rows only
 
 #include "answermodel.h"
