@@ -26,7 +26,7 @@ namespace {
 
 // A poem is checked at each keystroke, well within a frame; a long paste waits for a pause in
 // the typing, so that holding a key down in it never queues checks.
-constexpr int ShortTextBytes = 4000;
+constexpr int ShortTextCharacters = 1300;
 constexpr int LongTextPauseMilliseconds = 250;
 // The text is written to the settings this long after the last change, and on closing.
 constexpr int SavePauseMilliseconds = 1000;
@@ -182,7 +182,15 @@ void CheckPane::setText(const QString &text)
 
 void CheckPane::scheduleCheck()
 {
-    typingPause->start(editor->document()->characterCount() * 3 < ShortTextBytes ? 0 : LongTextPauseMilliseconds);
+    typingPause->start(editor->document()->characterCount() < ShortTextCharacters ? 0 : LongTextPauseMilliseconds);
+}
+
+verse::CheckOptions CheckPane::checkOptions() const
+{
+    verse::CheckOptions options;
+    options.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
+    options.form = verse::formChoiceFromName(form->currentData().toString().toStdString()).value_or(verse::FormChoice::Auto);
+    return options;
 }
 
 void CheckPane::check()
@@ -200,9 +208,7 @@ void CheckPane::check()
     const bool bookMissing =
         rhymes::isClassical(static_cast<rhymes::Scheme>(scheme->currentData().toInt())) && !booksProblem.isEmpty();
     if (checker && !bookMissing) {
-        verse::CheckOptions options;
-        options.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
-        options.form = *verse::formChoiceFromName(form->currentData().toString().toStdString());
+        verse::CheckOptions options = checkOptions();
         options.suggestions = 0;
         shown = checker->check(checkedText, options);
     }
@@ -315,12 +321,8 @@ const verse::Report &CheckPane::withSuggestions()
 {
     if (!checker)
         return shown;
-    if (!suggested) {
-        verse::CheckOptions options;
-        options.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
-        options.form = *verse::formChoiceFromName(form->currentData().toString().toStdString());
-        suggested = checker->check(checkedText, options);
-    }
+    if (!suggested)
+        suggested = checker->check(checkedText, checkOptions());
     return *suggested;
 }
 

@@ -56,6 +56,7 @@ private:
         verse::Kind kind;
     };
 
+    verse::CheckOptions checkOptions() const;  // the menus' choices, with suggestions
     void scheduleCheck();
     void showReport(const std::optional<FindingPlace> &chosen = std::nullopt);
     void showSummary();
