@@ -144,6 +144,11 @@ CheckPane::CheckPane(QSettings *settings, QWidget *parent)
         });
     connect(findings, &QListWidget::currentRowChanged, this, &CheckPane::showFinding);
     connect(suggestions, &QListWidget::itemActivated, this, &CheckPane::putSuggestion);
+    connect(marks, &PoemMarks::characterClicked, this, &CheckPane::chooseAt);
+    connect(findings, &QListWidget::itemActivated, this, [this] {
+        if (const verse::Finding *finding = currentFinding())
+            showInText(finding->line, std::max(1, finding->position));
+    });
 }
 
 void CheckPane::restore()
@@ -307,7 +312,11 @@ void CheckPane::markFaultsInText()
 
 const verse::Finding *CheckPane::currentFinding() const
 {
-    const QListWidgetItem *item = findings->currentItem();
+    return findingOf(findings->currentItem());
+}
+
+const verse::Finding *CheckPane::findingOf(const QListWidgetItem *item) const
+{
     if (!item || !item->data(Qt::UserRole).isValid())
         return nullptr;
     const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
@@ -381,6 +390,38 @@ void CheckPane::putSuggestion(QListWidgetItem *item)
     editor->setTextCursor(cursor);
     emit message(tr("Put %1 in place of %2 (Ctrl+Z in the text takes it back).").arg(word, replaced));
     check();
+}
+
+// A click on a character in the marks chooses its first fault (or note) and puts the text's
+// cursor on it.
+void CheckPane::chooseAt(int line, int position)
+{
+    int chosen = -1;
+    for (int row = 0; row < findings->count() && chosen < 0; ++row) {
+        const verse::Finding *finding = findingOf(findings->item(row));
+        if (finding && finding->line == line && (finding->position == position || finding->position == 0))
+            chosen = row;
+    }
+    findings->setCurrentRow(chosen);
+    if (chosen < 0)
+        marks->setHighlight(line, position);
+    showInText(line, position);
+}
+
+// The character chosen in the text, which takes the focus: the writer mends it there.
+void CheckPane::showInText(int line, int position)
+{
+    if (line < 1 || line > static_cast<int>(shown.lines.size()) || typingPause->isActive())
+        return;
+    const std::vector<TextSpan> spans = markSpans(checkedText, shown.lines[static_cast<std::size_t>(line - 1)]);
+    if (position < 1 || position > static_cast<int>(spans.size()))
+        return;
+    const TextSpan &span = spans[static_cast<std::size_t>(position - 1)];
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(characterIndex(checkedText, span.begin));
+    cursor.setPosition(characterIndex(checkedText, span.end), QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    editor->setFocus(Qt::OtherFocusReason);
 }
 
 void CheckPane::retranslate()

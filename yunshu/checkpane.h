@@ -63,7 +63,10 @@ private:
     void markFaultsInText();
     void showFinding();
     void putSuggestion(QListWidgetItem *item);
+    void chooseAt(int line, int position);
+    void showInText(int line, int position);
     const verse::Finding *currentFinding() const;
+    const verse::Finding *findingOf(const QListWidgetItem *item) const;
     const verse::Report &withSuggestions();
     void restore();
 

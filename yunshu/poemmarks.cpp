@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -279,6 +280,16 @@ bool PoemMarks::event(QEvent *event)
         return true;
     }
     return QWidget::event(event);
+}
+
+void PoemMarks::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    const int line = rowAt(point.y()) + 1;
+    const int position = point.x() >= gutter ? (point.x() - gutter) / cellWidth + 1 : 0;
+    if (event->button() == Qt::LeftButton && !describe(line, position).isEmpty())
+        emit characterClicked(line, position);
+    QWidget::mousePressEvent(event);
 }
 
 void PoemMarks::changeEvent(QEvent *event)

@@ -31,9 +31,14 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A character was clicked: its line and position, 1-based.
+    void characterClicked(int line, int position);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

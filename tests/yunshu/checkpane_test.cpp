@@ -55,6 +55,7 @@ private slots:
     void seededFaultIsListedAtItsLine_data();
     void seededFaultIsListedAtItsLine();
     void doubleClickingASuggestionReplacesTheWord();
+    void clickingACharacterChoosesItsFault();
     void pastesStayBounded_data();
     void pastesStayBounded();
     void wordAtFaultSkipsNotes_data();
@@ -235,6 +236,24 @@ void CheckPaneTest::doubleClickingASuggestionReplacesTheWord()
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), seeded);
+}
+
+void CheckPaneTest::clickingACharacterChoosesItsFault()
+{
+    pane->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+    check(QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴深。"));
+    QTest::mouseClick(marks, Qt::LeftButton, {}, marks->cellRect(4, 7).center());
+    QVERIFY(findings->currentItem());
+    QVERIFY2(findings->currentItem()->text().startsWith(QStringLiteral("Line 4, character 7: ")),
+             qPrintable(findings->currentItem()->text()));
+    QVERIFY(suggestions->count() > 0);
+    QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("深"));
+    QVERIFY(editor->hasFocus());
+    // A character without a finding chooses none, and is chosen in the text all the same.
+    QTest::mouseClick(marks, Qt::LeftButton, {}, marks->cellRect(1, 1).center());
+    QVERIFY(!findings->currentItem() || findings->currentRow() < 0);
+    QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("秦"));
 }
 
 void CheckPaneTest::pastesStayBounded_data()
