@@ -2,6 +2,7 @@
 
 #include "rhymes/mappedfile.h"
 #include "rhymes/scheme.h"
+#include "verse/check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +57,25 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue(HistoryKey, state.history);
     settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
     settings.setValue("view/toneMarks", state.toneMarks);
+}
+
+RememberedCheck readRememberedCheck(QSettings &settings)
+{
+    RememberedCheck check;
+    check.text = settings.value("check/text").toString();
+    const QString form = settings.value("check/form").toString();
+    if (verse::formChoiceFromName(form.toStdString()))
+        check.form = form;
+    if (const auto known = rhymes::schemeFromName(settings.value("check/scheme").toString().toStdString()))
+        check.scheme = *known;
+    return check;
+}
+
+void writeRememberedCheck(QSettings &settings, const RememberedCheck &check)
+{
+    settings.setValue("check/text", check.text);
+    settings.setValue("check/form", check.form);
+    settings.setValue("check/scheme", QUtf8StringView(rhymes::schemeId(check.scheme)).toString());
 }
 
 QString unreadableSettings()

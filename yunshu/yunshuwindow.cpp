@@ -2,6 +2,7 @@
 
 #include "answermodel.h"
 #include "answerview.h"
+#include "checkpane.h"
 #include "choicelist.h"
 #include "optionsbar.h"
 #include "problems.h"
@@ -29,6 +30,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -117,7 +119,17 @@ void YunshuWindow::buildWidgets()
     answerAndChoices->addWidget(choicesBox);
     layout->addLayout(answerAndChoices, 1);
 
-    setCentralWidget(central);
+    // The poem checker is a second tab: a writer goes between looking up a rhyme and checking
+    // the poem it goes into, and each keeps its own text.
+    tabs = new QTabWidget(this);
+    tabs->setObjectName("tabs");
+    tabs->setDocumentMode(true);
+    tabs->addTab(central, QString());
+    checkPane = new CheckPane(settings, tabs);
+    checkPane->setObjectName("checkPane");
+    tabs->addTab(checkPane, QString());
+    tabs->setCurrentIndex(settings->value("view/tab", 0).toInt() == 1 ? 1 : 0);
+    setCentralWidget(tabs);
     statusBar()->setObjectName("statusBar");
 
     QWidget *before = searchField;
@@ -147,7 +159,10 @@ void YunshuWindow::createActions()
     for (int i = 0; i < 4; ++i) {
         auto *toChoice = new QAction(this);
         toChoice->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
-        connect(toChoice, &QAction::triggered, options, [this, i] { options->focusChoice(i); });
+        connect(toChoice, &QAction::triggered, options, [this, i] {
+            tabs->setCurrentIndex(0);
+            options->focusChoice(i);
+        });
         addAction(toChoice);
     }
     auto *toggleNear = new QAction(this);
@@ -181,6 +196,7 @@ void YunshuWindow::connectSignals()
     connect(answerView, &AnswerView::chooseRequested, this, &YunshuWindow::chooseWords);
     connect(answerView, &AnswerView::showAllRequested, this, &YunshuWindow::showAll);
     connect(choices, &ChoiceList::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(checkPane, &CheckPane::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(pinyinShown, &QCheckBox::toggled, this, [this](bool shown) {
         answerView->setPinyinShown(shown);
         settings->setValue("view/pinyin", shown);
@@ -233,6 +249,7 @@ void YunshuWindow::takeLexicon()
     else
         books = std::move(std::get<rhymes::RhymeBooks>(*loadedBooks));
     loadedBooks.reset();
+    checkPane->setSources(lexicon ? &*lexicon : nullptr, &books, booksProblem);
     emit lexiconReady();
     search();
 }
@@ -264,6 +281,10 @@ void YunshuWindow::retranslate()
     pinyinShown->setAccessibleName(tr("Show pinyin"));
     options->retranslate();
     choices->retranslate();
+    checkPane->retranslate();
+    tabs->setTabText(0, tr("Rhymes (韵书)"));
+    tabs->setTabText(1, tr("Check a poem (格律检查)"));
+    tabs->setTabToolTip(1, tr("Paste or type a poem: each character's 平仄, its form, rhymes and faults"));
 }
 
 void YunshuWindow::changeEvent(QEvent *event)
@@ -318,6 +339,7 @@ void YunshuWindow::search()
         // The compiled file was cut or rewritten under the window: what was read of it may be
         // wrong. It is loaded again, and its arrival searches again.
         answerModel->clear();
+        checkPane->setSources(nullptr, nullptr, {});
         lexicon.reset();
         loadLexicon();
         return;
@@ -516,6 +538,7 @@ void YunshuWindow::keepGeometryOnScreen(bool restored)
 
 void YunshuWindow::focusSearchField()
 {
+    tabs->setCurrentIndex(0);
     searchField->setFocus(Qt::ShortcutFocusReason);
     searchField->lineEdit()->selectAll();
 }
@@ -527,6 +550,8 @@ void YunshuWindow::closeEvent(QCloseEvent *event)
     remember();
     saveHistory();
     writeRemembered(*settings, {saveGeometry(), options->query(), history.inputs(), options->toneMarksShown()});
+    checkPane->save();
+    settings->setValue("view/tab", tabs->currentIndex());
     settings->sync();
     QMainWindow::closeEvent(event);
 }

@@ -19,12 +19,14 @@
 
 class AnswerModel;
 class AnswerView;
+class CheckPane;
 class ChoiceList;
 class QCheckBox;
 class QDockWidget;
 class OptionsBar;
 class QLabel;
 class QSettings;
+class QTabWidget;
 class QThread;
 class QTimer;
 class SearchField;
@@ -94,6 +96,8 @@ private:
     History history;
     SharedList historyChanges;  // this window's searches since the last save
 
+    QTabWidget *tabs = nullptr;
+    CheckPane *checkPane = nullptr;  // the second tab, 格律检查
     SearchField *searchField = nullptr;
     OptionsBar *options = nullptr;
     QLabel *problem = nullptr;

@@ -12,11 +12,18 @@
 //   word painted; the peer is the engine's query without a limit;
 // - a keystroke after 28,000 distinct characters the lexicon does not hold (a pasted page): the
 //   window must refuse it as fast as any answer; the peer is the engine's query alone again;
-// - from closing the window to the end of its loader, while a large words file is read as text.
-// Usage: yunshu-bench [LEXICON]   (QT_QPA_PLATFORM=offscreen)
+// - from closing the window to the end of its loader, while a large words file is read as text;
+// - in the 格律检查 pane, from a keystroke in 杜甫《登高》 (each character in turn typed over
+//   itself) to its marks painted; the peer is the checker alone on the same text, one checker
+//   kept from check to check as the pane keeps one. And choosing a fault, to its suggestions
+//   shown (the pane finds them then, not at each keystroke).
+// Usage: yunshu-bench [--pane] [LEXICON]   (QT_QPA_PLATFORM=offscreen); --pane: the pane's rows only
 
 #include "answermodel.h"
 #include "answerview.h"
+#include "checkpane.h"
+#include "poemeditor.h"
+#include "poemmarks.h"
 #include "statistics.h"
 #include "typing.h"
 #include "yunshuwindow.h"
@@ -24,12 +31,14 @@
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "rhymes/scheme.h"
+#include "verse/check.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -48,6 +57,8 @@ constexpr int InputsPerLength = 40;
 constexpr int StartUpRuns = 11;
 constexpr int UnknownCharacters = 28000;
 constexpr int UnknownRuns = 21;
+constexpr int PaneKeystrokeRounds = 3;  // over the 56 characters of the poem
+constexpr int FaultChoiceRuns = 21;
 
 // Inputs spread evenly over the lexicon's entries of each length, the same on every run.
 QStringList chooseInputs(const rhymes::Lexicon &lexicon)
@@ -281,6 +292,86 @@ int keystrokes(const QString &lexiconPath)
     return 0;
 }
 
+int paneKeystrokes(const QString &lexiconPath)
+{
+    auto loaded = rhymes::Lexicon::load(lexiconPath.toStdString());
+    auto books = rhymes::loadRhymeBooks(lexiconPath.toStdString());
+    if (!std::holds_alternative<rhymes::Lexicon>(loaded) || !std::holds_alternative<rhymes::RhymeBooks>(books)) {
+        std::fprintf(stderr, "yunshu-bench: cannot read %s or the books beside it\n", qPrintable(lexiconPath));
+        return 1;
+    }
+    const auto &lexicon = std::get<rhymes::Lexicon>(loaded);
+    const auto &rhymeBooks = std::get<rhymes::RhymeBooks>(books);
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    CheckPane pane(&settings);
+    pane.resize(780, 520);
+    pane.setSources(&lexicon, &rhymeBooks, {});
+    const QString poem = QStringLiteral("风急天高猿啸哀，渚清沙白鸟飞回。\n无边落木萧萧下，不尽长江滚滚来。\n"
+                                        "万里悲秋常作客，百年多病独登台。\n艰难苦恨繁霜鬓，潦倒新停浊酒杯。");
+    pane.setText(poem);
+    pane.show();
+    auto *editor = pane.findChild<PoemEditor *>();
+    auto *marks = pane.findChild<PoemMarks *>();
+    PaintWait painted(marks);
+    bool checked = false;
+    QObject::connect(&pane, &CheckPane::checked, [&] { checked = true; });
+    verse::CheckOptions options;
+    options.suggestions = 0;
+    const verse::Checker checker(lexicon, rhymeBooks);
+    Timings typing;
+    for (int round = 0; round < PaneKeystrokeRounds; ++round)
+        for (int at = 0; at < poem.size(); ++at) {
+            if (poem.at(at).isPunct() || poem.at(at) == u'\n')
+                continue;
+            QTextCursor cursor = editor->textCursor();
+            cursor.setPosition(at);
+            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+            settle(pane, painted);
+            checked = false;
+            QElapsedTimer timer;
+            timer.start();
+            typeText(editor, poem.mid(at, 1));
+            while (!checked)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            painted.wait();
+            typing.window.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            const verse::Report report = checker.check(poem.toStdString(), options);
+            typing.query.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+    std::printf("格律检查 pane: a keystroke in 杜甫《登高》, a fault of 《出塞》 chosen (ms)\n");
+    std::printf("                   n    median      p95      max    checker    c p95    ratio\n");
+    printRow("keystroke", typing);
+
+    // 出塞 with its last rhyme out of the group: the fault chosen anew each time, after a keystroke.
+    const QString seeded = QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴深。");
+    pane.setText(seeded);
+    pane.check();
+    auto *findings = pane.findChild<QListWidget *>("checkFindings");
+    auto *suggestions = pane.findChild<QListWidget *>("checkSuggestions");
+    PaintWait suggested(suggestions->viewport());
+    options.suggestions = 20;
+    Timings choosing;
+    for (int run = 0; run < FaultChoiceRuns; ++run) {
+        findings->setCurrentRow(-1);
+        pane.check();
+        settle(pane, suggested);
+        QElapsedTimer timer;
+        timer.start();
+        findings->setCurrentRow(0);
+        suggested.wait();
+        choosing.window.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const verse::Report report = checker.check(seeded.toStdString(), options);
+        choosing.query.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    printRow("fault chosen", choosing);
+    std::printf("target: a keystroke <= 16 ms, p95 (%s)\n\n", percentile(typing.window, 0.95) <= 16 ? "PASS" : "MISS");
+    return 0;
+}
+
 // The child's part: the window as the program starts it, painted, then the lexicon's arrival
 // and the answer to the input given, then the end. Each step is a line on stdout.
 int startUp(const QString &lexiconPath)
@@ -393,14 +484,18 @@ int main(int argc, char *argv[])
     QStringList arguments = QApplication::arguments().mid(1);
     const bool child = !arguments.isEmpty() && arguments.first() == "--start-up";
     const bool closing = !arguments.isEmpty() && arguments.first() == "--close-during-load";
-    if (child || closing)
+    const bool paneOnly = !arguments.isEmpty() && arguments.first() == "--pane";
+    if (child || closing || paneOnly)
         arguments.removeFirst();
     const QString lexicon = arguments.value(0, QStringLiteral(SHIPPED_LEXICON));
     if (child)
         return startUp(lexicon);
     if (closing)
         return closeDuringLoad(lexicon);
+    if (paneOnly)
+        return paneKeystrokes(lexicon);
     int status = keystrokes(lexicon);
+    status = status != 0 ? status : paneKeystrokes(lexicon);
     status = status != 0 ? status : startUpTimes(lexicon);
     return status != 0 ? status : closeTimes(lexicon);
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QTest>
+#include <QWidget>
 
-// Types text into a line edit the way a user does: Latin letters and digits as key clicks,
-// Han characters as an input method commits them. QTest's key clicks carry Latin-1 only.
-inline void typeText(QLineEdit *field, const QString &text)
+// Types text into a line edit or a text edit the way a user does: Latin letters and digits as
+// key clicks, a line feed as Return, Han characters as an input method commits them. QTest's
+// key clicks carry Latin-1 only.
+inline void typeText(QWidget *field, const QString &text)
 {
     for (const char32_t character : text.toUcs4()) {
-        if (character < 0x80) {
+        if (character == U'\n') {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (character < 0x80) {
             QTest::keyClick(field, static_cast<char>(character));
         } else {
             QInputMethodEvent commit;

@@ -82,6 +82,171 @@
     </message>
 </context>
 <context>
+    <name>CheckPane</name>
+    <message>
+        <source>The pasted text was cut: %1 characters left out. The checker keeps at most %2.</source>
+        <translation>The pasted text was cut: %1 characters left out. The checker keeps at most %2.</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2</source>
+        <translation>Line %1, character %2</translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Note, %1: %2</source>
+        <translation>Note, %1: %2</translation>
+    </message>
+    <message>
+        <source>No faults and nothing to note.</source>
+        <translation>No faults and nothing to note.</translation>
+    </message>
+    <message>
+        <source>The lexicon is not read yet.</source>
+        <translation>The lexicon is not read yet.</translation>
+    </message>
+    <message>
+        <source>Type or paste a poem on the left.</source>
+        <translation>Type or paste a poem on the left.</translation>
+    </message>
+    <message>
+        <source>There are no Han characters to check.</source>
+        <translation>There are no Han characters to check.</translation>
+    </message>
+    <message>
+        <source>The text is too long to check: at most %1 KiB.</source>
+        <translation>The text is too long to check: at most %1 KiB.</translation>
+    </message>
+    <message>
+        <source>free form</source>
+        <translation>free form</translation>
+    </message>
+    <message>
+        <source>no faults</source>
+        <translation>no faults</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fault(s)</source>
+        <translation>
+            <numerusform>%n fault</numerusform>
+            <numerusform>%n faults</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n note(s)</source>
+        <translation>
+            <numerusform>%n note</numerusform>
+            <numerusform>%n notes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>Suggestions</translation>
+    </message>
+    <message>
+        <source>Choose a fault to see its suggestions.</source>
+        <translation>Choose a fault to see its suggestions.</translation>
+    </message>
+    <message>
+        <source>A note: nothing to mend.</source>
+        <translation>A note: nothing to mend.</translation>
+    </message>
+    <message>
+        <source>No word of the lexicon fits here.</source>
+        <translation>No word of the lexicon fits here.</translation>
+    </message>
+    <message>
+        <source>Double-click or press Enter on a word to put it in (Ctrl+Z takes it back):</source>
+        <translation>Double-click or press Enter on a word to put it in (Ctrl+Z takes it back):</translation>
+    </message>
+    <message>
+        <source>Put %1 in place of %2 (Ctrl+Z in the text takes it back).</source>
+        <translation>Put %1 in place of %2 (Ctrl+Z in the text takes it back).</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>五绝</source>
+        <translation>五绝</translation>
+    </message>
+    <message>
+        <source>七绝</source>
+        <translation>七绝</translation>
+    </message>
+    <message>
+        <source>五律</source>
+        <translation>五律</translation>
+    </message>
+    <message>
+        <source>七律</source>
+        <translation>七律</translation>
+    </message>
+    <message>
+        <source>排律</source>
+        <translation>排律</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>The form to check against; Auto finds a regulated form from the lines&apos; count and length and reads anything else as free verse</source>
+        <translation>The form to check against; Auto finds a regulated form from the lines&apos; count and length and reads anything else as free verse</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>The rhyme book or scheme the poem is checked by: 平水韵 for regulated verse, a modern scheme for 新诗 and lyrics</source>
+        <translation>The rhyme book or scheme the poem is checked by: 平水韵 for regulated verse, a modern scheme for 新诗 and lyrics</translation>
+    </message>
+    <message>
+        <source>Scheme for checking</source>
+        <translation>Scheme for checking</translation>
+    </message>
+    <message>
+        <source>Form found</source>
+        <translation>Form found</translation>
+    </message>
+    <message>
+        <source>Type or paste a poem here; it is checked as you type.</source>
+        <translation>Type or paste a poem here; it is checked as you type.</translation>
+    </message>
+    <message>
+        <source>The poem: one 句 a line, or lines split by ，。？！；</source>
+        <translation>The poem: one 句 a line, or lines split by ，。？！；</translation>
+    </message>
+    <message>
+        <source>Poem</source>
+        <translation>Poem</translation>
+    </message>
+    <message>
+        <source>平仄 marks</source>
+        <translation>平仄 marks</translation>
+    </message>
+    <message>
+        <source>Faults, then notes; choose a fault to see its suggestions</source>
+        <translation>Faults, then notes; choose a fault to see its suggestions</translation>
+    </message>
+    <message>
+        <source>Faults and notes</source>
+        <translation>Faults and notes</translation>
+    </message>
+    <message>
+        <source>Words that fit the place: double-click or Enter puts one in the text</source>
+        <translation>Words that fit the place: double-click or Enter puts one in the text</translation>
+    </message>
+</context>
+<context>
     <name>ChoiceList</name>
     <message>
         <source>选词 list</source>
@@ -310,6 +475,60 @@
     </message>
 </context>
 <context>
+    <name>PoemMarks</name>
+    <message>
+        <source>rhyme %1</source>
+        <translation>rhyme %1</translation>
+    </message>
+    <message>
+        <source>out of rhyme: %1</source>
+        <translation>out of rhyme: %1</translation>
+    </message>
+    <message>
+        <source>level (平)</source>
+        <translation>level (平)</translation>
+    </message>
+    <message>
+        <source>oblique (仄)</source>
+        <translation>oblique (仄)</translation>
+    </message>
+    <message>
+        <source>either (中): it has a level and an oblique reading</source>
+        <translation>either (中): it has a level and an oblique reading</translation>
+    </message>
+    <message>
+        <source>unknown (?)</source>
+        <translation>unknown (?)</translation>
+    </message>
+    <message>
+        <source>wrong here, the place wants %1</source>
+        <translation>wrong here, the place wants %1</translation>
+    </message>
+    <message>
+        <source>fits the place&apos;s %1</source>
+        <translation>fits the place&apos;s %1</translation>
+    </message>
+    <message>
+        <source>the place takes either</source>
+        <translation>the place takes either</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n syllables rhyme</source>
+        <translation>
+            <numerusform>%n syllables rhyme</numerusform>
+            <numerusform>%n syllables rhyme</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Problems</name>
     <message>
         <source>The lexicon %1 has a malformed line %2: %3. Correct that line (word, tab, numbered syllables, tab, count), or start yunshu with --lexicon FILE.</source>
@@ -486,6 +705,18 @@
             <numerusform>%Ln rhyming word for %1</numerusform>
             <numerusform>%Ln rhyming words for %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Rhymes (韵书)</source>
+        <translation>Rhymes (韵书)</translation>
+    </message>
+    <message>
+        <source>Check a poem (格律检查)</source>
+        <translation>Check a poem (格律检查)</translation>
+    </message>
+    <message>
+        <source>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</source>
+        <translation>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</translation>
     </message>
 </context>
 <context>

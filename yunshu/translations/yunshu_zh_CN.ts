@@ -76,6 +76,169 @@
     </message>
 </context>
 <context>
+    <name>CheckPane</name>
+    <message>
+        <source>The pasted text was cut: %1 characters left out. The checker keeps at most %2.</source>
+        <translation>粘贴的文字被截断：略去 %1 字。检查最多保留 %2 字。</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2</source>
+        <translation>第%1句第%2字</translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>第%1句</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Note, %1: %2</source>
+        <translation>注，%1：%2</translation>
+    </message>
+    <message>
+        <source>No faults and nothing to note.</source>
+        <translation>没有毛病，也没有需要注意的地方。</translation>
+    </message>
+    <message>
+        <source>The lexicon is not read yet.</source>
+        <translation>词库尚未读入。</translation>
+    </message>
+    <message>
+        <source>Type or paste a poem on the left.</source>
+        <translation>请在左边输入或粘贴一首诗。</translation>
+    </message>
+    <message>
+        <source>There are no Han characters to check.</source>
+        <translation>没有可检查的汉字。</translation>
+    </message>
+    <message>
+        <source>The text is too long to check: at most %1 KiB.</source>
+        <translation>文字太长，无法检查：最多 %1 KiB。</translation>
+    </message>
+    <message>
+        <source>free form</source>
+        <translation>自由体</translation>
+    </message>
+    <message>
+        <source>no faults</source>
+        <translation>无毛病</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fault(s)</source>
+        <translation>
+            <numerusform>%n 处毛病</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n note(s)</source>
+        <translation>
+            <numerusform>%n 条注</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>建议</translation>
+    </message>
+    <message>
+        <source>Choose a fault to see its suggestions.</source>
+        <translation>选择一处毛病，查看建议。</translation>
+    </message>
+    <message>
+        <source>A note: nothing to mend.</source>
+        <translation>这是注，无需修改。</translation>
+    </message>
+    <message>
+        <source>No word of the lexicon fits here.</source>
+        <translation>词库中没有合适的词。</translation>
+    </message>
+    <message>
+        <source>Double-click or press Enter on a word to put it in (Ctrl+Z takes it back):</source>
+        <translation>双击或按回车把词填入（Ctrl+Z 撤销）：</translation>
+    </message>
+    <message>
+        <source>Put %1 in place of %2 (Ctrl+Z in the text takes it back).</source>
+        <translation>已用 %1 替换 %2（在文字中按 Ctrl+Z 撤销）。</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>五绝</source>
+        <translation>五绝</translation>
+    </message>
+    <message>
+        <source>七绝</source>
+        <translation>七绝</translation>
+    </message>
+    <message>
+        <source>五律</source>
+        <translation>五律</translation>
+    </message>
+    <message>
+        <source>七律</source>
+        <translation>七律</translation>
+    </message>
+    <message>
+        <source>排律</source>
+        <translation>排律</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>The form to check against; Auto finds a regulated form from the lines&apos; count and length and reads anything else as free verse</source>
+        <translation>按哪种体裁检查；自动：按句数和字数认出近体诗，其余按自由体检查</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>体裁</translation>
+    </message>
+    <message>
+        <source>The rhyme book or scheme the poem is checked by: 平水韵 for regulated verse, a modern scheme for 新诗 and lyrics</source>
+        <translation>检查所依的韵书或韵部：近体诗用平水韵，新诗和歌词用新韵</translation>
+    </message>
+    <message>
+        <source>Scheme for checking</source>
+        <translation>检查用韵</translation>
+    </message>
+    <message>
+        <source>Form found</source>
+        <translation>认出的体裁</translation>
+    </message>
+    <message>
+        <source>Type or paste a poem here; it is checked as you type.</source>
+        <translation>在此输入或粘贴诗，边写边查。</translation>
+    </message>
+    <message>
+        <source>The poem: one 句 a line, or lines split by ，。？！；</source>
+        <translation>诗：一行一句，或以，。？！；分句</translation>
+    </message>
+    <message>
+        <source>Poem</source>
+        <translation>诗</translation>
+    </message>
+    <message>
+        <source>平仄 marks</source>
+        <translation>平仄标记</translation>
+    </message>
+    <message>
+        <source>Faults, then notes; choose a fault to see its suggestions</source>
+        <translation>先列毛病，后列注；选择一处毛病查看建议</translation>
+    </message>
+    <message>
+        <source>Faults and notes</source>
+        <translation>毛病和注</translation>
+    </message>
+    <message>
+        <source>Words that fit the place: double-click or Enter puts one in the text</source>
+        <translation>合乎此处平仄的词：双击或回车填入诗中</translation>
+    </message>
+</context>
+<context>
     <name>ChoiceList</name>
     <message>
         <source>选词 list</source>
@@ -302,6 +465,59 @@
     </message>
 </context>
 <context>
+    <name>PoemMarks</name>
+    <message>
+        <source>rhyme %1</source>
+        <translation>韵 %1</translation>
+    </message>
+    <message>
+        <source>out of rhyme: %1</source>
+        <translation>出韵：%1</translation>
+    </message>
+    <message>
+        <source>level (平)</source>
+        <translation>平</translation>
+    </message>
+    <message>
+        <source>oblique (仄)</source>
+        <translation>仄</translation>
+    </message>
+    <message>
+        <source>either (中): it has a level and an oblique reading</source>
+        <translation>可平可仄（中）：有平仄两读</translation>
+    </message>
+    <message>
+        <source>unknown (?)</source>
+        <translation>未知（?）</translation>
+    </message>
+    <message>
+        <source>wrong here, the place wants %1</source>
+        <translation>此处不合，应为%1</translation>
+    </message>
+    <message>
+        <source>fits the place&apos;s %1</source>
+        <translation>合乎此处的%1</translation>
+    </message>
+    <message>
+        <source>the place takes either</source>
+        <translation>此处可平可仄</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1：%2，%3</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第%1句：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n syllables rhyme</source>
+        <translation>
+            <numerusform>%n 字押</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Problems</name>
     <message>
         <source>The lexicon %1 has a malformed line %2: %3. Correct that line (word, tab, numbered syllables, tab, count), or start yunshu with --lexicon FILE.</source>
@@ -471,6 +687,18 @@
         <translation>
             <numerusform>%1：%Ln 个押韵的字词</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Rhymes (韵书)</source>
+        <translation>韵书</translation>
+    </message>
+    <message>
+        <source>Check a poem (格律检查)</source>
+        <translation>格律检查</translation>
+    </message>
+    <message>
+        <source>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</source>
+        <translation>粘贴或输入一首诗：每字平仄、体裁、韵脚和毛病</translation>
     </message>
 </context>
 <context>
