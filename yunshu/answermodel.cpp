@@ -258,12 +258,18 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
         if (isNear(index.row()))
             return tr("%1 (near rhyme)").arg(pinyin(index.row()));
         return pinyin(index.row());
-    case KindRole:
+    case AnswerRole::Kind:
         return static_cast<int>(kind(index.row()));
-    case LengthRole:
+    case AnswerRole::Length:
         return rows[static_cast<std::size_t>(index.row())].length;
-    case ToneMarksRole:
+    case AnswerRole::ToneMarks:
         return toneMarks(index.row());
+    case AnswerRole::Pinyin:
+        return pinyin(index.row());
+    case AnswerRole::Near:
+        return isNear(index.row());
+    case AnswerRole::RhymingSyllables:
+        return rhymingSyllables(index.row());
     default:
         return {};
     }

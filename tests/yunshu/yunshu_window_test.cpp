@@ -425,7 +425,7 @@ void YunshuWindowTest::toneMarksShowEachCharactersClass()
     QVERIFY(toggle && !toggle->isChecked() && !view->toneMarksShown());
     toggle->setChecked(true);
     QVERIFY(view->toneMarksShown());
-    QCOMPARE(model->data(index, AnswerModel::ToneMarksRole).toString(), marks);
+    QCOMPARE(model->data(index, AnswerRole::ToneMarks).toString(), marks);
     QVERIFY2(view->visualRect(index).height() > plainHeight, "no room for the marks under the word");
     toggle->setChecked(false);
     QCOMPARE(view->visualRect(index).height(), plainHeight);
