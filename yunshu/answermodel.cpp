@@ -32,13 +32,16 @@ void AnswerModel::setAnswers(std::vector<rhymes::Answer> answers)
     shown = std::move(answers);
     rows.clear();
     layoutBlocks.clear();
+    firstRowsOfLines.clear();
     wordReadings.clear();
     words = 0;
     total = 0;
     hidden = 0;
-    for (const rhymes::Answer &answer : shown)
+    for (const rhymes::Answer &answer : shown) {
+        firstRowsOfLines.push_back(static_cast<int>(rows.size()));
         for (const rhymes::Reading &reading : answer.readings)
             addReading(answer, reading);
+    }
     endResetModel();
 }
 
@@ -208,6 +211,13 @@ QString AnswerModel::pinyin(int row) const
             readings << marked;
     }
     return readings.join(QStringLiteral(" / "));
+}
+
+QString AnswerModel::lineName(std::size_t line) const
+{
+    const rhymes::Answer &answer = shown[line];
+    const QString input = QString::fromStdString(answer.input);
+    return answer.compared.empty() ? input : tr("%1 → %2").arg(input, QString::fromStdString(answer.compared));
 }
 
 // Before a reading's heading, what of the input was compared: the line and its end for a line

@@ -42,6 +42,11 @@ public:
     int wordCount() const { return words; }  // the words shown
     // The words that rhyme, shown or not, over all readings.
     std::size_t totalCount() const { return total; }
+    // The first row of each line's answer, in the input's order: where the window jumps to.
+    const std::vector<int> &lineStarts() const { return firstRowsOfLines; }
+    // A line as a list of them names it: the line, and its end where only that was compared
+    // ("床前明月光 → 月光").
+    QString lineName(std::size_t line) const;
     // The line of the input whose answer a row belongs to: what a show-all row asks for again.
     std::string inputOf(int row) const;
     // Where a word stands: its answer, its reading and its text, found again in a new answer to
@@ -90,6 +95,7 @@ private:
     const rhymes::RhymeBooks *toneClassBooks = nullptr;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
+    std::vector<int> firstRowsOfLines;
     std::vector<const rhymes::Entry *> wordReadings;  // each word's entries, most frequent first
     int words = 0;
     std::size_t total = 0;

@@ -77,12 +77,23 @@ int pieceWidth(ShapedPieces &pieces, const rhymes::Syllable &syllable, Before be
     return qRound(pieces.width(pieceKey(syllable, before), [&] { return pinyinPiece(syllable, before); }));
 }
 
+// Large enough that 平 and 仄 are told apart at a glance, below the pinyin's size.
 QFont markFont(const QFont &wordFont)
 {
     QFont small = wordFont;
-    small.setPointSizeF(wordFont.pointSizeF() * 0.6);
+    small.setPointSizeF(wordFont.pointSizeF() * 0.8);
     return small;
 }
+
+QFont readingHeadingFont(const QFont &wordFont)
+{
+    QFont bold = wordFont;
+    bold.setBold(true);
+    return bold;
+}
+
+// A reading's heading stands at the foot of its row, wrapped where the view is narrower than it.
+constexpr int HeadingFlags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -158,11 +169,16 @@ void AnswerView::layOut()
             const AnswerLayout::Block &block = blocks[i];
             if (block.kind == AnswerRowKind::Word) {
                 const int pinyin = i < blockPinyinWidths.size() ? blockPinyinWidths[i] : 0;
-                const int cellWidth = std::min(width, std::max(block.length * characterWidth, pinyin)
+                const int narrowest = std::min(width, std::max(block.length * characterWidth, pinyin)
                                                           + 2 * cellPadding(characterWidth));
-                const int columns = std::max(1, width / cellWidth);
+                const int columns = std::max(1, width / narrowest);
+                // The line's room is shared out among its cells: no empty band at its end.
+                const int cellWidth = width / columns;
                 const int lines = (block.rowCount + columns - 1) / columns;
                 placed.push_back({static_cast<int>(i), contentHeight, lines * cellHeight, columns, cellWidth});
+            } else if (block.kind == AnswerRowKind::ReadingHeading) {
+                placed.push_back({static_cast<int>(i), contentHeight, readingHeadingHeight(block.firstRow, width), 1,
+                                  width});
             } else {
                 placed.push_back({static_cast<int>(i), contentHeight, headingHeight, 1, width});
             }
@@ -172,6 +188,18 @@ void AnswerView::layOut()
     contentHeight += margin;
     updateGeometries();
     viewport()->update();
+}
+
+// A reading's heading is long (the line, its reading, its groups, its counts): it wraps at a
+// narrow width instead of being cut, the lines it adds making the row taller.
+int AnswerView::readingHeadingHeight(int row, int width) const
+{
+    const QFontMetrics metrics(readingHeadingFont(font()));
+    const QString text = rowData(row, Qt::DisplayRole).toString();
+    if (metrics.horizontalAdvance(text) <= width)
+        return headingHeight;
+    const int wrapped = metrics.boundingRect(QRect(0, 0, width, headingHeight * 100), HeadingFlags, text).height();
+    return headingHeight + std::max(0, wrapped - metrics.height());
 }
 
 const AnswerView::Placed *AnswerView::placedAtY(int y) const
@@ -206,7 +234,7 @@ QRect AnswerView::contentRect(int row) const
     const int column = offset % block->columns;
     const bool heading = rows.kind != AnswerRowKind::Word;
     return QRect(margin + column * block->cellWidth, block->top + line * cellHeight, block->cellWidth,
-                 heading ? headingHeight : cellHeight);
+                 heading ? block->height : cellHeight);
 }
 
 QRect AnswerView::visualRect(const QModelIndex &index) const
@@ -420,8 +448,7 @@ void AnswerView::paintEvent(QPaintEvent *event)
     const int bottom = event->rect().bottom() + verticalOffset();
     const QPalette &colours = palette();
     const QFont wordFont = font();
-    QFont headingFont = wordFont;
-    headingFont.setBold(true);
+    const QFont headingFont = readingHeadingFont(wordFont);
     QFont lengthFont = wordFont;
     lengthFont.setPointSizeF(wordFont.pointSizeF() * 0.8);
     const QModelIndex current = currentIndex();
@@ -442,7 +469,7 @@ void AnswerView::paintEvent(QPaintEvent *event)
             const bool reading = rows.kind == AnswerRowKind::ReadingHeading;
             painter.setFont(reading ? headingFont : lengthFont);
             painter.setPen(colours.color(reading ? QPalette::WindowText : QPalette::PlaceholderText));
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+            painter.drawText(rect, reading ? HeadingFlags : Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                              rowData(rows.firstRow, Qt::DisplayRole).toString());
             if (reading)
                 painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, colours.color(QPalette::Mid));
@@ -635,7 +662,8 @@ void AnswerView::paintMarks(QPainter &painter, const QRect &cell, const QString 
     const QFont wordFont = painter.font();
     painter.setFont(markFont(wordFont));
     const QPalette &colours = palette();
-    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    // In the text's colour: the marks are read as the words are, not set back as the pinyin is.
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const int count = static_cast<int>(marks.size());
     int left = cell.center().x() - count * characterWidth / 2;
     for (const QChar mark : marks) {

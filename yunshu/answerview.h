@@ -77,6 +77,7 @@ private:
     };
 
     void layOut();
+    int readingHeadingHeight(int row, int width) const;
     void measureCells();
     void paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected);
     const Placed *placedAtY(int y) const;

@@ -20,6 +20,7 @@ class AnswerModel;
 class AnswerView;
 class ChoiceList;
 class QCheckBox;
+class QComboBox;
 class OptionsBar;
 class QLabel;
 class QSettings;
@@ -77,6 +78,10 @@ private:
     void focusSearchField();
     void newSearch();
     void showAll(int row);
+    void listLines();
+    void jumpToLine(int line);
+    void stepLine(int step);
+    void followScrolledLine();
 
     QString lexiconPath;
     QSettings *settings;
@@ -97,6 +102,9 @@ private:
     AnswerModel *answerModel = nullptr;
     AnswerView *answerView = nullptr;
     QCheckBox *pinyinShown = nullptr;
+    QWidget *lineBar = nullptr;  // shown for an input of several lines
+    QLabel *lineLabel = nullptr;
+    QComboBox *lineChooser = nullptr;
     ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
     QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done

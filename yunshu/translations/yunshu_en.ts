@@ -69,6 +69,10 @@
         <source>its last character</source>
         <translation>its last character</translation>
     </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
 </context>
 <context>
     <name>AnswerView</name>
@@ -486,6 +490,18 @@
             <numerusform>%Ln rhyming word for %1</numerusform>
             <numerusform>%Ln rhyming words for %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Line:</source>
+        <translation>Line:</translation>
+    </message>
+    <message>
+        <source>The lines of the input: choose one to go to its answer (Ctrl+PgDown: the next line, Ctrl+PgUp: the one before)</source>
+        <translation>The lines of the input: choose one to go to its answer (Ctrl+PgDown: the next line, Ctrl+PgUp: the one before)</translation>
+    </message>
+    <message>
+        <source>Go to the answer of a line</source>
+        <translation>Go to the answer of a line</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,10 @@
         <source>its last character</source>
         <translation>押末字</translation>
     </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
 </context>
 <context>
     <name>AnswerView</name>
@@ -471,6 +475,18 @@
         <translation>
             <numerusform>%1：%Ln 个押韵的字词</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Line:</source>
+        <translation>诗行：</translation>
+    </message>
+    <message>
+        <source>The lines of the input: choose one to go to its answer (Ctrl+PgDown: the next line, Ctrl+PgUp: the one before)</source>
+        <translation>输入的各行：选一行即转到它的答案（Ctrl+PgDown：下一行，Ctrl+PgUp：上一行）</translation>
+    </message>
+    <message>
+        <source>Go to the answer of a line</source>
+        <translation>转到某一行的答案</translation>
     </message>
 </context>
 <context>
