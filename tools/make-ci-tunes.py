@@ -19,7 +19,8 @@ import os
 import re
 import sys
 
-REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # the module beside this script leaves no cache in the tree
+from table_tool import REPOSITORY, TableError, run
 
 # sha256 of the manifest: one line "SHA256  PATH" for each .json file under the source folder,
 # sorted by path, as `find . -name '*.json' | sort` and `sha256sum` would list them.
@@ -40,10 +41,6 @@ OTHER_TONE = {"叶", "换叶"}
 PATTERN_CHARACTERS = set(POSITIONS + "句读韵叶叠重换")
 HAN = re.compile(r"[\u3400-\u9fff\uf900-\ufaff\U00020000-\U0003ffff]")
 OTHER_CLASS = {"平": "仄", "仄": "平"}
-
-
-class TableError(Exception):
-    pass
 
 
 def manifest_of(source_dir):
@@ -383,17 +380,16 @@ def main():
     parser.add_argument("--output", default=os.path.join(REPOSITORY, "data", "ci-tunes.txt"))
     parser.add_argument("--report", action="store_true", help="print the forms fixed and the text dropped")
     arguments = parser.parse_args()
-    try:
-        table = make_table(arguments.source_dir, arguments.fixes, arguments.syllables, arguments.report)
-        with open(arguments.output, "w", encoding="utf-8", newline="\n") as output:
-            output.write(table)
-    except TableError as error:
-        print(f"make-ci-tunes: {error}", file=sys.stderr)
-        return 1
-    except OSError as error:
-        print(f"make-ci-tunes: {arguments.output}: {error.strerror}", file=sys.stderr)
-        return 1
-    return 0
+
+    def make():
+        try:
+            table = make_table(arguments.source_dir, arguments.fixes, arguments.syllables, arguments.report)
+            with open(arguments.output, "w", encoding="utf-8", newline="\n") as output:
+                output.write(table)
+        except OSError as error:
+            raise TableError(f"{arguments.output}: {error.strerror}") from error
+
+    return run("make-ci-tunes", make)
 
 
 if __name__ == "__main__":

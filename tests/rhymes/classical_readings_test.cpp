@@ -4,6 +4,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/query.h"
+#include "query_with.h"
 #include "shipped_books.h"
 
 #include <gtest/gtest.h>
@@ -119,11 +120,7 @@ class Rhymes : public testing::TestWithParam<Rhyme> {};
 TEST_P(Rhymes, ByTheReadingInTheWord)
 {
     const Rhyme& test = GetParam();
-    rhymes::Query query;
-    query.scheme = test.scheme;
-    query.tone = test.tone;
-    if (*test.pattern)
-        query.pattern = *rhymes::parsePattern(test.pattern);
+    const rhymes::Query query = withPattern(with(test.scheme, 0, test.tone), test.pattern);
     const std::vector<std::string> matches = allMatches(rhymes::answer(lexicon(), shippedBooks(), test.input, query));
     EXPECT_EQ(std::count(matches.begin(), matches.end(), test.word), test.listed ? 1 : 0);
 }

@@ -9,6 +9,7 @@
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 #include "pinyin_text.h"
+#include "query_with.h"
 #include "splitmix64.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,38 @@ const rhymes::Lexicon& generated()
     return lexicon;
 }
 
+// The entries' places, most frequent first, in file order among equals: the order of an answer.
+std::vector<std::size_t> mostFrequentFirst(const std::vector<rhymes::Entry>& entries)
+{
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    return order;
+}
+
+// Whether the query shows a reading: all of them, or the ones without a tag left out by default.
+bool shownUnder(const rhymes::Query& query, const rhymes::Entry& entry)
+{
+    return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
+}
+
+// The query's options, for a failure's message.
+std::string described(const rhymes::Query& query)
+{
+    std::string text = " scheme " + std::string(rhymes::schemeId(query.scheme));
+    if (query.near)
+        text += " near";
+    if (!query.merges.empty())
+        text += " merges " + std::to_string(query.merges.size());
+    text += " limit " + std::to_string(query.limit) + (query.includeTagged ? " all" : "") + " tone "
+        + std::string(rhymes::toneFilterName(query.tone)) + " syllables " + std::to_string(query.syllables)
+        + " length " + std::to_string(query.length);
+    if (!query.pattern.empty())
+        text += " pattern " + rhymes::patternText(query.pattern);
+    return text;
+}
+
 // The readings of the first `limit` words of kept (0: all): what a word kept under the limit
 // shows.
 std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entries, const std::vector<std::size_t>& order,
@@ -132,16 +165,13 @@ Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllab
         return query.tone != rhymes::ToneFilter::Last || entry.syllables.back().tone == input.back().tone;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const std::vector<std::size_t> order = mostFrequentFirst(entries);
     std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
     std::vector<std::string> kept;
     for (const std::size_t i : order) {
         if (!rhymes(entries[i]))
             continue;
-        const bool hidden = !query.includeTagged && entries[i].tags.hasAny(rhymes::kHiddenByDefault);
+        const bool hidden = !shownUnder(query, entries[i]);
         bool& anyShown = shownWord[entries[i].text];
         if (!hidden && !anyShown) {
             anyShown = true;
@@ -151,9 +181,8 @@ Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllab
     Expected expected;
     for (const auto& [word, anyShown] : shownWord)
         (anyShown ? expected.total : expected.hidden) += 1;
-    expected.matches = readingsOfKept(entries, order, kept, query.limit, [&](const rhymes::Entry& entry) {
-        return rhymes(entry) && (query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault));
-    });
+    expected.matches = readingsOfKept(entries, order, kept, query.limit,
+                                      [&](const rhymes::Entry& entry) { return rhymes(entry) && shownUnder(query, entry); });
     return expected;
 }
 
@@ -172,20 +201,13 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                 for (const bool all : {false, true})
                     for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last})
                         for (const int length : {0, 2}) {
-                            rhymes::Query query;
-                            query.scheme = scheme;
-                            query.limit = limit;
+                            rhymes::Query query = with(scheme, 0, tone, length, limit);
                             query.includeTagged = all;
-                            query.tone = tone;
-                            query.length = length;
                             const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
                             ASSERT_EQ(answer.readings.size(), 1u) << input;
                             const rhymes::Reading& reading = answer.readings.front();
                             const Expected expected = byHand(lexicon, reading.pinyin, query);
-                            const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
-                                + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length);
-                            expectReading(reading, expected, what);
+                            expectReading(reading, expected, input + described(query));
                             if (HasFatalFailure())
                                 return;
                             compared += expected.total > 0;
@@ -227,20 +249,14 @@ Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Sy
         return kind;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
-    const auto shownReading = [&query](const rhymes::Entry& entry) {
-        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
-    };
+    const std::vector<std::size_t> order = mostFrequentFirst(entries);
     std::map<std::string, Kind> wordKind;  // the best kind of a word's shown readings; None: all left out
     for (const std::size_t i : order) {
         const Kind kind = kindOf(entries[i]);
         if (kind == None)
             continue;
         Kind& word = wordKind.emplace(entries[i].text, None).first->second;
-        if (shownReading(entries[i]) && (word == None || kind == Exact))
+        if (shownUnder(query, entries[i]) && (word == None || kind == Exact))
             word = kind;
     }
     Expected expected;
@@ -250,12 +266,12 @@ Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Sy
     for (const Kind part : {Exact, Near}) {
         std::vector<std::string> kept;
         for (const std::size_t i : order)
-            if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownReading(entries[i])
+            if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownUnder(query, entries[i])
                 && std::find(kept.begin(), kept.end(), entries[i].text) == kept.end())
                 kept.push_back(entries[i].text);
         const std::vector<std::string> readings = readingsOfKept(
             entries, order, kept, query.limit,
-            [&](const rhymes::Entry& entry) { return kindOf(entry) == part && shownReading(entry); });
+            [&](const rhymes::Entry& entry) { return kindOf(entry) == part && shownUnder(query, entry); });
         expected.matches.insert(expected.matches.end(), readings.begin(), readings.end());
     }
     return expected;
@@ -278,23 +294,15 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                             for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last}) {
                                 if (!builtIn && merges.empty())
                                     continue;  // the exact answer, checked above
-                                rhymes::Query query;
-                                query.scheme = scheme;
+                                rhymes::Query query = with(scheme, 0, tone, i % 3 == 0 ? 2 : 0, limit);
                                 query.near = builtIn;
                                 query.merges = merges;
-                                query.limit = limit;
                                 query.includeTagged = all;
-                                query.tone = tone;
-                                query.length = i % 3 == 0 ? 2 : 0;
                                 const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
                                 ASSERT_EQ(answer.readings.size(), 1u) << input;
                                 const rhymes::Reading& reading = answer.readings.front();
                                 const Expected expected = nearByHand(lexicon, reading.pinyin, query);
-                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
-                                    + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
-                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length);
-                                expectReading(reading, expected, what);
+                                expectReading(reading, expected, input + described(query));
                                 if (HasFatalFailure())
                                     return;
                                 nearAnswers += expected.near > 0;
@@ -388,20 +396,14 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
         return true;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
-    const auto shownReading = [&query](const rhymes::Entry& entry) {
-        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
-    };
+    const std::vector<std::size_t> order = mostFrequentFirst(entries);
     std::map<std::string, bool> shownWord;
     std::vector<std::string> kept;
     for (const std::size_t i : order) {
         if (!matches(entries[i]))
             continue;
         bool& anyShown = shownWord[entries[i].text];
-        if (!anyShown && shownReading(entries[i])) {
+        if (!anyShown && shownUnder(query, entries[i])) {
             anyShown = true;
             kept.push_back(entries[i].text);
         }
@@ -409,7 +411,7 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
     for (const auto& [word, anyShown] : shownWord)
         (anyShown ? expected.total : expected.hidden) += 1;
     expected.matches = readingsOfKept(entries, order, kept, query.limit,
-                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownReading(entry); });
+                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownUnder(query, entry); });
     return expected;
 }
 
@@ -429,25 +431,17 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                 for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Ping, rhymes::ToneFilter::Ze})
                     for (const int syllables : {0, 2})
                         for (const char* pattern : {"", "中平", "仄中"}) {
-                            rhymes::Query query;
-                            query.scheme = rhymes::Scheme::Pingshui;
-                            query.limit = limit;
+                            // A pattern sets the length itself.
+                            const int length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
+                            rhymes::Query query =
+                                withPattern(with(rhymes::Scheme::Pingshui, syllables, tone, length, limit), pattern);
                             query.includeTagged = all;
-                            query.tone = tone;
-                            query.syllables = syllables;
-                            query.length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
-                            if (*pattern)
-                                query.pattern = *rhymes::parsePattern(pattern);
                             const rhymes::Answer answer = rhymes::answer(lexicon, books, from.text, query);
                             const int characters = static_cast<int>(rhymes::utf8::length(from.text));
                             const int compared = syllables > 0 ? std::min(syllables, characters) : 1;
                             for (const rhymes::Reading& reading : answer.readings) {
                                 const Expected expected = classicalByHand(lexicon, books, from.text, reading, compared, query);
-                                const std::string what = from.text + " " + reading.rhymes.back() + " limit "
-                                    + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
-                                    + " pattern " + pattern;
-                                expectReading(reading, expected, what);
+                                expectReading(reading, expected, from.text + " " + reading.rhymes.back() + described(query));
                                 if (HasFatalFailure())
                                     return;
                                 answered += expected.total > 0;
