@@ -14,13 +14,12 @@ Usage: make-ci-tunes.py [--source-dir DIR] [--fixes FILE] [--syllables data/data
 
 import argparse
 import hashlib
-import json
 import os
 import re
 import sys
 
 sys.dont_write_bytecode = True  # the module beside this script leaves no cache in the tree
-from table_tool import REPOSITORY, TableError, run
+from table_tool import REPOSITORY, TableError, read_json, run
 
 # sha256 of the manifest: one line "SHA256  PATH" for each .json file under the source folder,
 # sorted by path, as `find . -name '*.json' | sort` and `sha256sum` would list them.
@@ -54,14 +53,6 @@ def manifest_of(source_dir):
         with open(os.path.join(source_dir, path), "rb") as data:
             lines.append(f"{hashlib.sha256(data.read()).hexdigest()}  {path}\n")
     return "".join(lines)
-
-
-def read_json(path):
-    try:
-        with open(path, encoding="utf-8") as data:
-            return json.load(data)
-    except (OSError, ValueError) as error:
-        raise TableError(f"{path}: {getattr(error, 'strerror', None) or error}") from error
 
 
 class Form:

@@ -24,7 +24,7 @@ import sys
 
 sys.dont_write_bytecode = True  # the rules module beside this script leaves no cache in the tree
 from classical_readings import ANY, COMMON_COUNT, NONE, Ties, class_of, junk_findings, larger_groups, read_lexicon
-from table_tool import REPOSITORY, TableError, run
+from table_tool import REPOSITORY, TableError, read_json, run
 
 SOURCES = {
     "pingshui-rbnyng.json": "1076521846668001797a1bd742b81059a5b0ac3ea1e7b606b52f7f569997186a",
@@ -102,14 +102,6 @@ def cilin_group_names():
 def sha256_of(path):
     with open(path, "rb") as data:
         return hashlib.sha256(data.read()).hexdigest()
-
-
-def read_json(path):
-    try:
-        with open(path, encoding="utf-8") as data:
-            return json.load(data)
-    except (OSError, ValueError) as error:
-        raise TableError(f"{path}: {error}") from error
 
 
 def han_characters(text):

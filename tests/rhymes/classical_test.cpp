@@ -3,7 +3,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/query.h"
-#include "query_with.h"
+#include "query_cases.h"
 #include "shipped_books.h"
 #include "rhymes/traditional.h"
 #include "pinyin_text.h"
@@ -204,15 +204,6 @@ const TraditionalCase kTraditional[] = {
     {"mixed_with_a_shared_character", "陽光", "阳光"},
     {"simplified_unchanged", "阳光", ""},
 };
-
-std::vector<std::string> matchTexts(const rhymes::Answer& answer)
-{
-    std::vector<std::string> texts;
-    for (const rhymes::Reading& reading : answer.readings)
-        for (const rhymes::Entry* entry : reading.matches)
-            texts.push_back(entry->text);
-    return texts;
-}
 
 class Traditional : public testing::TestWithParam<TraditionalCase> {};
 

@@ -9,7 +9,7 @@
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 #include "pinyin_text.h"
-#include "query_with.h"
+#include "query_cases.h"
 #include "splitmix64.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +133,33 @@ std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entrie
     return readings;
 }
 
+// The answer by hand of a rule that says which entries match: every entry looked at; words
+// counted once, left out only when every matching reading is, kept best first by their best
+// reading, each with all its matching readings.
+Expected collectedByHand(const rhymes::Lexicon& lexicon, const rhymes::Query& query,
+                         const std::function<bool(const rhymes::Entry&)>& matches)
+{
+    const std::vector<rhymes::Entry>& entries = lexicon.entries();
+    const std::vector<std::size_t> order = mostFrequentFirst(entries);
+    std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
+    std::vector<std::string> kept;
+    for (const std::size_t i : order) {
+        if (!matches(entries[i]))
+            continue;
+        bool& anyShown = shownWord[entries[i].text];
+        if (!anyShown && shownUnder(query, entries[i])) {
+            anyShown = true;
+            kept.push_back(entries[i].text);
+        }
+    }
+    Expected expected;
+    for (const auto& [word, anyShown] : shownWord)
+        (anyShown ? expected.total : expected.hidden) += 1;
+    expected.matches = readingsOfKept(entries, order, kept, query.limit,
+                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownUnder(query, entry); });
+    return expected;
+}
+
 // A reading against the answer worked out by hand: its counts, then its matches, the first
 // that differs named.
 void expectReading(const rhymes::Reading& reading, const Expected& answer, const std::string& what)
@@ -149,8 +176,30 @@ void expectReading(const rhymes::Reading& reading, const Expected& answer, const
     ASSERT_EQ(matches, expected) << what;
 }
 
-// The answer by hand: every entry looked at; words counted once, left out only when every
-// matching reading is, kept best first by their best reading, each with all its matching readings.
+// The engine's one reading of input under the query against the answer worked out by hand
+// for it: what was expected, and how many matches the reading holds.
+struct Compared {
+    Expected expected;
+    std::size_t matches = 0;
+};
+
+using ByHand = Expected (*)(const rhymes::Lexicon&, const std::vector<rhymes::Syllable>&, const rhymes::Query&);
+
+Compared compareOneReading(const rhymes::Lexicon& lexicon, const std::string& input, const rhymes::Query& query,
+                           ByHand byHand)
+{
+    const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+    if (answer.readings.size() != 1) {
+        ADD_FAILURE() << input << ": " << answer.readings.size() << " readings";
+        return {};
+    }
+    const rhymes::Reading& reading = answer.readings.front();
+    Compared compared{byHand(lexicon, reading.pinyin, query), reading.matches.size()};
+    expectReading(reading, compared.expected, input + described(query));
+    return compared;
+}
+
+// The exact answer by hand.
 Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input, const rhymes::Query& query)
 {
     const std::size_t compared = std::min<std::size_t>(input.size(), rhymes::kMaxComparedSyllables);
@@ -164,26 +213,7 @@ Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllab
                 return false;
         return query.tone != rhymes::ToneFilter::Last || entry.syllables.back().tone == input.back().tone;
     };
-    const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    const std::vector<std::size_t> order = mostFrequentFirst(entries);
-    std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
-    std::vector<std::string> kept;
-    for (const std::size_t i : order) {
-        if (!rhymes(entries[i]))
-            continue;
-        const bool hidden = !shownUnder(query, entries[i]);
-        bool& anyShown = shownWord[entries[i].text];
-        if (!hidden && !anyShown) {
-            anyShown = true;
-            kept.push_back(entries[i].text);
-        }
-    }
-    Expected expected;
-    for (const auto& [word, anyShown] : shownWord)
-        (anyShown ? expected.total : expected.hidden) += 1;
-    expected.matches = readingsOfKept(entries, order, kept, query.limit,
-                                      [&](const rhymes::Entry& entry) { return rhymes(entry) && shownUnder(query, entry); });
-    return expected;
+    return collectedByHand(lexicon, query, rhymes);
 }
 
 TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
@@ -203,15 +233,11 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                         for (const int length : {0, 2}) {
                             rhymes::Query query = with(scheme, 0, tone, length, limit);
                             query.includeTagged = all;
-                            const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                            ASSERT_EQ(answer.readings.size(), 1u) << input;
-                            const rhymes::Reading& reading = answer.readings.front();
-                            const Expected expected = byHand(lexicon, reading.pinyin, query);
-                            expectReading(reading, expected, input + described(query));
-                            if (HasFatalFailure())
+                            const Compared one = compareOneReading(lexicon, input, query, byHand);
+                            if (HasFailure())
                                 return;
-                            compared += expected.total > 0;
-                            longest = std::max(longest, reading.matches.size());
+                            compared += one.expected.total > 0;
+                            longest = std::max(longest, one.matches);
                         }
     }
     // Most of the questions had answers, so the comparison was not of empty lists; and some
@@ -298,14 +324,10 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                                 query.near = builtIn;
                                 query.merges = merges;
                                 query.includeTagged = all;
-                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                                ASSERT_EQ(answer.readings.size(), 1u) << input;
-                                const rhymes::Reading& reading = answer.readings.front();
-                                const Expected expected = nearByHand(lexicon, reading.pinyin, query);
-                                expectReading(reading, expected, input + described(query));
-                                if (HasFatalFailure())
+                                const Compared one = compareOneReading(lexicon, input, query, nearByHand);
+                                if (HasFailure())
                                     return;
-                                nearAnswers += expected.near > 0;
+                                nearAnswers += one.expected.near > 0;
                             }
     }
     // Most questions had near answers, so the near part was compared on real lists.
@@ -361,10 +383,9 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
     int group = 0;
     while (book.groupName(group) != reading.rhymes.back())
         ++group;
-    Expected expected;
     if ((query.tone == rhymes::ToneFilter::Ping && book.groupClass(group) != rhymes::ToneClass::Ping)
         || (query.tone == rhymes::ToneFilter::Ze && book.groupClass(group) != rhymes::ToneClass::Ze))
-        return expected;
+        return {};
     const std::vector<std::string_view> own = rhymes::utf8::characters(input);
     std::vector<std::vector<int>> earlier;
     for (std::size_t k = own.size() - static_cast<std::size_t>(compared); k + 1 < own.size(); ++k)
@@ -395,24 +416,7 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
                 return false;
         return true;
     };
-    const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    const std::vector<std::size_t> order = mostFrequentFirst(entries);
-    std::map<std::string, bool> shownWord;
-    std::vector<std::string> kept;
-    for (const std::size_t i : order) {
-        if (!matches(entries[i]))
-            continue;
-        bool& anyShown = shownWord[entries[i].text];
-        if (!anyShown && shownUnder(query, entries[i])) {
-            anyShown = true;
-            kept.push_back(entries[i].text);
-        }
-    }
-    for (const auto& [word, anyShown] : shownWord)
-        (anyShown ? expected.total : expected.hidden) += 1;
-    expected.matches = readingsOfKept(entries, order, kept, query.limit,
-                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownUnder(query, entry); });
-    return expected;
+    return collectedByHand(lexicon, query, matches);
 }
 
 TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)

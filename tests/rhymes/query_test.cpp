@@ -5,7 +5,7 @@
 #include "rhymes/query.h"
 #include "fixture_lexicon.h"
 #include "pinyin_text.h"
-#include "query_with.h"
+#include "query_cases.h"
 
 #include <gtest/gtest.h>
 

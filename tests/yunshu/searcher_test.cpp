@@ -2,7 +2,7 @@
 // problem apart, the limit lifted for the lines shown whole, and what is refused before the
 // lexicon is asked.
 
-#include "query_with.h"
+#include "query_cases.h"
 #include "searcher.h"
 
 #include <gtest/gtest.h>

@@ -135,6 +135,7 @@ private:
     void makeWindow(const QString &lexicon);
     void type(const QString &text);
     void replaceInput(const QString &text);
+    void showInLargeType(qreal scale, const QString &input);
     QStringList shownAnswer() const;
     QModelIndex wordIndex(const QString &word) const;
     QString largeLexicon();
@@ -206,6 +207,18 @@ void YunshuWindowTest::replaceInput(const QString &text)
         return;
     }
     type(text);
+}
+
+// The window shown with the answer's type scale times larger, as a user who needs large type has
+// it, answering input.
+void YunshuWindowTest::showInLargeType(qreal scale, const QString &input)
+{
+    QFont large = view->font();
+    large.setPointSizeF(large.pointSizeF() * scale);
+    view->setFont(large);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type(input);
 }
 
 // The answer as the user reads it: each heading as its text, the words of each length on one line.
@@ -1742,12 +1755,7 @@ void YunshuWindowTest::thePastedLinesAreGoneThroughOneByOne()
 // lines, all inside its row.
 void YunshuWindowTest::aLongReadingHeadingWrapsWithinTheView()
 {
-    QFont large = view->font();
-    large.setPointSizeF(large.pointSizeF() * 2.5);
-    view->setFont(large);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    type("我爱床前的月光，");
+    showInLargeType(2.5, "我爱床前的月光，");
     QFont bold = view->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -1771,12 +1779,7 @@ void YunshuWindowTest::aLongReadingHeadingWrapsWithinTheView()
 // The cells of a full line of words share out its width: as much room after the last as before the first.
 void YunshuWindowTest::wordCellsFillTheirLine()
 {
-    QFont large = view->font();
-    large.setPointSizeF(large.pointSizeF() * 3);
-    view->setFont(large);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    type("光");
+    showInLargeType(3, "光");
     int fullLines = 0;
     for (const AnswerModel::Block &block : model->blocks()) {
         if (block.kind != AnswerModel::RowKind::Word)
