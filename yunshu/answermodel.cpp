@@ -217,7 +217,8 @@ QString AnswerModel::lineName(std::size_t line) const
 {
     const rhymes::Answer &answer = shown[line];
     const QString input = QString::fromStdString(answer.input);
-    return answer.compared.empty() ? input : tr("%1 → %2").arg(input, QString::fromStdString(answer.compared));
+    // The arrow reads the same in every language.
+    return answer.compared.empty() ? input : input + QStringLiteral(" → ") + QString::fromStdString(answer.compared);
 }
 
 // Before a reading's heading, what of the input was compared: the line and its end for a line

@@ -69,10 +69,6 @@
         <source>its last character</source>
         <translation>its last character</translation>
     </message>
-    <message>
-        <source>%1 → %2</source>
-        <translation>%1 → %2</translation>
-    </message>
 </context>
 <context>
     <name>AnswerView</name>

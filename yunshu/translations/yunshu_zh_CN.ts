@@ -63,10 +63,6 @@
         <source>its last character</source>
         <translation>押末字</translation>
     </message>
-    <message>
-        <source>%1 → %2</source>
-        <translation>%1 → %2</translation>
-    </message>
 </context>
 <context>
     <name>AnswerView</name>
