@@ -19,6 +19,17 @@ namespace rhymes::platform {
 std::filesystem::path fileSystemPath(const std::string& utf8);
 std::string utf8Path(const std::filesystem::path& path);
 
+// What holds a file or a mapping of one: a copy would close it twice.
+class OneOwner {
+public:
+    OneOwner(const OneOwner&) = delete;
+    OneOwner& operator=(const OneOwner&) = delete;
+
+protected:
+    OneOwner() = default;
+    ~OneOwner() = default;
+};
+
 // Which file a name held when it was opened, and as what: two equal identities are the same
 // bytes unless someone set the times back by hand, which the change time (ctime) does not allow.
 struct FileIdentity {
@@ -36,11 +47,9 @@ struct FileIdentity {
 // block the open and every read) and its type is checked on the opened file, not by name, so
 // that nothing swapped in between a check and the open is read. Anything but a regular file is
 // refused: a device streams without end, a directory reads as an error on some systems only.
-class InputFile {
+class InputFile : private OneOwner {
 public:
     explicit InputFile(const std::string& utf8);
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
     bool isOpen() const { return open_; }
@@ -83,11 +92,9 @@ std::string tooLarge(std::uint64_t limit);
 // whether it was truncated or rewritten under the mapping since: a page the file no longer
 // backs reads as zeros instead of raising SIGBUS, and changed() then says so, so that the
 // program stops trusting the bytes (POSIX; on Windows a mapped file cannot be truncated).
-class MappedFile {
+class MappedFile : private OneOwner {
 public:
     MappedFile(const std::string& path, std::uint64_t limit);
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile();
 
     const std::uint8_t* data() const { return data_; }
@@ -113,11 +120,9 @@ bool identityOf(const std::string& utf8, FileIdentity& identity);
 // A file written under a temporary name in the target's folder, then flushed to the disk and
 // renamed into place by commit(), so that two programs writing at once, a crash or a power cut
 // halfway leave either a whole file or none. Removed if not committed.
-class NewFile {
+class NewFile : private OneOwner {
 public:
     explicit NewFile(const std::string& target);
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
     ~NewFile();
 
     bool isOpen() const { return open_; }

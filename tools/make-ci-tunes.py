@@ -14,12 +14,12 @@ Usage: make-ci-tunes.py [--source-dir DIR] [--fixes FILE] [--syllables data/data
 
 import argparse
 import hashlib
-import json
 import os
 import re
 import sys
 
-REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # the module beside this script leaves no cache in the tree
+from table_tool import REPOSITORY, TableError, read_json, run
 
 # sha256 of the manifest: one line "SHA256  PATH" for each .json file under the source folder,
 # sorted by path, as `find . -name '*.json' | sort` and `sha256sum` would list them.
@@ -42,10 +42,6 @@ HAN = re.compile(r"[\u3400-\u9fff\uf900-\ufaff\U00020000-\U0003ffff]")
 OTHER_CLASS = {"平": "仄", "仄": "平"}
 
 
-class TableError(Exception):
-    pass
-
-
 def manifest_of(source_dir):
     paths = []
     for folder, _, names in os.walk(source_dir):
@@ -57,14 +53,6 @@ def manifest_of(source_dir):
         with open(os.path.join(source_dir, path), "rb") as data:
             lines.append(f"{hashlib.sha256(data.read()).hexdigest()}  {path}\n")
     return "".join(lines)
-
-
-def read_json(path):
-    try:
-        with open(path, encoding="utf-8") as data:
-            return json.load(data)
-    except (OSError, ValueError) as error:
-        raise TableError(f"{path}: {getattr(error, 'strerror', None) or error}") from error
 
 
 class Form:
@@ -383,17 +371,16 @@ def main():
     parser.add_argument("--output", default=os.path.join(REPOSITORY, "data", "ci-tunes.txt"))
     parser.add_argument("--report", action="store_true", help="print the forms fixed and the text dropped")
     arguments = parser.parse_args()
-    try:
-        table = make_table(arguments.source_dir, arguments.fixes, arguments.syllables, arguments.report)
-        with open(arguments.output, "w", encoding="utf-8", newline="\n") as output:
-            output.write(table)
-    except TableError as error:
-        print(f"make-ci-tunes: {error}", file=sys.stderr)
-        return 1
-    except OSError as error:
-        print(f"make-ci-tunes: {arguments.output}: {error.strerror}", file=sys.stderr)
-        return 1
-    return 0
+
+    def make():
+        try:
+            table = make_table(arguments.source_dir, arguments.fixes, arguments.syllables, arguments.report)
+            with open(arguments.output, "w", encoding="utf-8", newline="\n") as output:
+                output.write(table)
+        except OSError as error:
+            raise TableError(f"{arguments.output}: {error.strerror}") from error
+
+    return run("make-ci-tunes", make)
 
 
 if __name__ == "__main__":

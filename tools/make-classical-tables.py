@@ -24,8 +24,7 @@ import sys
 
 sys.dont_write_bytecode = True  # the rules module beside this script leaves no cache in the tree
 from classical_readings import ANY, COMMON_COUNT, NONE, Ties, class_of, junk_findings, larger_groups, read_lexicon
-
-REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from table_tool import REPOSITORY, TableError, read_json, run
 
 SOURCES = {
     "pingshui-rbnyng.json": "1076521846668001797a1bd742b81059a5b0ac3ea1e7b606b52f7f569997186a",
@@ -83,10 +82,6 @@ CILIN_WHOLE_GROUPS = [
 ]
 
 
-class TableError(Exception):
-    pass
-
-
 def pingshui_group_names():
     names = []
     for section, heads in PINGSHUI_GROUPS.items():
@@ -107,14 +102,6 @@ def cilin_group_names():
 def sha256_of(path):
     with open(path, "rb") as data:
         return hashlib.sha256(data.read()).hexdigest()
-
-
-def read_json(path):
-    try:
-        with open(path, encoding="utf-8") as data:
-            return json.load(data)
-    except (OSError, ValueError) as error:
-        raise TableError(f"{path}: {error}") from error
 
 
 def han_characters(text):
@@ -460,7 +447,8 @@ def main():
                         help="print what each junk rule found and every decision still to make by hand")
     parser.add_argument("--check", action="store_true", help="fail when a decision is still to make")
     arguments = parser.parse_args()
-    try:
+
+    def make():
         header = []
         for name, expected in SOURCES.items():
             digest = sha256_of(os.path.join(arguments.source_dir, name))
@@ -534,10 +522,8 @@ def main():
         if arguments.check and (pingshui.undecided() or cilin.undecided()):
             count = len(pingshui.undecided()) + len(cilin.undecided())
             raise TableError(f"{count} findings are not decided in {arguments.fixes}; --report lists them")
-    except TableError as error:
-        print(f"make-classical-tables: {error}", file=sys.stderr)
-        return 1
-    return 0
+
+    return run("make-classical-tables", make)
 
 
 if __name__ == "__main__":

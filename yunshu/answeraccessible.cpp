@@ -1,6 +1,6 @@
 #include "answeraccessible.h"
 
-#include "answermodel.h"
+#include "answerroles.h"
 #include "answerview.h"
 
 #include <QAccessibleWidget>
@@ -46,11 +46,11 @@ public:
     {
         if (!isValid())
             return {};
-        const auto *answer = static_cast<const AnswerModel *>(view->model());
+        const QModelIndex index = view->model()->index(row, 0);
         if (kind == QAccessible::Name)
-            return answer->text(row);
+            return index.data(Qt::AccessibleTextRole).toString();
         if (kind == QAccessible::Description)
-            return isShowAll() ? answer->showAllNote(row) : answer->pinyin(row);
+            return index.data(Qt::AccessibleDescriptionRole).toString();
         return {};
     }
 
@@ -88,7 +88,7 @@ private:
     bool isShowAll() const
     {
         return isValid()
-            && static_cast<const AnswerModel *>(view->model())->kind(row) == AnswerModel::RowKind::ShowAll;
+            && view->model()->index(row, 0).data(AnswerRole::Kind).toInt() == static_cast<int>(AnswerRowKind::ShowAll);
     }
 
     QPointer<AnswerView> view;

@@ -32,13 +32,16 @@ void AnswerModel::setAnswers(std::vector<rhymes::Answer> answers)
     shown = std::move(answers);
     rows.clear();
     layoutBlocks.clear();
+    firstRowsOfLines.clear();
     wordReadings.clear();
     words = 0;
     total = 0;
     hidden = 0;
-    for (const rhymes::Answer &answer : shown)
+    for (const rhymes::Answer &answer : shown) {
+        firstRowsOfLines.push_back(static_cast<int>(rows.size()));
         for (const rhymes::Reading &reading : answer.readings)
             addReading(answer, reading);
+    }
     endResetModel();
 }
 
@@ -210,6 +213,14 @@ QString AnswerModel::pinyin(int row) const
     return readings.join(QStringLiteral(" / "));
 }
 
+QString AnswerModel::lineName(std::size_t line) const
+{
+    const rhymes::Answer &answer = shown[line];
+    const QString input = QString::fromStdString(answer.input);
+    // The arrow reads the same in every language.
+    return answer.compared.empty() ? input : input + QStringLiteral(" → ") + QString::fromStdString(answer.compared);
+}
+
 // Before a reading's heading, what of the input was compared: the line and its end for a line
 // ("床前明月光 → 月光, 双押"), the line alone among several; nothing for a single word.
 QString AnswerModel::lineNote(const rhymes::Answer &answer) const
@@ -258,12 +269,18 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
         if (isNear(index.row()))
             return tr("%1 (near rhyme)").arg(pinyin(index.row()));
         return pinyin(index.row());
-    case KindRole:
+    case AnswerRole::Kind:
         return static_cast<int>(kind(index.row()));
-    case LengthRole:
+    case AnswerRole::Length:
         return rows[static_cast<std::size_t>(index.row())].length;
-    case ToneMarksRole:
+    case AnswerRole::ToneMarks:
         return toneMarks(index.row());
+    case AnswerRole::Pinyin:
+        return pinyin(index.row());
+    case AnswerRole::Near:
+        return isNear(index.row());
+    case AnswerRole::RhymingSyllables:
+        return rhymingSyllables(index.row());
     default:
         return {};
     }

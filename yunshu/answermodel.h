@@ -1,5 +1,7 @@
 #pragma once
 
+#include "answerroles.h"
+
 #include "rhymes/query.h"
 
 #include <QAbstractListModel>
@@ -12,23 +14,14 @@
 // each length that has matches a smaller heading and the words of that length, most frequent
 // first. A text that matches under several readings is one word, listed at its most frequent.
 // A reading whose answer was cut short by the query's limit ends in a row offering all its words.
-// The view lays the rows out; the entries stay in the lexicon, which outlives the model.
-class AnswerModel : public QAbstractListModel
+// The view lays the rows out, reading them through the roles and the layout of answerroles.h;
+// the entries stay in the lexicon, which outlives the model.
+class AnswerModel : public QAbstractListModel, public AnswerLayout
 {
     Q_OBJECT
 
 public:
-    enum class RowKind { ReadingHeading, LengthHeading, Word, ShowAll };
-    enum Role { KindRole = Qt::UserRole, LengthRole, ToneMarksRole };
-
-    // A run of rows that the view lays out together: a heading alone, or the words of one length.
-    struct Block
-    {
-        RowKind kind;
-        int firstRow;
-        int rowCount;
-        int length;  // characters of each word, for a block of words
-    };
+    using RowKind = AnswerRowKind;
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -40,7 +33,7 @@ public:
     // The books must outlive the model.
     void setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books);
 
-    const std::vector<Block> &blocks() const { return layoutBlocks; }
+    const std::vector<Block> &blocks() const override { return layoutBlocks; }
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
     QString text(int row) const;
     QString pinyin(int row) const;  // a word's readings with tone marks: "guāng míng", "zhèng dāng / zhèng dàng"
@@ -49,6 +42,11 @@ public:
     int wordCount() const { return words; }  // the words shown
     // The words that rhyme, shown or not, over all readings.
     std::size_t totalCount() const { return total; }
+    // The first row of each line's answer, in the input's order: where the window jumps to.
+    const std::vector<int> &lineStarts() const { return firstRowsOfLines; }
+    // A line as a list of them names it: the line, and its end where only that was compared
+    // ("床前明月光 → 月光").
+    QString lineName(std::size_t line) const;
     // The line of the input whose answer a row belongs to: what a show-all row asks for again.
     std::string inputOf(int row) const;
     // Where a word stands: its answer, its reading and its text, found again in a new answer to
@@ -65,7 +63,7 @@ public:
     std::size_t hiddenTagged() const { return hidden; }
     // A word's syllables (its most frequent reading), how many of the last ones rhyme with the
     // input, and whether it is a near rhyme; nothing for a heading.
-    const std::vector<rhymes::Syllable> *syllables(int row) const;
+    const std::vector<rhymes::Syllable> *syllables(int row) const override;
     int rhymingSyllables(int row) const;
     bool isNear(int row) const { return rows[static_cast<std::size_t>(row)].near; }
 
@@ -97,6 +95,7 @@ private:
     const rhymes::RhymeBooks *toneClassBooks = nullptr;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
+    std::vector<int> firstRowsOfLines;
     std::vector<const rhymes::Entry *> wordReadings;  // each word's entries, most frequent first
     int words = 0;
     std::size_t total = 0;

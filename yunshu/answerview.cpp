@@ -1,7 +1,6 @@
 #include "answerview.h"
 
 #include "answeraccessible.h"
-#include "answermodel.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -78,12 +77,23 @@ int pieceWidth(ShapedPieces &pieces, const rhymes::Syllable &syllable, Before be
     return qRound(pieces.width(pieceKey(syllable, before), [&] { return pinyinPiece(syllable, before); }));
 }
 
+// Large enough that 平 and 仄 are told apart at a glance, below the pinyin's size.
 QFont markFont(const QFont &wordFont)
 {
     QFont small = wordFont;
-    small.setPointSizeF(wordFont.pointSizeF() * 0.6);
+    small.setPointSizeF(wordFont.pointSizeF() * 0.8);
     return small;
 }
+
+QFont readingHeadingFont(const QFont &wordFont)
+{
+    QFont bold = wordFont;
+    bold.setBold(true);
+    return bold;
+}
+
+// A reading's heading stands at the foot of its row, wrapped where the view is narrower than it.
+constexpr int HeadingFlags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -106,14 +116,20 @@ AnswerView::AnswerView(QWidget *parent)
     Q_UNUSED(described);
 }
 
-AnswerModel *AnswerView::answer() const
+AnswerRowKind AnswerView::kind(int row) const
 {
-    return static_cast<AnswerModel *>(model());
+    return static_cast<AnswerRowKind>(rowData(row, AnswerRole::Kind).toInt());
+}
+
+QVariant AnswerView::rowData(int row, int role) const
+{
+    return model()->data(model()->index(row, 0), role);
 }
 
 void AnswerView::setModel(QAbstractItemModel *model)
 {
-    Q_ASSERT(qobject_cast<AnswerModel *>(model));
+    layout = dynamic_cast<const AnswerLayout *>(model);
+    Q_ASSERT(!model || layout);
     QAbstractItemView::setModel(model);
     measurePinyin();
     layOut();
@@ -145,20 +161,24 @@ void AnswerView::layOut()
 {
     placed.clear();
     contentHeight = margin;
-    const AnswerModel *shown = answer();
-    if (shown) {
+    if (layout) {
         const int width = std::max(1, viewport()->width() - 2 * margin);
-        const auto &blocks = shown->blocks();
+        const auto &blocks = layout->blocks();
         placed.reserve(blocks.size());
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            const AnswerModel::Block &block = blocks[i];
-            if (block.kind == AnswerModel::RowKind::Word) {
+            const AnswerLayout::Block &block = blocks[i];
+            if (block.kind == AnswerRowKind::Word) {
                 const int pinyin = i < blockPinyinWidths.size() ? blockPinyinWidths[i] : 0;
-                const int cellWidth = std::min(width, std::max(block.length * characterWidth, pinyin)
+                const int narrowest = std::min(width, std::max(block.length * characterWidth, pinyin)
                                                           + 2 * cellPadding(characterWidth));
-                const int columns = std::max(1, width / cellWidth);
+                const int columns = std::max(1, width / narrowest);
+                // The line's room is shared out among its cells: no empty band at its end.
+                const int cellWidth = width / columns;
                 const int lines = (block.rowCount + columns - 1) / columns;
                 placed.push_back({static_cast<int>(i), contentHeight, lines * cellHeight, columns, cellWidth});
+            } else if (block.kind == AnswerRowKind::ReadingHeading) {
+                placed.push_back({static_cast<int>(i), contentHeight, readingHeadingHeight(block.firstRow, width), 1,
+                                  width});
             } else {
                 placed.push_back({static_cast<int>(i), contentHeight, headingHeight, 1, width});
             }
@@ -168,6 +188,18 @@ void AnswerView::layOut()
     contentHeight += margin;
     updateGeometries();
     viewport()->update();
+}
+
+// A reading's heading is long (the line, its reading, its groups, its counts): it wraps at a
+// narrow width instead of being cut, the lines it adds making the row taller.
+int AnswerView::readingHeadingHeight(int row, int width) const
+{
+    const QFontMetrics metrics(readingHeadingFont(font()));
+    const QString text = rowData(row, Qt::DisplayRole).toString();
+    if (metrics.horizontalAdvance(text) <= width)
+        return headingHeight;
+    const int wrapped = metrics.boundingRect(QRect(0, 0, width, headingHeight * 100), HeadingFlags, text).height();
+    return headingHeight + std::max(0, wrapped - metrics.height());
 }
 
 const AnswerView::Placed *AnswerView::placedAtY(int y) const
@@ -182,7 +214,7 @@ const AnswerView::Placed *AnswerView::placedAtY(int y) const
 
 const AnswerView::Placed *AnswerView::placedOfRow(int row) const
 {
-    const auto &blocks = answer()->blocks();
+    const auto &blocks = layout->blocks();
     const auto after = std::upper_bound(placed.begin(), placed.end(), row, [&](int value, const Placed &block) {
         return value < blocks[static_cast<std::size_t>(block.block)].firstRow;
     });
@@ -196,17 +228,18 @@ QRect AnswerView::contentRect(int row) const
     const Placed *block = placedOfRow(row);
     if (!block)
         return {};
-    const int offset = row - answer()->blocks()[static_cast<std::size_t>(block->block)].firstRow;
+    const AnswerLayout::Block &rows = layout->blocks()[static_cast<std::size_t>(block->block)];
+    const int offset = row - rows.firstRow;
     const int line = offset / block->columns;
     const int column = offset % block->columns;
-    const bool heading = answer()->kind(row) != AnswerModel::RowKind::Word;
+    const bool heading = rows.kind != AnswerRowKind::Word;
     return QRect(margin + column * block->cellWidth, block->top + line * cellHeight, block->cellWidth,
-                 heading ? headingHeight : cellHeight);
+                 heading ? block->height : cellHeight);
 }
 
 QRect AnswerView::visualRect(const QModelIndex &index) const
 {
-    if (!index.isValid() || !answer() || index.row() >= answer()->rowCount())
+    if (!index.isValid() || !layout || index.row() >= model()->rowCount())
         return {};
     return contentRect(index.row()).translated(0, -verticalOffset());
 }
@@ -232,12 +265,12 @@ QModelIndex AnswerView::indexAt(const QPoint &point) const
     const Placed *block = placedAtY(content.y());
     if (!block || content.x() < margin)
         return {};
-    const AnswerModel::Block &rows = answer()->blocks()[static_cast<std::size_t>(block->block)];
+    const AnswerLayout::Block &rows = layout->blocks()[static_cast<std::size_t>(block->block)];
     const int column = (content.x() - margin) / block->cellWidth;
     if (column >= block->columns)
         return {};
     const int offset = (content.y() - block->top) / cellHeight * block->columns + column;
-    if (rows.kind != AnswerModel::RowKind::Word)
+    if (rows.kind != AnswerRowKind::Word)
         return model()->index(rows.firstRow, 0);
     return offset < rows.rowCount ? model()->index(rows.firstRow + offset, 0) : QModelIndex();
 }
@@ -247,10 +280,10 @@ QModelIndex AnswerView::wordNear(QPoint contentPoint) const
     const Placed *block = placedAtY(contentPoint.y());
     if (!block)
         return {};
-    const AnswerModel::Block &rows = answer()->blocks()[static_cast<std::size_t>(block->block)];
-    if (rows.kind == AnswerModel::RowKind::ShowAll)
+    const AnswerLayout::Block &rows = layout->blocks()[static_cast<std::size_t>(block->block)];
+    if (rows.kind == AnswerRowKind::ShowAll)
         return model()->index(rows.firstRow, 0);
-    if (rows.kind != AnswerModel::RowKind::Word)
+    if (rows.kind != AnswerRowKind::Word)
         return {};
     const int column = std::clamp((contentPoint.x() - margin) / block->cellWidth, 0, block->columns - 1);
     const int offset = (contentPoint.y() - block->top) / cellHeight * block->columns + column;
@@ -258,9 +291,8 @@ QModelIndex AnswerView::wordNear(QPoint contentPoint) const
 }
 
 // The word as drawn in its cell: whole when it fits, else cut at the front.
-QString AnswerView::fittedText(int row, const QRect &cell, const QFontMetrics &metrics) const
+QString AnswerView::fittedText(const QString &text, const QRect &cell, const QFontMetrics &metrics) const
 {
-    const QString text = answer()->text(row);
     const int room = cell.width() - 2;
     // Room for as many of the widest common character holds the word without measuring it,
     // which would cost as much again as drawing it.
@@ -273,14 +305,14 @@ QString AnswerView::fittedText(int row, const QRect &cell, const QFontMetrics &m
 QModelIndex AnswerView::stepWord(int row, int step) const
 {
     for (int next = row + step; next >= 0 && next < model()->rowCount(); next += step)
-        if (answer()->kind(next) == AnswerModel::RowKind::Word || answer()->kind(next) == AnswerModel::RowKind::ShowAll)
+        if (const AnswerRowKind found = kind(next); found == AnswerRowKind::Word || found == AnswerRowKind::ShowAll)
             return model()->index(next, 0);
     return model()->index(row, 0);
 }
 
 bool AnswerView::isShowAll(const QModelIndex &index) const
 {
-    return index.isValid() && answer() && answer()->kind(index.row()) == AnswerModel::RowKind::ShowAll;
+    return index.isValid() && layout && kind(index.row()) == AnswerRowKind::ShowAll;
 }
 
 void AnswerView::pressShowAll(int row)
@@ -291,20 +323,21 @@ void AnswerView::pressShowAll(int row)
 
 QModelIndex AnswerView::firstWord() const
 {
-    return answer() && answer()->rowCount() > 0 ? stepWord(-1, 1) : QModelIndex();
+    return layout && model()->rowCount() > 0 ? stepWord(-1, 1) : QModelIndex();
 }
 
 QModelIndex AnswerView::lastWord() const
 {
-    return answer() && answer()->rowCount() > 0 ? stepWord(answer()->rowCount(), -1) : QModelIndex();
+    return layout && model()->rowCount() > 0 ? stepWord(model()->rowCount(), -1) : QModelIndex();
 }
 
 QModelIndex AnswerView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
-    if (!answer() || answer()->wordCount() == 0)
+    if (!layout || std::none_of(layout->blocks().begin(), layout->blocks().end(),
+                                [](const AnswerLayout::Block &block) { return block.kind == AnswerRowKind::Word; }))
         return {};
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || (answer()->kind(current.row()) != AnswerModel::RowKind::Word && !isShowAll(current)))
+    if (!current.isValid() || (kind(current.row()) != AnswerRowKind::Word && !isShowAll(current)))
         return firstWord();
     const QRect here = contentRect(current.row());
     // Up and down keep the column, passing over headings to the nearest line of words.
@@ -359,10 +392,10 @@ void AnswerView::setSelection(const QRect &rect, QItemSelectionModel::SelectionF
 {
     const QRect content = rect.normalized().translated(0, verticalOffset());
     QItemSelection selection;
-    const auto &blocks = answer()->blocks();
+    const auto &blocks = layout->blocks();
     for (const Placed &block : placed) {
-        const AnswerModel::Block &rows = blocks[static_cast<std::size_t>(block.block)];
-        if (rows.kind != AnswerModel::RowKind::Word || block.top > content.bottom()
+        const AnswerLayout::Block &rows = blocks[static_cast<std::size_t>(block.block)];
+        if (rows.kind != AnswerRowKind::Word || block.top > content.bottom()
             || block.top + block.height <= content.top())
             continue;
         const int firstLine = std::max(0, (content.top() - block.top) / cellHeight);
@@ -409,36 +442,35 @@ void AnswerView::updateGeometries()
 void AnswerView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    const AnswerModel *shown = answer();
-    if (!shown)
+    if (!layout)
         return;
     const int top = event->rect().top() + verticalOffset();
     const int bottom = event->rect().bottom() + verticalOffset();
     const QPalette &colours = palette();
     const QFont wordFont = font();
-    QFont headingFont = wordFont;
-    headingFont.setBold(true);
+    const QFont headingFont = readingHeadingFont(wordFont);
     QFont lengthFont = wordFont;
     lengthFont.setPointSizeF(wordFont.pointSizeF() * 0.8);
     const QModelIndex current = currentIndex();
     const QItemSelectionModel *selection = selectionModel();
-    const auto &blocks = shown->blocks();
+    const auto &blocks = layout->blocks();
 
     const auto firstVisible = std::upper_bound(placed.begin(), placed.end(), top,
                                                [](int value, const Placed &block) { return value < block.top; });
     for (auto block = firstVisible == placed.begin() ? firstVisible : std::prev(firstVisible);
          block != placed.end() && block->top <= bottom; ++block) {
-        const AnswerModel::Block &rows = blocks[static_cast<std::size_t>(block->block)];
-        if (rows.kind == AnswerModel::RowKind::ShowAll) {
+        const AnswerLayout::Block &rows = blocks[static_cast<std::size_t>(block->block)];
+        if (rows.kind == AnswerRowKind::ShowAll) {
             paintShowAll(painter, contentRect(rows.firstRow).translated(0, -verticalOffset()), rows.firstRow);
             continue;
         }
-        if (rows.kind != AnswerModel::RowKind::Word) {
+        if (rows.kind != AnswerRowKind::Word) {
             const QRect rect = contentRect(rows.firstRow).translated(0, -verticalOffset());
-            const bool reading = rows.kind == AnswerModel::RowKind::ReadingHeading;
+            const bool reading = rows.kind == AnswerRowKind::ReadingHeading;
             painter.setFont(reading ? headingFont : lengthFont);
             painter.setPen(colours.color(reading ? QPalette::WindowText : QPalette::PlaceholderText));
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, shown->text(rows.firstRow));
+            painter.drawText(rect, reading ? HeadingFlags : Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                             rowData(rows.firstRow, Qt::DisplayRole).toString());
             if (reading)
                 painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, colours.color(QPalette::Mid));
             continue;
@@ -450,7 +482,7 @@ void AnswerView::paintEvent(QPaintEvent *event)
         const int to = std::min(rows.rowCount, (lastLine + 1) * block->columns);
         for (int offset = from; offset < to; ++offset) {
             const int row = rows.firstRow + offset;
-            const QModelIndex index = shown->index(row, 0);
+            const QModelIndex index = model()->index(row, 0);
             const QRect rect = contentRect(row).translated(0, -verticalOffset()).adjusted(1, 1, -1, -1);
             const bool selected = selection && selection->isSelected(index);
             if (selected)
@@ -458,16 +490,16 @@ void AnswerView::paintEvent(QPaintEvent *event)
                                                      QPalette::Highlight));
             // Near rhymes in a lighter colour, halfway to the background.
             QColor wordColour = colours.color(selected ? QPalette::HighlightedText : QPalette::Text);
-            if (shown->isNear(row) && !selected) {
+            if (!selected && index.data(AnswerRole::Near).toBool()) {
                 const QColor base = colours.color(QPalette::Base);
                 wordColour = QColor((wordColour.red() + base.red()) / 2, (wordColour.green() + base.green()) / 2,
                                     (wordColour.blue() + base.blue()) / 2);
             }
             painter.setPen(wordColour);
             const QRect wordRect(rect.left(), rect.top(), rect.width(), std::min(rect.height(), wordHeight));
-            paintWord(painter, wordRect, fittedText(row, wordRect, painter.fontMetrics()));
+            paintWord(painter, wordRect, fittedText(index.data().toString(), wordRect, painter.fontMetrics()));
             if (marksShown)
-                paintMarks(painter, rect, shown->toneMarks(row), selected);
+                paintMarks(painter, rect, index.data(AnswerRole::ToneMarks).toString(), selected);
             if (index == current && hasFocus()) {
                 painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -480,7 +512,7 @@ void AnswerView::paintEvent(QPaintEvent *event)
             const QRect rect = contentRect(row).translated(0, -verticalOffset()).adjusted(1, 1, -1, -1);
             paintPinyin(painter, QRect(rect.left(), rect.top() + wordHeight * 5 / 6, rect.width(),
                                        rect.height() - wordHeight * 5 / 6),
-                        row, selection && selection->isSelected(shown->index(row, 0)));
+                        row, selection && selection->isSelected(model()->index(row, 0)));
         }
     }
 }
@@ -492,7 +524,7 @@ void AnswerView::paintShowAll(QPainter &painter, const QRect &rect, int row)
     link.setUnderline(true);
     painter.setFont(link);
     painter.setPen(palette().color(QPalette::Link));
-    const QString text = answer()->text(row);
+    const QString text = rowData(row, Qt::DisplayRole).toString();
     QRect bounds;
     painter.drawText(rect.adjusted(0, 0, 0, -headingHeight / 6), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                      text, &bounds);
@@ -504,7 +536,7 @@ void AnswerView::paintShowAll(QPainter &painter, const QRect &rect, int row)
 
 int AnswerView::pinyinWidth(int row) const
 {
-    const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
+    const std::vector<rhymes::Syllable> *syllables = layout->syllables(row);
     if (!syllables)
         return 0;
     int width = 0;
@@ -517,11 +549,11 @@ int AnswerView::pinyinWidth(int row) const
 void AnswerView::measurePinyin()
 {
     blockPinyinWidths.clear();
-    if (!answer() || !showPinyin)
+    if (!layout || !showPinyin)
         return;
-    for (const AnswerModel::Block &block : answer()->blocks()) {
+    for (const AnswerLayout::Block &block : layout->blocks()) {
         int widest = 0;
-        if (block.kind == AnswerModel::RowKind::Word)
+        if (block.kind == AnswerRowKind::Word)
             for (int row = block.firstRow; row < block.firstRow + block.rowCount; ++row)
                 widest = std::max(widest, pinyinWidth(row));
         blockPinyinWidths.push_back(widest);
@@ -530,12 +562,12 @@ void AnswerView::measurePinyin()
 
 void AnswerView::paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const
 {
-    const std::vector<rhymes::Syllable> *syllables = answer()->syllables(row);
+    const std::vector<rhymes::Syllable> *syllables = layout->syllables(row);
     if (!syllables)
         return;
     const QPalette &colours = palette();
     // The syllables that rhyme with the input stand out; the ones before them step back.
-    const std::size_t rhyming = std::min(syllables->size(), static_cast<std::size_t>(answer()->rhymingSyllables(row)));
+    const std::size_t rhyming = std::min(syllables->size(), static_cast<std::size_t>(rowData(row, AnswerRole::RhymingSyllables).toInt()));
     const std::size_t first = syllables->size() - rhyming;
     QPointF baseline(rect.left() + (rect.width() - pinyinWidth(row)) / 2.0,
                      rect.top() + QFontMetricsF(pinyinPieces.font()).ascent());
@@ -630,7 +662,8 @@ void AnswerView::paintMarks(QPainter &painter, const QRect &cell, const QString 
     const QFont wordFont = painter.font();
     painter.setFont(markFont(wordFont));
     const QPalette &colours = palette();
-    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    // In the text's colour: the marks are read as the words are, not set back as the pinyin is.
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const int count = static_cast<int>(marks.size());
     int left = cell.center().x() - count * characterWidth / 2;
     for (const QChar mark : marks) {
@@ -712,7 +745,7 @@ void AnswerView::mouseDoubleClickEvent(QMouseEvent *event)
 bool AnswerView::viewportEvent(QEvent *event)
 {
     // The pointer over a show-all row says it can be pressed.
-    if (event->type() == QEvent::MouseMove && answer()) {
+    if (event->type() == QEvent::MouseMove && layout) {
         const auto *move = static_cast<QMouseEvent *>(event);
         if (isShowAll(indexAt(move->position().toPoint())))
             viewport()->setCursor(Qt::PointingHandCursor);
@@ -720,14 +753,15 @@ bool AnswerView::viewportEvent(QEvent *event)
             viewport()->unsetCursor();
     }
     // A word cut in its cell is named whole above its readings.
-    if (event->type() == QEvent::ToolTip && answer()) {
+    if (event->type() == QEvent::ToolTip && layout) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex word = indexAt(help->pos());
-        if (word.isValid() && answer()->kind(word.row()) == AnswerModel::RowKind::Word) {
+        if (word.isValid() && kind(word.row()) == AnswerRowKind::Word) {
             const QRect cell = visualRect(word).adjusted(1, 1, -1, -1);
-            const QString text = answer()->text(word.row());
-            if (fittedText(word.row(), cell, QFontMetrics(font())) != text) {
-                QToolTip::showText(help->globalPos(), text + u'\n' + answer()->pinyin(word.row()), viewport(), cell);
+            const QString text = word.data().toString();
+            if (fittedText(text, cell, QFontMetrics(font())) != text) {
+                QToolTip::showText(help->globalPos(), text + u'\n' + word.data(AnswerRole::Pinyin).toString(),
+                                   viewport(), cell);
                 return true;
             }
         }

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "answerroles.h"
 #include "shapedpieces.h"
 
 #include <QAbstractItemView>
 
 #include <vector>
 
-class AnswerModel;
 class QPainter;
 
 // The answer as a flowing grid: each heading on a line of its own, the words of one length in
 // cells of one width, as many to a line as fit. A word is drawn whole; only when the view is
 // narrower than its cell is it cut at the front, keeping the end that rhymes, and its tooltip
-// gives it whole. The layout is arithmetic on the model's blocks,
-// so thousands of words cost no more than the few dozen lines on screen.
+// gives it whole. The layout is arithmetic on the model's blocks (its AnswerLayout), so thousands
+// of words cost no more than the few dozen lines on screen; all else comes through data() and the
+// roles of answerroles.h.
 class AnswerView : public QAbstractItemView
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ class AnswerView : public QAbstractItemView
 public:
     explicit AnswerView(QWidget *parent = nullptr);
 
+    // The model must implement AnswerLayout too; another one shows nothing.
     void setModel(QAbstractItemModel *model) override;
     QRect visualRect(const QModelIndex &index) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -30,7 +32,7 @@ public:
     // The pinyin under each word, the rhyming syllables set off; on by default.
     void setPinyinShown(bool shown);
     bool pinyinShown() const { return showPinyin; }
-    // A 平/仄 mark under each character of every word, from the model's toneMarks().
+    // A 平/仄 mark under each character of every word, from the model's AnswerRole::ToneMarks.
     void setToneMarksShown(bool shown);
     bool toneMarksShown() const { return marksShown; }
     // Presses a show-all row, as a click, Enter or a screen reader's action does.
@@ -75,24 +77,27 @@ private:
     };
 
     void layOut();
+    int readingHeadingHeight(int row, int width) const;
     void measureCells();
     void paintMarks(QPainter &painter, const QRect &cell, const QString &marks, bool selected);
     const Placed *placedAtY(int y) const;
     const Placed *placedOfRow(int row) const;
     QRect contentRect(int row) const;  // in content coordinates
     QModelIndex wordNear(QPoint contentPoint) const;
-    QString fittedText(int row, const QRect &cell, const QFontMetrics &metrics) const;
+    QString fittedText(const QString &text, const QRect &cell, const QFontMetrics &metrics) const;
     QModelIndex stepWord(int row, int step) const;
     bool isShowAll(const QModelIndex &index) const;
     void paintShowAll(QPainter &painter, const QRect &rect, int row);
     QModelIndex firstWord() const;
     QModelIndex lastWord() const;
-    AnswerModel *answer() const;
+    AnswerRowKind kind(int row) const;
+    QVariant rowData(int row, int role) const;
     void measurePinyin();
     int pinyinWidth(int row) const;
     void paintPinyin(QPainter &painter, const QRect &rect, int row, bool selected) const;
     void paintWord(QPainter &painter, const QRect &rect, const QString &text) const;
 
+    const AnswerLayout *layout = nullptr;  // the model's, or nothing without one
     std::vector<Placed> placed;
     int contentHeight = 0;
     int cellHeight = 0;

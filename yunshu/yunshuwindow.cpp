@@ -12,7 +12,6 @@
 #include "tunepage.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -107,8 +106,27 @@ void YunshuWindow::buildWidgets()
     answerView->setFont(larger);
     answerView->setModel(answerModel);
     answerView->setPinyinShown(pinyinShown->isChecked());
+
+    // A pasted verse's lines, to go to one's answer: their order is the order of the answers.
+    lineBar = new QWidget(central);
+    lineBar->setObjectName("lineBar");
+    auto *lineLayout = new QHBoxLayout(lineBar);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    lineLabel = new QLabel(lineBar);
+    lineChooser = new QComboBox(lineBar);
+    lineChooser->setObjectName("lineChooser");
+    // A long line is elided in the list, never widening the window.
+    lineChooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lineChooser->setMinimumContentsLength(16);
+    lineLabel->setBuddy(lineChooser);
+    lineLayout->addWidget(lineLabel);
+    lineLayout->addWidget(lineChooser, 1);
+    lineBar->hide();
+    auto *answerColumn = new QVBoxLayout;
+    answerColumn->addWidget(lineBar);
+    answerColumn->addWidget(answerView, 1);
     auto *answerAndChoices = new QHBoxLayout;
-    answerAndChoices->addWidget(answerView, 1);
+    answerAndChoices->addLayout(answerColumn, 1);
     auto *choicesBox = new QGroupBox(QStringLiteral("选词"), central);
     choicesBox->setObjectName("choicesBox");
     auto *choicesLayout = new QVBoxLayout(choicesBox);
@@ -138,7 +156,8 @@ void YunshuWindow::buildWidgets()
         before = choice;
     }
     setTabOrder(before, pinyinShown);
-    setTabOrder(pinyinShown, answerView);
+    setTabOrder(pinyinShown, lineChooser);
+    setTabOrder(lineChooser, answerView);
 
     typingPause = new QTimer(this);
     typingPause->setSingleShot(true);
@@ -180,6 +199,17 @@ void YunshuWindow::createActions()
     tunes->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(tunes, &QAction::triggered, this, &YunshuWindow::showTunes);
     addAction(tunes);
+    // As a browser goes from tab to tab: the next or the previous line's answer.
+    auto *nextLine = new QAction(this);
+    nextLine->setObjectName("nextLineAction");
+    nextLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    connect(nextLine, &QAction::triggered, this, [this] { stepLine(1); });
+    addAction(nextLine);
+    auto *previousLine = new QAction(this);
+    previousLine->setObjectName("previousLineAction");
+    previousLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    connect(previousLine, &QAction::triggered, this, [this] { stepLine(-1); });
+    addAction(previousLine);
 }
 
 void YunshuWindow::connectSignals()
@@ -195,6 +225,9 @@ void YunshuWindow::connectSignals()
     connect(options, &OptionsBar::toneMarksToggled, answerView, &AnswerView::setToneMarksShown);
     connect(answerView, &AnswerView::chooseRequested, this, &YunshuWindow::chooseWords);
     connect(answerView, &AnswerView::showAllRequested, this, &YunshuWindow::showAll);
+    connect(lineChooser, &QComboBox::activated, this, &YunshuWindow::jumpToLine);
+    connect(answerView->verticalScrollBar(), &QScrollBar::valueChanged, this, &YunshuWindow::followScrolledLine);
+    connect(answerModel, &QAbstractItemModel::modelReset, this, &YunshuWindow::listLines);
     connect(choices, &ChoiceList::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(checkPane, &CheckPane::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(pinyinShown, &QCheckBox::toggled, this, [this](bool shown) {
@@ -279,6 +312,10 @@ void YunshuWindow::retranslate()
     pinyinShown->setText(tr("Pinyin"));
     pinyinShown->setToolTip(tr("Show the pinyin under each word, the rhyming syllables set off (Ctrl+P)"));
     pinyinShown->setAccessibleName(tr("Show pinyin"));
+    lineLabel->setText(tr("Line:"));
+    lineChooser->setToolTip(tr("The lines of the input: choose one to go to its answer (Ctrl+PgDown: the next line, "
+                               "Ctrl+PgUp: the one before)"));
+    lineChooser->setAccessibleName(tr("Go to the answer of a line"));
     options->retranslate();
     choices->retranslate();
     checkPane->retranslate();
@@ -352,18 +389,21 @@ void YunshuWindow::search()
         emit answerShown();
         return;
     }
-    // What each line was answered by: its end, or its simplified form.
+    // What each line was answered by: its end, or its simplified form; every line is named.
     QStringList compared;
     for (const rhymes::Answer &answer : answers) {
         if (!answer.compared.empty())
-            compared << QString::fromStdString(answer.compared);
+            compared << Problems::quoted(QString::fromStdString(answer.compared));
         else if (!answer.simplified.empty())
-            compared << tr("%1 → %2").arg(QString::fromStdString(answer.input), QString::fromStdString(answer.simplified));
+            compared << tr("%1 → %2").arg(Problems::quoted(QString::fromStdString(answer.input)),
+                                          Problems::quoted(QString::fromStdString(answer.simplified)));
+        else if (answers.size() > 1)
+            compared << Problems::quoted(QString::fromStdString(answer.input));
     }
     answerModel->setToneClassSource(query.scheme, &books);
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
-    const QString shownInput = Problems::quoted(compared.isEmpty() ? input : compared.join(QStringLiteral("、")));
+    const QString shownInput = compared.isEmpty() ? Problems::quoted(input) : compared.join(QStringLiteral("、"));
     QString said =
         tr("%Ln rhyming word(s) for %1", nullptr, static_cast<int>(answerModel->totalCount())).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
@@ -407,6 +447,58 @@ void YunshuWindow::showAll(int row)
     const int anchorRow = answerModel->rowOf(anchor);
     if (anchorRow >= 0)
         bar->setValue(bar->value() + answerView->visualRect(answerModel->index(anchorRow, 0)).top() - anchorTop);
+}
+
+// The lines of a new answer in the line list, shown when there are several.
+void YunshuWindow::listLines()
+{
+    const QSignalBlocker quiet(lineChooser);
+    lineChooser->clear();
+    const std::size_t lines = answerModel->lineStarts().size();
+    for (std::size_t line = 0; line < lines; ++line) {
+        const QString name = answerModel->lineName(line);
+        lineChooser->addItem(name);
+        lineChooser->setItemData(static_cast<int>(line), name, Qt::ToolTipRole);
+    }
+    lineBar->setVisible(lines > 1);
+}
+
+// A line's answer at the top of the view, its first word the current one.
+void YunshuWindow::jumpToLine(int line)
+{
+    const std::vector<int> &starts = answerModel->lineStarts();
+    if (line < 0 || static_cast<std::size_t>(line) >= starts.size())
+        return;
+    const int heading = starts[static_cast<std::size_t>(line)];
+    for (int row = heading; row < answerModel->rowCount(); ++row)
+        if (answerModel->kind(row) == AnswerModel::RowKind::Word) {
+            answerView->selectionModel()->setCurrentIndex(answerModel->index(row, 0), QItemSelectionModel::NoUpdate);
+            break;
+        }
+    answerView->scrollTo(answerModel->index(heading, 0), QAbstractItemView::PositionAtTop);
+    const QSignalBlocker quiet(lineChooser);
+    lineChooser->setCurrentIndex(line);
+}
+
+void YunshuWindow::stepLine(int step)
+{
+    if (lineBar->isHidden())
+        return;
+    jumpToLine(std::clamp(lineChooser->currentIndex() + step, 0, lineChooser->count() - 1));
+}
+
+// The list names the line whose answer is at the top of the view, as the view is scrolled.
+void YunshuWindow::followScrolledLine()
+{
+    if (lineBar->isHidden())
+        return;
+    const std::vector<int> &starts = answerModel->lineStarts();
+    int line = 0;
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        if (answerView->visualRect(answerModel->index(starts[i], 0)).top() <= answerView->viewport()->height() / 3)
+            line = static_cast<int>(i);
+    const QSignalBlocker quiet(lineChooser);
+    lineChooser->setCurrentIndex(line);
 }
 
 // The status bar's word on a search; a paste cut short by the field is said with it.

@@ -23,6 +23,7 @@ class CheckPane;
 class ChoiceList;
 class QCheckBox;
 class QDockWidget;
+class QComboBox;
 class OptionsBar;
 class QLabel;
 class QSettings;
@@ -82,6 +83,10 @@ private:
     void newSearch();
     void showAll(int row);
     void showTunes();
+    void listLines();
+    void jumpToLine(int line);
+    void stepLine(int step);
+    void followScrolledLine();
 
     QString lexiconPath;
     QSettings *settings;
@@ -104,6 +109,9 @@ private:
     AnswerModel *answerModel = nullptr;
     AnswerView *answerView = nullptr;
     QCheckBox *pinyinShown = nullptr;
+    QWidget *lineBar = nullptr;  // shown for an input of several lines
+    QLabel *lineLabel = nullptr;
+    QComboBox *lineChooser = nullptr;
     ChoiceList *choices = nullptr;
     QTimer *typingPause = nullptr;
     QTimer *shownLongEnough = nullptr;  // an answer read this long counts as a search done

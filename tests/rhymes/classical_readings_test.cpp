@@ -4,6 +4,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/query.h"
+#include "query_cases.h"
 #include "shipped_books.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +69,6 @@ const rhymes::Lexicon& lexicon()
     return parsed;
 }
 
-std::vector<std::string> allMatches(const rhymes::Answer& answer)
-{
-    std::vector<std::string> texts;
-    for (const rhymes::Reading& reading : answer.readings)
-        for (const rhymes::Entry* entry : reading.matches)
-            texts.push_back(entry->text);
-    return texts;
-}
-
 struct Rhyme {
     const char* name;
     Scheme scheme;
@@ -119,12 +111,8 @@ class Rhymes : public testing::TestWithParam<Rhyme> {};
 TEST_P(Rhymes, ByTheReadingInTheWord)
 {
     const Rhyme& test = GetParam();
-    rhymes::Query query;
-    query.scheme = test.scheme;
-    query.tone = test.tone;
-    if (*test.pattern)
-        query.pattern = *rhymes::parsePattern(test.pattern);
-    const std::vector<std::string> matches = allMatches(rhymes::answer(lexicon(), shippedBooks(), test.input, query));
+    const rhymes::Query query = withPattern(with(test.scheme, 0, test.tone), test.pattern);
+    const std::vector<std::string> matches = matchTexts(rhymes::answer(lexicon(), shippedBooks(), test.input, query));
     EXPECT_EQ(std::count(matches.begin(), matches.end(), test.word), test.listed ? 1 : 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "rhymes/classical.h"
 #include "rhymes/query.h"
+#include "query_cases.h"
 #include "shipped_books.h"
 #include "rhymes/traditional.h"
 #include "pinyin_text.h"
@@ -115,11 +116,7 @@ class ClassicalQueries : public testing::TestWithParam<QueryCase> {};
 TEST_P(ClassicalQueries, GiveTheWholeAnswer)
 {
     const QueryCase& test = GetParam();
-    rhymes::Query query;
-    query.scheme = test.scheme;
-    query.tone = test.tone;
-    if (*test.pattern)
-        query.pattern = *rhymes::parsePattern(test.pattern);
+    const rhymes::Query query = withPattern(with(test.scheme, 0, test.tone), test.pattern);
     const rhymes::Answer answer = rhymes::answer(lexicon(), shippedBooks(), test.input, query);
     std::vector<std::string> rhymes;
     std::vector<std::string> matches;
@@ -207,15 +204,6 @@ const TraditionalCase kTraditional[] = {
     {"mixed_with_a_shared_character", "陽光", "阳光"},
     {"simplified_unchanged", "阳光", ""},
 };
-
-std::vector<std::string> matchTexts(const rhymes::Answer& answer)
-{
-    std::vector<std::string> texts;
-    for (const rhymes::Reading& reading : answer.readings)
-        for (const rhymes::Entry* entry : reading.matches)
-            texts.push_back(entry->text);
-    return texts;
-}
 
 class Traditional : public testing::TestWithParam<TraditionalCase> {};
 

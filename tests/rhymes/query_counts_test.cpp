@@ -9,6 +9,7 @@
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 #include "pinyin_text.h"
+#include "query_cases.h"
 #include "splitmix64.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,38 @@ const rhymes::Lexicon& generated()
     return lexicon;
 }
 
+// The entries' places, most frequent first, in file order among equals: the order of an answer.
+std::vector<std::size_t> mostFrequentFirst(const std::vector<rhymes::Entry>& entries)
+{
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    return order;
+}
+
+// Whether the query shows a reading: all of them, or the ones without a tag left out by default.
+bool shownUnder(const rhymes::Query& query, const rhymes::Entry& entry)
+{
+    return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
+}
+
+// The query's options, for a failure's message.
+std::string described(const rhymes::Query& query)
+{
+    std::string text = " scheme " + std::string(rhymes::schemeId(query.scheme));
+    if (query.near)
+        text += " near";
+    if (!query.merges.empty())
+        text += " merges " + std::to_string(query.merges.size());
+    text += " limit " + std::to_string(query.limit) + (query.includeTagged ? " all" : "") + " tone "
+        + std::string(rhymes::toneFilterName(query.tone)) + " syllables " + std::to_string(query.syllables)
+        + " length " + std::to_string(query.length);
+    if (!query.pattern.empty())
+        text += " pattern " + rhymes::patternText(query.pattern);
+    return text;
+}
+
 // The readings of the first `limit` words of kept (0: all): what a word kept under the limit
 // shows.
 std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entries, const std::vector<std::size_t>& order,
@@ -100,6 +133,33 @@ std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entrie
     return readings;
 }
 
+// The answer by hand of a rule that says which entries match: every entry looked at; words
+// counted once, left out only when every matching reading is, kept best first by their best
+// reading, each with all its matching readings.
+Expected collectedByHand(const rhymes::Lexicon& lexicon, const rhymes::Query& query,
+                         const std::function<bool(const rhymes::Entry&)>& matches)
+{
+    const std::vector<rhymes::Entry>& entries = lexicon.entries();
+    const std::vector<std::size_t> order = mostFrequentFirst(entries);
+    std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
+    std::vector<std::string> kept;
+    for (const std::size_t i : order) {
+        if (!matches(entries[i]))
+            continue;
+        bool& anyShown = shownWord[entries[i].text];
+        if (!anyShown && shownUnder(query, entries[i])) {
+            anyShown = true;
+            kept.push_back(entries[i].text);
+        }
+    }
+    Expected expected;
+    for (const auto& [word, anyShown] : shownWord)
+        (anyShown ? expected.total : expected.hidden) += 1;
+    expected.matches = readingsOfKept(entries, order, kept, query.limit,
+                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownUnder(query, entry); });
+    return expected;
+}
+
 // A reading against the answer worked out by hand: its counts, then its matches, the first
 // that differs named.
 void expectReading(const rhymes::Reading& reading, const Expected& answer, const std::string& what)
@@ -116,8 +176,30 @@ void expectReading(const rhymes::Reading& reading, const Expected& answer, const
     ASSERT_EQ(matches, expected) << what;
 }
 
-// The answer by hand: every entry looked at; words counted once, left out only when every
-// matching reading is, kept best first by their best reading, each with all its matching readings.
+// The engine's one reading of input under the query against the answer worked out by hand
+// for it: what was expected, and how many matches the reading holds.
+struct Compared {
+    Expected expected;
+    std::size_t matches = 0;
+};
+
+using ByHand = Expected (*)(const rhymes::Lexicon&, const std::vector<rhymes::Syllable>&, const rhymes::Query&);
+
+Compared compareOneReading(const rhymes::Lexicon& lexicon, const std::string& input, const rhymes::Query& query,
+                           ByHand byHand)
+{
+    const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+    if (answer.readings.size() != 1) {
+        ADD_FAILURE() << input << ": " << answer.readings.size() << " readings";
+        return {};
+    }
+    const rhymes::Reading& reading = answer.readings.front();
+    Compared compared{byHand(lexicon, reading.pinyin, query), reading.matches.size()};
+    expectReading(reading, compared.expected, input + described(query));
+    return compared;
+}
+
+// The exact answer by hand.
 Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input, const rhymes::Query& query)
 {
     const std::size_t compared = std::min<std::size_t>(input.size(), rhymes::kMaxComparedSyllables);
@@ -131,30 +213,7 @@ Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllab
                 return false;
         return query.tone != rhymes::ToneFilter::Last || entry.syllables.back().tone == input.back().tone;
     };
-    const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
-    std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
-    std::vector<std::string> kept;
-    for (const std::size_t i : order) {
-        if (!rhymes(entries[i]))
-            continue;
-        const bool hidden = !query.includeTagged && entries[i].tags.hasAny(rhymes::kHiddenByDefault);
-        bool& anyShown = shownWord[entries[i].text];
-        if (!hidden && !anyShown) {
-            anyShown = true;
-            kept.push_back(entries[i].text);
-        }
-    }
-    Expected expected;
-    for (const auto& [word, anyShown] : shownWord)
-        (anyShown ? expected.total : expected.hidden) += 1;
-    expected.matches = readingsOfKept(entries, order, kept, query.limit, [&](const rhymes::Entry& entry) {
-        return rhymes(entry) && (query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault));
-    });
-    return expected;
+    return collectedByHand(lexicon, query, rhymes);
 }
 
 TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
@@ -172,24 +231,13 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                 for (const bool all : {false, true})
                     for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last})
                         for (const int length : {0, 2}) {
-                            rhymes::Query query;
-                            query.scheme = scheme;
-                            query.limit = limit;
+                            rhymes::Query query = with(scheme, 0, tone, length, limit);
                             query.includeTagged = all;
-                            query.tone = tone;
-                            query.length = length;
-                            const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                            ASSERT_EQ(answer.readings.size(), 1u) << input;
-                            const rhymes::Reading& reading = answer.readings.front();
-                            const Expected expected = byHand(lexicon, reading.pinyin, query);
-                            const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
-                                + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length);
-                            expectReading(reading, expected, what);
-                            if (HasFatalFailure())
+                            const Compared one = compareOneReading(lexicon, input, query, byHand);
+                            if (HasFailure())
                                 return;
-                            compared += expected.total > 0;
-                            longest = std::max(longest, reading.matches.size());
+                            compared += one.expected.total > 0;
+                            longest = std::max(longest, one.matches);
                         }
     }
     // Most of the questions had answers, so the comparison was not of empty lists; and some
@@ -227,20 +275,14 @@ Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Sy
         return kind;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
-    const auto shownReading = [&query](const rhymes::Entry& entry) {
-        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
-    };
+    const std::vector<std::size_t> order = mostFrequentFirst(entries);
     std::map<std::string, Kind> wordKind;  // the best kind of a word's shown readings; None: all left out
     for (const std::size_t i : order) {
         const Kind kind = kindOf(entries[i]);
         if (kind == None)
             continue;
         Kind& word = wordKind.emplace(entries[i].text, None).first->second;
-        if (shownReading(entries[i]) && (word == None || kind == Exact))
+        if (shownUnder(query, entries[i]) && (word == None || kind == Exact))
             word = kind;
     }
     Expected expected;
@@ -250,12 +292,12 @@ Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Sy
     for (const Kind part : {Exact, Near}) {
         std::vector<std::string> kept;
         for (const std::size_t i : order)
-            if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownReading(entries[i])
+            if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownUnder(query, entries[i])
                 && std::find(kept.begin(), kept.end(), entries[i].text) == kept.end())
                 kept.push_back(entries[i].text);
         const std::vector<std::string> readings = readingsOfKept(
             entries, order, kept, query.limit,
-            [&](const rhymes::Entry& entry) { return kindOf(entry) == part && shownReading(entry); });
+            [&](const rhymes::Entry& entry) { return kindOf(entry) == part && shownUnder(query, entry); });
         expected.matches.insert(expected.matches.end(), readings.begin(), readings.end());
     }
     return expected;
@@ -278,26 +320,14 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                             for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last}) {
                                 if (!builtIn && merges.empty())
                                     continue;  // the exact answer, checked above
-                                rhymes::Query query;
-                                query.scheme = scheme;
+                                rhymes::Query query = with(scheme, 0, tone, i % 3 == 0 ? 2 : 0, limit);
                                 query.near = builtIn;
                                 query.merges = merges;
-                                query.limit = limit;
                                 query.includeTagged = all;
-                                query.tone = tone;
-                                query.length = i % 3 == 0 ? 2 : 0;
-                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                                ASSERT_EQ(answer.readings.size(), 1u) << input;
-                                const rhymes::Reading& reading = answer.readings.front();
-                                const Expected expected = nearByHand(lexicon, reading.pinyin, query);
-                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
-                                    + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
-                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length);
-                                expectReading(reading, expected, what);
-                                if (HasFatalFailure())
+                                const Compared one = compareOneReading(lexicon, input, query, nearByHand);
+                                if (HasFailure())
                                     return;
-                                nearAnswers += expected.near > 0;
+                                nearAnswers += one.expected.near > 0;
                             }
     }
     // Most questions had near answers, so the near part was compared on real lists.
@@ -353,10 +383,9 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
     int group = 0;
     while (book.groupName(group) != reading.rhymes.back())
         ++group;
-    Expected expected;
     if ((query.tone == rhymes::ToneFilter::Ping && book.groupClass(group) != rhymes::ToneClass::Ping)
         || (query.tone == rhymes::ToneFilter::Ze && book.groupClass(group) != rhymes::ToneClass::Ze))
-        return expected;
+        return {};
     const std::vector<std::string_view> own = rhymes::utf8::characters(input);
     std::vector<std::vector<int>> earlier;
     for (std::size_t k = own.size() - static_cast<std::size_t>(compared); k + 1 < own.size(); ++k)
@@ -387,30 +416,7 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
                 return false;
         return true;
     };
-    const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
-    const auto shownReading = [&query](const rhymes::Entry& entry) {
-        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
-    };
-    std::map<std::string, bool> shownWord;
-    std::vector<std::string> kept;
-    for (const std::size_t i : order) {
-        if (!matches(entries[i]))
-            continue;
-        bool& anyShown = shownWord[entries[i].text];
-        if (!anyShown && shownReading(entries[i])) {
-            anyShown = true;
-            kept.push_back(entries[i].text);
-        }
-    }
-    for (const auto& [word, anyShown] : shownWord)
-        (anyShown ? expected.total : expected.hidden) += 1;
-    expected.matches = readingsOfKept(entries, order, kept, query.limit,
-                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownReading(entry); });
-    return expected;
+    return collectedByHand(lexicon, query, matches);
 }
 
 TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
@@ -429,25 +435,17 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                 for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Ping, rhymes::ToneFilter::Ze})
                     for (const int syllables : {0, 2})
                         for (const char* pattern : {"", "中平", "仄中"}) {
-                            rhymes::Query query;
-                            query.scheme = rhymes::Scheme::Pingshui;
-                            query.limit = limit;
+                            // A pattern sets the length itself.
+                            const int length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
+                            rhymes::Query query =
+                                withPattern(with(rhymes::Scheme::Pingshui, syllables, tone, length, limit), pattern);
                             query.includeTagged = all;
-                            query.tone = tone;
-                            query.syllables = syllables;
-                            query.length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
-                            if (*pattern)
-                                query.pattern = *rhymes::parsePattern(pattern);
                             const rhymes::Answer answer = rhymes::answer(lexicon, books, from.text, query);
                             const int characters = static_cast<int>(rhymes::utf8::length(from.text));
                             const int compared = syllables > 0 ? std::min(syllables, characters) : 1;
                             for (const rhymes::Reading& reading : answer.readings) {
                                 const Expected expected = classicalByHand(lexicon, books, from.text, reading, compared, query);
-                                const std::string what = from.text + " " + reading.rhymes.back() + " limit "
-                                    + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
-                                    + " pattern " + pattern;
-                                expectReading(reading, expected, what);
+                                expectReading(reading, expected, from.text + " " + reading.rhymes.back() + described(query));
                                 if (HasFatalFailure())
                                     return;
                                 answered += expected.total > 0;

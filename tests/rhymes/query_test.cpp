@@ -5,6 +5,7 @@
 #include "rhymes/query.h"
 #include "fixture_lexicon.h"
 #include "pinyin_text.h"
+#include "query_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,6 @@ std::size_t wordsIn(const std::vector<std::string>& matches)
     return words.size();
 }
 
-rhymes::Query with(rhymes::Scheme scheme, int syllables = 0, rhymes::ToneFilter tone = rhymes::ToneFilter::Any,
-                   int length = 0, std::size_t limit = 0)
-{
-    rhymes::Query query;
-    query.scheme = scheme;
-    query.syllables = syllables;
-    query.tone = tone;
-    query.length = length;
-    query.limit = limit;
-    return query;
-}
 
 using rhymes::Scheme;
 using rhymes::ToneFilter;

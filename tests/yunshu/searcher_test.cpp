@@ -2,6 +2,7 @@
 // problem apart, the limit lifted for the lines shown whole, and what is refused before the
 // lexicon is asked.
 
+#include "query_cases.h"
 #include "searcher.h"
 
 #include <gtest/gtest.h>
@@ -96,11 +97,7 @@ class Refusals : public testing::TestWithParam<Refused> {};
 TEST_P(Refusals, BeforeTheLexiconIsAsked)
 {
     const Refused& row = GetParam();
-    rhymes::Query query;
-    query.scheme = row.scheme;
-    query.length = row.length;
-    if (*row.pattern)
-        query.pattern = *rhymes::parsePattern(row.pattern);
+    const rhymes::Query query = withPattern(with(row.scheme, 0, rhymes::ToneFilter::Any, row.length), row.pattern);
     const rhymes::RhymeBooks books;
     const Searcher::Result result = Searcher(fixture(), books, row.booksRead).search("光", query, {});
     EXPECT_EQ(result.refusal, row.refusal);

@@ -130,11 +130,15 @@ private slots:
     void showAllAsksOnlyItsLineAgain();
     void nearRhymesAreLimitedApart();
     void tunesOpenBesideTheAnswer();
+    void thePastedLinesAreGoneThroughOneByOne();
+    void aLongReadingHeadingWrapsWithinTheView();
+    void wordCellsFillTheirLine();
 
 private:
     void makeWindow(const QString &lexicon);
     void type(const QString &text);
     void replaceInput(const QString &text);
+    void showInLargeType(qreal scale, const QString &input);
     QStringList shownAnswer() const;
     QModelIndex wordIndex(const QString &word) const;
     QString largeLexicon();
@@ -206,6 +210,18 @@ void YunshuWindowTest::replaceInput(const QString &text)
         return;
     }
     type(text);
+}
+
+// The window shown with the answer's type scale times larger, as a user who needs large type has
+// it, answering input.
+void YunshuWindowTest::showInLargeType(qreal scale, const QString &input)
+{
+    QFont large = view->font();
+    large.setPointSizeF(large.pointSizeF() * scale);
+    view->setFont(large);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    type(input);
 }
 
 // The answer as the user reads it: each heading as its text, the words of each length on one line.
@@ -428,7 +444,7 @@ void YunshuWindowTest::toneMarksShowEachCharactersClass()
     QVERIFY(toggle && !toggle->isChecked() && !view->toneMarksShown());
     toggle->setChecked(true);
     QVERIFY(view->toneMarksShown());
-    QCOMPARE(model->data(index, AnswerModel::ToneMarksRole).toString(), marks);
+    QCOMPARE(model->data(index, AnswerRole::ToneMarks).toString(), marks);
     QVERIFY2(view->visualRect(index).height() > plainHeight, "no room for the marks under the word");
     toggle->setChecked(false);
     QCOMPARE(view->visualRect(index).height(), plainHeight);
@@ -1331,23 +1347,30 @@ void YunshuWindowTest::linesAreAnsweredByTheirEnd_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("headings");
     QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("status");
     QTest::newRow("a line compares its last two")
         << "我爱床前的月光，"
-        << QStringList{"我爱床前的月光， → 月光, 双押    yuè guāng    rhymes 乜斜 江阳    1 match"} << QString();
+        << QStringList{"我爱床前的月光， → 月光, 双押    yuè guāng    rhymes 乜斜 江阳    1 match"} << QString()
+        << "1 rhyming word for 月光";
     QTest::newRow("pasted lines answer each end")
         << "处处都是光明，\n  我心中的梦想。\n"
         << QStringList{"处处都是光明， → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches",
                        "我心中的梦想。 → 梦想, 双押    mèng xiǎng    rhymes 中东 江阳    1 match"}
-        << QString();
+        << QString() << "4 rhyming words for 光明、梦想";
     QTest::newRow("a line without a reading is named, the others answered")
         << "处处都是光明\n疑是地上霜"
         << QStringList{"处处都是光明 → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches"}
-        << "No reading is known for 霜";
+        << "No reading is known for 霜" << "3 rhyming words for 光明";
+    // The status bar names every line answered, however many.
     QStringList forty;
-    for (int line = 0; line < 40; ++line)
+    QStringList fortyEnds;
+    for (int line = 0; line < 40; ++line) {
         forty << "处处都是光明 → 光明, 双押    guāng míng    rhymes 江阳 中东    3 matches";
+        fortyEnds << "光明";
+    }
     QTest::newRow("a pasted book is answered as far as its first forty lines")
-        << QString("处处都是光明\n").repeated(41) << forty << "Only the first 40 of the 41 lines are answered";
+        << QString("处处都是光明\n").repeated(41) << forty << "Only the first 40 of the 41 lines are answered"
+        << "120 rhyming words for " + fortyEnds.join("、");
 }
 
 void YunshuWindowTest::linesAreAnsweredByTheirEnd()
@@ -1367,6 +1390,8 @@ void YunshuWindowTest::linesAreAnsweredByTheirEnd()
     QLabel *trouble = child<QLabel>("problem");
     QCOMPARE(trouble->isVisibleTo(window.get()), !problem.isEmpty());
     QVERIFY2(trouble->text().startsWith(problem), qPrintable(trouble->text()));
+    QFETCH(QString, status);
+    QCOMPARE(window->statusBar()->currentMessage(), status);
 }
 
 namespace {
@@ -1701,6 +1726,105 @@ void YunshuWindowTest::tunesOpenBesideTheAnswer()
     dock->hide();
     tunes->trigger();
     QVERIFY(!dock->isHidden());
+}
+
+// A pasted verse's lines are listed; choosing one, or Ctrl+PgDown and Ctrl+PgUp, brings its answer
+// to the top of the view with its first word current, and the list follows the scrolling.
+void YunshuWindowTest::thePastedLinesAreGoneThroughOneByOne()
+{
+    window->resize(820, 400);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const QStringList lines = {"处处都是光明", "我心中的梦想", "我爱床前的月光", "天天都是光明", "你心中的梦想",
+                               "他爱窗前的月光", "到处都是光明", "她心中的梦想", "你爱窗前的月光"};
+    field->lineEdit()->setText(lines.join(u'\n'));  // as a paste puts it
+    window->search();
+    auto *chooser = child<QComboBox>("lineChooser");
+    QVERIFY(child<QWidget>("lineBar")->isVisible());
+    QStringList listed;
+    for (int item = 0; item < chooser->count(); ++item)
+        listed << chooser->itemText(item);
+    QCOMPARE(listed, (QStringList{"处处都是光明 → 光明", "我心中的梦想 → 梦想", "我爱床前的月光 → 月光",
+                                  "天天都是光明 → 光明", "你心中的梦想 → 梦想", "他爱窗前的月光 → 月光",
+                                  "到处都是光明 → 光明", "她心中的梦想 → 梦想", "你爱窗前的月光 → 月光"}));
+    QVERIFY2(view->verticalScrollBar()->maximum() > 0, "the answer must be taller than the view");
+
+    // The heading of the line is the first thing in the view, the line's first word current.
+    const auto showsLine = [&](int line) {
+        const int heading = model->lineStarts()[static_cast<std::size_t>(line)];
+        const int top = view->visualRect(model->index(heading, 0)).top();
+        return chooser->currentIndex() == line && top >= 0 && top <= view->fontMetrics().height()
+            && model->inputOf(view->currentIndex().row()) == lines[line].toStdString()
+            && model->kind(view->currentIndex().row()) == AnswerModel::RowKind::Word;
+    };
+    chooser->setFocus();
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(chooser, Qt::Key_Down);
+    QVERIFY(showsLine(3));
+    QTest::keyClick(field->lineEdit(), Qt::Key_PageDown, Qt::ControlModifier);
+    QVERIFY(showsLine(4));
+    QTest::keyClick(view, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_PageUp, Qt::ControlModifier);
+    QVERIFY(showsLine(2));
+    QCOMPARE(field->lineEdit()->text(), lines.join(u'\n'));
+    view->verticalScrollBar()->setValue(0);
+    QCOMPARE(chooser->currentIndex(), 0);
+
+    replaceInput("光明");
+    QVERIFY(child<QWidget>("lineBar")->isHidden());
+    QTest::keyClick(field->lineEdit(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+}
+
+// A reading's heading longer than the view is wide (a large font, a line as input) takes more
+// lines, all inside its row.
+void YunshuWindowTest::aLongReadingHeadingWrapsWithinTheView()
+{
+    showInLargeType(2.5, "我爱床前的月光，");
+    QFont bold = view->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int headings = 0;
+    for (const AnswerModel::Block &block : model->blocks()) {
+        if (block.kind != AnswerModel::RowKind::ReadingHeading)
+            continue;
+        ++headings;
+        const QRect rect = view->visualRect(model->index(block.firstRow, 0));
+        const QString text = model->text(block.firstRow);
+        QVERIFY2(metrics.horizontalAdvance(text) > rect.width() * 2, "the heading must need three lines");
+        const QRect drawn = metrics.boundingRect(rect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, text);
+        QVERIFY2(rect.contains(drawn), qPrintable(QStringLiteral("the text takes %1x%2 of %3x%4")
+                                                      .arg(drawn.width()).arg(drawn.height())
+                                                      .arg(rect.width()).arg(rect.height())));
+        QVERIFY(rect.right() < view->viewport()->width());
+    }
+    QCOMPARE(headings, 1);
+}
+
+// The cells of a full line of words share out its width: as much room after the last as before the first.
+void YunshuWindowTest::wordCellsFillTheirLine()
+{
+    showInLargeType(3, "光");
+    int fullLines = 0;
+    for (const AnswerModel::Block &block : model->blocks()) {
+        if (block.kind != AnswerModel::RowKind::Word)
+            continue;
+        const QRect first = view->visualRect(model->index(block.firstRow, 0));
+        int columns = 1;
+        while (columns < block.rowCount
+               && view->visualRect(model->index(block.firstRow + columns, 0)).top() == first.top())
+            ++columns;
+        if (columns == block.rowCount)
+            continue;  // a line not full
+        ++fullLines;
+        const QRect last = view->visualRect(model->index(block.firstRow + columns - 1, 0));
+        const int before = first.left();
+        const int after = view->viewport()->width() - 1 - last.right();
+        QVERIFY2(after >= before && after - before < columns,
+                 qPrintable(QStringLiteral("%1 pixels before the line, %2 after").arg(before).arg(after)));
+    }
+    QVERIFY2(fullLines > 0, "the view must be narrower than a length's words");
 }
 
 QTEST_MAIN(YunshuWindowTest)

@@ -718,6 +718,18 @@
         <source>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</source>
         <translation>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</translation>
     </message>
+    <message>
+        <source>Line:</source>
+        <translation>Line:</translation>
+    </message>
+    <message>
+        <source>The lines of the input: choose one to go to its answer (Ctrl+PgDown: the next line, Ctrl+PgUp: the one before)</source>
+        <translation>The lines of the input: choose one to go to its answer (Ctrl+PgDown: the next line, Ctrl+PgUp: the one before)</translation>
+    </message>
+    <message>
+        <source>Go to the answer of a line</source>
+        <translation>Go to the answer of a line</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

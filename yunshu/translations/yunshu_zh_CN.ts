@@ -700,6 +700,18 @@
         <source>Paste or type a poem: each character&apos;s 平仄, its form, rhymes and faults</source>
         <translation>粘贴或输入一首诗：每字平仄、体裁、韵脚和毛病</translation>
     </message>
+    <message>
+        <source>Line:</source>
+        <translation>诗行：</translation>
+    </message>
+    <message>
+        <source>The lines of the input: choose one to go to its answer (Ctrl+PgDown: the next line, Ctrl+PgUp: the one before)</source>
+        <translation>输入的各行：选一行即转到它的答案（Ctrl+PgDown：下一行，Ctrl+PgUp：上一行）</translation>
+    </message>
+    <message>
+        <source>Go to the answer of a line</source>
+        <translation>转到某一行的答案</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
