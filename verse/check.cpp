@@ -13,6 +13,7 @@
 #include "rhymes/utf8.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace verse {
 
@@ -228,16 +229,22 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
     report.base = poem.base;
 
     // The rhyme characters, for suggestions that repeat none of them.
-    std::vector<std::string> rhymeCharacters;
+    std::unordered_set<std::string> rhymeCharacters;
     std::string rhymeCharacter;
     for (std::size_t i = 0; i < facts.size(); ++i) {
         if (!rhyme.rhymePosition[i])
             continue;
-        rhymeCharacters.push_back(facts[i].characters.back());
+        rhymeCharacters.insert(facts[i].characters.back());
         if (rhymeCharacter.empty() && rhyme.ok[i])
             rhymeCharacter = facts[i].characters.back();
     }
 
+    std::size_t suggested = 0;
+    const auto suggestFor = [&](const SuggestionAsk& ask) {
+        return suggested++ < kMaxSuggestedFaults
+            ? suggest(lexicon_, books_, reader, memo_->suggestions, ask, options.suggestions)
+            : std::vector<std::string>();
+    };
     for (std::size_t i = 0; i < facts.size(); ++i) {
         Line& shown = report.lines[i];
         RegulatedLine& checked = poem.lines[i];
@@ -252,10 +259,8 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
         for (std::size_t f = 0; f < checked.faults.size(); ++f) {
             Finding& fault = checked.faults[f];
             // A rhyme line ending 仄 is out of rhyme too, and one fault there says enough.
-            const bool outOfRhyme = std::any_of(rhyme.faults.begin(), rhyme.faults.end(), [&](const Finding& r) {
-                return r.kind == Kind::Rhyme && r.line == fault.line && r.position == fault.position;
-            });
-            if (outOfRhyme && fault.kind == Kind::Tone)
+            const bool atRhyme = fault.position == static_cast<int>(facts[i].characters.size());
+            if (atRhyme && !rhyme.ok[i] && fault.kind == Kind::Tone)
                 continue;
             const bool mendedByAWord = fault.kind == Kind::Tone || fault.kind == Kind::LonePing
                 || fault.kind == Kind::ThreePing;
@@ -268,11 +273,11 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
                 if (ask.place + 1 == static_cast<int>(ask.characters.size()) && rhyme.rhymePosition[i]) {
                     ask.rhymeGroup = rhyme.group;
                     ask.rhymeCharacter = rhymeCharacter;
-                    ask.leaveOut = rhymeCharacters;
+                    ask.leaveOut = &rhymeCharacters;
                 }
                 if (ask.rhymeGroup >= 0 || ask.place + 1 < static_cast<int>(ask.characters.size())
                     || !rhyme.rhymePosition[i])
-                    fault.suggestions = suggest(lexicon_, books_, reader, memo_->suggestions, ask, options.suggestions);
+                    fault.suggestions = suggestFor(ask);
             }
             report.faults.push_back(std::move(fault));
         }
@@ -291,8 +296,8 @@ Report Checker::check(std::string_view text, const CheckOptions& options) const
             ask.classes[static_cast<std::size_t>(ask.place)] = ToneClass::Ping;
             ask.rhymeGroup = rhyme.group;
             ask.rhymeCharacter = rhymeCharacter;
-            ask.leaveOut = rhymeCharacters;
-            fault.suggestions = suggest(lexicon_, books_, reader, memo_->suggestions, ask, options.suggestions);
+            ask.leaveOut = &rhymeCharacters;
+            fault.suggestions = suggestFor(ask);
         }
         report.faults.push_back(std::move(fault));
     }

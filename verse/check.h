@@ -115,6 +115,10 @@ struct CheckOptions {
     rhymes::Scheme ciScheme = rhymes::Scheme::Cilin;
 };
 
+// Suggestions are made for this many faults at most, the first ones: a pasted book of faults
+// is checked in time, not searched for words line by line.
+inline constexpr std::size_t kMaxSuggestedFaults = 200;
+
 // The most text a check reads; more is refused as TooLong rather than checked slowly.
 inline constexpr std::size_t kMaxCheckedBytes = 1 << 20;
 

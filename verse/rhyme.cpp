@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 namespace verse {
 
@@ -148,17 +149,16 @@ RhymeCheck checkRhymes(const std::vector<LineFacts>& lines, const CharacterReade
             outOfRhyme(i, groups);
     }
 
-    // 重韵: the same character on the rhyme twice; the later one is the fault.
-    std::vector<std::string> used;
+    // 重韵: the same character on the rhyme twice; the later one is the fault. A character out of
+    // rhyme has its fault already.
+    std::unordered_set<std::string> used;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!check.rhymePosition[i] || lines[i].characters.empty())
+        if (!check.rhymePosition[i] || !check.ok[i] || lines[i].characters.empty())
             continue;
         const std::string& character = lines[i].characters.back();
-        if (std::find(used.begin(), used.end(), character) != used.end())
+        if (!used.insert(character).second)
             check.faults.push_back({Kind::RepeatedRhyme, lines[i].number, lastPlace(i),
                                     "重韵: " + character + " is already a rhyme of an earlier line", {}});
-        else
-            used.push_back(character);
     }
     return check;
 }

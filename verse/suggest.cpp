@@ -66,7 +66,8 @@ std::vector<std::string> suggest(const rhymes::Lexicon& lexicon, const rhymes::R
     }
     const auto take = [&](const std::vector<std::string>& found) {
         for (const std::string& word : found)
-            if (words.size() < limit && word != current && !offered(words, word) && !offered(ask.leaveOut, word))
+            if (words.size() < limit && word != current && !offered(words, word)
+                && !(ask.leaveOut && ask.leaveOut->count(word) > 0))
                 words.push_back(word);
     };
     // A few more than asked, for the words left out above.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Words to put in at a fault: as long as the word there, fitting the classes its places need,
@@ -30,7 +31,7 @@ struct SuggestionAsk {
     std::vector<rhymes::ToneClass> classes;   // what each of the line's places takes (中: either)
     int rhymeGroup = -1;                      // at a rhyme place: the poem's group
     std::string rhymeCharacter;               // a character of that group, as the query's input
-    std::vector<std::string> leaveOut;        // words not to offer (the rhymes already used)
+    const std::unordered_set<std::string>* leaveOut = nullptr;  // words not to offer (the rhymes used)
 };
 
 // Searches are kept in `searched` by what they asked, for the next place that asks the same.

@@ -137,7 +137,8 @@ std::string checkJson(const verse::Report& report)
             out += ", \"expected\": ";
             appendMarks(out, line.marks, true);
         }
-        if (line.rhymePosition) {
+        // Free form gives every line's rhyme group, whether or not another line rhymes with it.
+        if (line.rhymePosition || (!regulated(report) && !line.groups.empty())) {
             out += ", \"rhyme\": {\"groups\": [";
             for (std::size_t g = 0; g < line.groups.size(); ++g) {
                 if (g > 0)
@@ -188,10 +189,10 @@ std::string checkText(const verse::Report& report, int width)
             anyWrong = anyWrong || mark.wrong;
         }
         out += number + "  " + characters;
-        if (line.rhymePosition || line.chain != 0) {
+        if (line.rhymePosition || !regulated(report)) {
             out += "  ";
-            if (line.chain != 0)
-                out += std::string(1, line.chain) + " ";
+            if (!regulated(report))
+                out += std::string(1, line.chain != 0 ? line.chain : '-') + " ";
             std::string groups;
             for (const std::string& group : line.groups)
                 groups += (groups.empty() ? "" : "/") + group;

@@ -378,6 +378,25 @@ TEST(Input, ALineOfFiveThousandCharactersIsChecked)
     EXPECT_EQ(report.lines[1].chain, 'A');
 }
 
+// A pasted book of faulty lines: every fault found, words searched for the first ones only.
+TEST(Input, ManyFaultsAreFoundAndOnlyTheFirstGetSuggestions)
+{
+    // 山 at the 4th place of 黄河入海流 is 平 where 仄 belongs; the couplets also 失粘 and 重韵.
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "白日依山尽，黄河入山流。";
+    const verse::Report report = check(text, rhymes::Scheme::Pingshui, verse::FormChoice::PaiLu, 20);
+    ASSERT_EQ(report.lines.size(), 10000u);
+    std::size_t suggested = 0, tone = 0;
+    for (const verse::Finding& fault : report.faults) {
+        suggested += !fault.suggestions.empty();
+        tone += fault.kind == verse::Kind::Tone;
+    }
+    EXPECT_EQ(tone, 5000u);
+    EXPECT_GT(suggested, 0u);
+    EXPECT_LE(suggested, verse::kMaxSuggestedFaults);
+}
+
 TEST(Input, ALongLineInAChosenFormIsALengthFault)
 {
     std::string text;
