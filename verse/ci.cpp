@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace verse {
 
@@ -323,7 +324,8 @@ void addSuggestions(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& bo
 {
     if (limit == 0)
         return;
-    for (std::size_t f = 0; f < report.faults.size(); ++f) {
+    std::unordered_set<std::string> used;  // a chain's rhymes, not offered again
+    for (std::size_t f = 0; f < report.faults.size() && f < kMaxSuggestedFaults; ++f) {
         Finding& fault = report.faults[f];
         const FormCheck::Need& need = check.needs()[f];
         if (fault.kind == Kind::UnknownCharacter)
@@ -354,9 +356,11 @@ void addSuggestions(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& bo
             if (ask.rhymeCharacter.empty())
                 continue;
             ask.rhymeGroup = group;
+            used.clear();
             for (const int number : form.chains[static_cast<std::size_t>(chain)].lines)
                 if (!check.facts()[static_cast<std::size_t>(number - 1)].characters.empty())
-                    ask.leaveOut.push_back(check.facts()[static_cast<std::size_t>(number - 1)].characters.back());
+                    used.insert(check.facts()[static_cast<std::size_t>(number - 1)].characters.back());
+            ask.leaveOut = &used;
         } else if (atRhyme) {
             continue;  // a 叶 is another class's group of the 部: no single group to ask for
         }

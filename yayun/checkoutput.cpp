@@ -193,6 +193,8 @@ std::string checkText(const verse::Report& report, int width)
             out += "  ";
             if (!regulated(report))
                 out += std::string(1, line.chain != 0 ? line.chain : '-') + " ";
+            else if (line.chain != 0)
+                out += std::string(1, line.chain) + " ";  // a 词's rhyme chain
             std::string groups;
             for (const std::string& group : line.groups)
                 groups += (groups.empty() ? "" : "/") + group;

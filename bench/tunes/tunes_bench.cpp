@@ -159,9 +159,12 @@ int main(int argc, char* argv[])
         checker.check(niannujiao, keystrokeFree);
         freeKeys.push_back(secondsSince(start) * 1000);
     }
+    // The checker keeps the suggestions it made from check to check: the first run makes them.
     std::printf("a 100-character 词 (念奴娇) with suggestions, 30 runs:\n");
-    std::printf("  as 词:            median %.2f ms, p95 %.2f ms\n", median(ciKeys), percentile(ciKeys, 0.95));
-    std::printf("  as free form:     median %.2f ms, p95 %.2f ms [peer]\n", median(freeKeys), percentile(freeKeys, 0.95));
+    std::printf("  as 词:            median %.2f ms, p95 %.2f ms, first %.2f ms\n", median(ciKeys), percentile(ciKeys, 0.95),
+                ciKeys.front());
+    std::printf("  as free form:     median %.2f ms, p95 %.2f ms, first %.2f ms [peer]\n", median(freeKeys),
+                percentile(freeKeys, 0.95), freeKeys.front());
 
     // The shares: named (the title names a tune), fitting (its 句 fit a form of that tune), found
     // (the text alone finds that tune).
