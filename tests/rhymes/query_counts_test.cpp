@@ -1,6 +1,7 @@
 // Queries on a generated lexicon full of words with several readings and tagged words, against
 // an answer worked out by looking at every entry: the compiled lists count most words from their
-// sizes and stop early under a limit, and must still count, leave out and order as a full look does.
+// sizes and stop early under a limit, and must still count, leave out and order, in each of the
+// orders, as a full look does.
 
 #include "rhymes/classical.h"
 #include "rhymes/finals.h"
@@ -28,7 +29,7 @@ const char* const kSyllables[] = {"guang1", "chang2", "zhang3", "ming2", "xing2"
                                   "lu4",    "yu2",    "he2",    "bo1",   "huar1",  "ran2"};
 
 // Words of one to four characters, a fifth of them with a second reading, some tagged, counts
-// with many ties; every line different.
+// and counts in the poems with many ties; every line different.
 std::string generatedWords()
 {
     SplitMix64 random(0x636f756e7473ull);
@@ -48,9 +49,14 @@ std::string generatedWords()
             // An erhua syllable stands for two characters: such a reading is left out.
             if (pinyin.find("huar1") != std::string::npos)
                 continue;
-            const std::uint64_t tag = random.next() % 20;
+            // Tags left out by default, tags the orders weigh, and none.
+            const char* const tags[] = {"tech", "species", "person", "org", "name", "place", "idiom", "official", "measure",
+                                        "place,classical"};
+            const std::uint64_t tag = random.next() % 25;
+            const std::string tagged = tag < std::size(tags) ? tags[tag] : "";
+            const std::uint64_t poetry = random.next() % 3 == 0 ? random.next() % 30 : 0;
             out += text + "\t" + pinyin + "\t" + std::to_string(random.next() % 40)
-                + (tag == 0 ? "\ttech" : tag == 1 ? "\tspecies" : tag == 2 ? "\tname" : "") + "\n";
+                + (poetry > 0 ? "\t" + tagged + "\t" + std::to_string(poetry) : tagged.empty() ? "" : "\t" + tagged) + "\n";
         }
     }
     return out;
@@ -64,6 +70,24 @@ struct Expected {
 std::string shown(const rhymes::Entry& entry)
 {
     return entry.text + " " + numberedText(entry.syllables);
+}
+
+// The entries' indexes best first in an order, worked out from the entries: ties by count, then
+// in file order.
+std::vector<std::size_t> ordered(const std::vector<rhymes::Entry>& entries, rhymes::Order by)
+{
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const auto key = [&entries, by](std::size_t i) {
+        const rhymes::Entry& entry = entries[i];
+        return by == rhymes::Order::Poetry ? static_cast<double>(entry.poetry)
+            : by == rhymes::Order::Lyrics  ? rhymes::lyricsScore(entry.count, entry.poetry, entry.tags)
+                                           : 0.0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&key](std::size_t a, std::size_t b) { return key(a) > key(b); });
+    return order;
 }
 
 const rhymes::Lexicon& generated()
@@ -132,10 +156,7 @@ Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllab
         return query.tone != rhymes::ToneFilter::Last || entry.syllables.back().tone == input.back().tone;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const std::vector<std::size_t> order = ordered(entries, rhymes::orderOf(query));
     std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
     std::vector<std::string> kept;
     for (const std::size_t i : order) {
@@ -171,26 +192,29 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
             for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{7}})
                 for (const bool all : {false, true})
                     for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last})
-                        for (const int length : {0, 2}) {
-                            rhymes::Query query;
-                            query.scheme = scheme;
-                            query.limit = limit;
-                            query.includeTagged = all;
-                            query.tone = tone;
-                            query.length = length;
-                            const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                            ASSERT_EQ(answer.readings.size(), 1u) << input;
-                            const rhymes::Reading& reading = answer.readings.front();
-                            const Expected expected = byHand(lexicon, reading.pinyin, query);
-                            const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
-                                + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length);
-                            expectReading(reading, expected, what);
-                            if (HasFatalFailure())
-                                return;
-                            compared += expected.total > 0;
-                            longest = std::max(longest, reading.matches.size());
-                        }
+                        for (const int length : {0, 2})
+                            for (const rhymes::Order order : {rhymes::Order::Poetry, rhymes::Order::Everyday, rhymes::Order::Lyrics}) {
+                                rhymes::Query query;
+                                query.scheme = scheme;
+                                query.order = order;
+                                query.limit = limit;
+                                query.includeTagged = all;
+                                query.tone = tone;
+                                query.length = length;
+                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+                                ASSERT_EQ(answer.readings.size(), 1u) << input;
+                                const rhymes::Reading& reading = answer.readings.front();
+                                const Expected expected = byHand(lexicon, reading.pinyin, query);
+                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
+                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
+                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length) + " order "
+                                    + std::string(rhymes::orderName(order));
+                                expectReading(reading, expected, what);
+                                if (HasFatalFailure())
+                                    return;
+                                compared += expected.total > 0;
+                                longest = std::max(longest, reading.matches.size());
+                            }
     }
     // Most of the questions had answers, so the comparison was not of empty lists; and some
     // answers were long enough to be put in order by their ranks' digits.
@@ -227,10 +251,7 @@ Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Sy
         return kind;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const std::vector<std::size_t> order = ordered(entries, rhymes::orderOf(query));
     const auto shownReading = [&query](const rhymes::Entry& entry) {
         return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
     };
@@ -286,6 +307,7 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                                 query.includeTagged = all;
                                 query.tone = tone;
                                 query.length = i % 3 == 0 ? 2 : 0;
+                                query.order = static_cast<rhymes::Order>(i % rhymes::kOrderCount);
                                 const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
                                 ASSERT_EQ(answer.readings.size(), 1u) << input;
                                 const rhymes::Reading& reading = answer.readings.front();
@@ -293,7 +315,8 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                                 const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
                                     + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
                                     + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length);
+                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length)
+                                    + " order " + std::string(rhymes::orderName(*query.order));
                                 expectReading(reading, expected, what);
                                 if (HasFatalFailure())
                                     return;
@@ -388,10 +411,7 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
         return true;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const std::vector<std::size_t> order = ordered(entries, rhymes::orderOf(query));
     const auto shownReading = [&query](const rhymes::Entry& entry) {
         return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
     };
@@ -436,6 +456,8 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                             query.tone = tone;
                             query.syllables = syllables;
                             query.length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
+                            if (i % 4 != 0)  // else the scheme's own order, poetry
+                                query.order = static_cast<rhymes::Order>(i % rhymes::kOrderCount);
                             if (*pattern)
                                 query.pattern = *rhymes::parsePattern(pattern);
                             const rhymes::Answer answer = rhymes::answer(lexicon, books, from.text, query);
@@ -446,7 +468,7 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                                 const std::string what = from.text + " " + reading.rhymes.back() + " limit "
                                     + std::to_string(limit) + (all ? " all" : "") + " tone "
                                     + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
-                                    + " pattern " + pattern;
+                                    + " pattern " + pattern + " order " + std::string(rhymes::orderName(rhymes::orderOf(query)));
                                 expectReading(reading, expected, what);
                                 if (HasFatalFailure())
                                     return;
