@@ -54,7 +54,7 @@ TEST(Order, LyricsScoreWeighsTags)
 const rhymes::Lexicon& ordered()
 {
     static const rhymes::Lexicon lexicon = [] {
-        auto loaded = rhymes::Lexicon::load(std::string(RHYMES_TEST_DATA) + "/ordered-words.txt");
+        auto loaded = rhymes::Lexicon::load(std::string(RHYMES_TEST_DATA) + "/ordered/words.txt");
         if (const auto* error = std::get_if<rhymes::LexiconError>(&loaded))
             ADD_FAILURE() << error->file << ":" << error->line << ": " << error->reason;
         return std::get<rhymes::Lexicon>(std::move(loaded));
