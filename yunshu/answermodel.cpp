@@ -197,6 +197,23 @@ QString AnswerModel::toneMarks(int row) const
     return QString::fromStdString(rhymes::patternText(rhymes::toneClasses(*shownRow.entry, toneClassScheme, books)));
 }
 
+void AnswerModel::setExamples(const rhymes::Examples *examples)
+{
+    wordExamples = examples;
+}
+
+QString AnswerModel::example(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    if (shownRow.kind != RowKind::Word || !wordExamples)
+        return {};
+    const std::optional<rhymes::Example> found = wordExamples->of(shownRow.entry->text);
+    if (!found)
+        return {};
+    return tr("%1 ——%2《%3》")
+        .arg(QString::fromStdString(found->line), QString::fromStdString(found->author), QString::fromStdString(found->title));
+}
+
 QString AnswerModel::pinyin(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
@@ -252,12 +269,13 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return text(index.row());
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleDescriptionRole: {
         if (kind(index.row()) == RowKind::ShowAll)
             return showAllNote(index.row());
-        if (isNear(index.row()))
-            return tr("%1 (near rhyme)").arg(pinyin(index.row()));
-        return pinyin(index.row());
+        const QString readings = isNear(index.row()) ? tr("%1 (near rhyme)").arg(pinyin(index.row())) : pinyin(index.row());
+        const QString line = example(index.row());
+        return line.isEmpty() ? readings : readings + u'\n' + line;
+    }
     case KindRole:
         return static_cast<int>(kind(index.row()));
     case LengthRole:

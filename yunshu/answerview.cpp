@@ -727,7 +727,7 @@ bool AnswerView::viewportEvent(QEvent *event)
             const QRect cell = visualRect(word).adjusted(1, 1, -1, -1);
             const QString text = answer()->text(word.row());
             if (fittedText(word.row(), cell, QFontMetrics(font())) != text) {
-                QToolTip::showText(help->globalPos(), text + u'\n' + answer()->pinyin(word.row()), viewport(), cell);
+                QToolTip::showText(help->globalPos(), text + u'\n' + word.data(Qt::ToolTipRole).toString(), viewport(), cell);
                 return true;
             }
         }

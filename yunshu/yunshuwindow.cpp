@@ -198,6 +198,7 @@ void YunshuWindow::loadLexicon()
         loaded = rhymes::Lexicon::load(path, options);
         // Every file is read without waiting and within a size limit, so this ends soon.
         loadedBooks = rhymes::loadRhymeBooks(path);
+        loadedExamples = rhymes::Examples(rhymes::examplesPath(path));
     });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
     statusBar()->showMessage(tr("Loading the lexicon %1…").arg(lexiconPath));
@@ -224,6 +225,7 @@ void YunshuWindow::takeLexicon()
     else
         books = std::move(std::get<rhymes::RhymeBooks>(*loadedBooks));
     loadedBooks.reset();
+    examples = std::move(loadedExamples);
     emit lexiconReady();
     search();
 }
@@ -330,14 +332,17 @@ void YunshuWindow::search()
             compared << tr("%1 → %2").arg(QString::fromStdString(answer.input), QString::fromStdString(answer.simplified));
     }
     answerModel->setToneClassSource(query.scheme, &books);
+    answerModel->setExamples(&examples);
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
     const QString shownInput = Problems::quoted(compared.isEmpty() ? input : compared.join(QStringLiteral("、")));
     QString said =
         tr("%Ln rhyming word(s) for %1", nullptr, static_cast<int>(answerModel->totalCount())).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
-        said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
-                                          nullptr, static_cast<int>(hidden));
+        said += QStringLiteral("  ")
+            + tr("(%n word(s) left out: names of people and organisations, technical and species words; "
+                 "tick “All words” to show them)",
+                 nullptr, static_cast<int>(hidden));
     say(said);
     shownLongEnough->start();
     emit answerShown();
