@@ -240,8 +240,9 @@ std::string withoutControls(std::string_view text)
     return out;
 }
 
-std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width, const rhymes::Examples* examples)
+std::string humanText(const rhymes::Answer& answer, const rhymes::Query& query, int width, const rhymes::Examples* examples)
 {
+    const rhymes::Scheme scheme = query.scheme;
     std::string out;
     const auto appendWords = [&](const std::map<int, std::vector<const rhymes::Entry*>>& byLength) {
         if (examples)
@@ -277,7 +278,9 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
         if (answer.nearAsked)
             out += " (" + std::to_string(reading.nearTotal) + " near)";
         if (words.size() < reading.total)
-            out += ", the " + std::to_string(words.size()) + " most frequent shown";
+            out += rhymes::orderOf(query) == rhymes::Order::Everyday
+                ? ", the " + std::to_string(words.size()) + " most frequent shown"
+                : ", the first " + std::to_string(words.size()) + " shown";
         out += '\n';
 
         std::map<int, std::vector<const rhymes::Entry*>> byLength;

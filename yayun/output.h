@@ -20,7 +20,7 @@ std::string jsonEnd(std::size_t count);
 // The answer for a reader: each reading with its groups and count, then its matches by
 // length, wrapped to fit the width; with examples, one word a line, each with its example
 // under it where it has one.
-std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width = 80,
+std::string humanText(const rhymes::Answer& answer, const rhymes::Query& query, int width = 80,
                       const rhymes::Examples* examples = nullptr);
 
 // The text with its control characters (C0, DEL, C1) written out as \u001b, as JSON writes

@@ -199,7 +199,7 @@ int main(int argc, char* argv[])
         else if (options.plain)
             text = yayun::plainText(answer);
         else
-            text = (written > 0 ? "\n" : "") + yayun::humanText(answer, query.scheme, width, options.examples ? &examples : nullptr);
+            text = (written > 0 ? "\n" : "") + yayun::humanText(answer, query, width, options.examples ? &examples : nullptr);
         if (!writeAll(text))
             return cannotWrite();
         ++written;

@@ -250,13 +250,13 @@ const YayunCase kCases[] = {
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}},
     {"limit_names_the_total", {"--lexicon", kFixture, "--limit", "3", "光"}, 0,
-     "光  guāng  十三辙: 江阳  8 matches, the 3 most frequent shown\n"
+     "光  guāng  十三辙: 江阳  8 matches, the first 3 shown\n"
      "   1 光 长\n"
      "   2 阳光\n",
      {}},
     // 长 rhymes as chang2 and as zhang3: one word, counted and shown once.
     {"limit_counts_what_it_shows", {"--lexicon", kFixture, "--limit", "4", "光"}, 0,
-     "光  guāng  十三辙: 江阳  8 matches, the 4 most frequent shown\n"
+     "光  guāng  十三辙: 江阳  8 matches, the first 4 shown\n"
      "   1 光 长\n"
      "   2 阳光 辉煌\n",
      {}},
@@ -415,11 +415,17 @@ const YayunCase kCases[] = {
      "   4 得心应手\n"
      "     (2 words left out: names of people and organisations, technical and species words; --all shows them)\n",
      {}},
+    {"everyday_says_most_frequent", {"--lexicon", kOrdered, "--order", "everyday", "--limit", "2", "秋"}, 0,
+     "秋  qiū  十三辙: 油求  12 matches, the 2 most frequent shown\n"
+     "   1 秋\n"
+     "   2 石油\n"
+     "     (2 words left out: names of people and organisations, technical and species words; --all shows them)\n",
+     {}},
     {"order_unknown", {"--lexicon", kOrdered, "--order", "rhyme", "秋"}, 64, "",
      {"yayun: --order: 'rhyme' is not an order (poetry, everyday, lyrics)", kUsage}},
     // The malformed line of 石油 in the examples file is no example.
     {"examples_under_each_word", {"--lexicon", kOrdered, "--examples", "--order", "poetry", "--length", "2", "--limit", "6", "秋"}, 0,
-     "秋  qiū  十三辙: 油求  9 matches, the 6 most frequent shown\n"
+     "秋  qiū  十三辙: 油求  9 matches, the first 6 shown\n"
      "   2 悠悠\n"
      "         念天地之悠悠  陈子昂《登幽州台歌》\n"
      "     白头\n"
@@ -465,7 +471,7 @@ const YayunCase kCases[] = {
      "   2 人间 红颜 分享 梦幻 根源\n",
      {}},
     {"near_limit_for_each_part", {"--lexicon", kNasals, "--near", "--limit", "1", "梦想"}, 0,
-     "梦想  mèng xiǎng  十三辙: 中东 江阳  7 matches (5 near), the 2 most frequent shown\n"
+     "梦想  mèng xiǎng  十三辙: 中东 江阳  7 matches (5 near), the first 2 shown\n"
      "   2 梦想\n"
      "near rhymes (宽韵):\n"
      "   2 人间\n",
