@@ -22,8 +22,8 @@ COUNTED_MEMBERS = re.compile(
     r"|shijing/shijing\.json|chuci/chuci\.json|nalanxingde/[^/]+\.json)$")
 ANTHOLOGY_MEMBERS = ("package/dist/quantangshi/唐诗三百首.json", "package/dist/songci/宋词三百首.json")
 UNKNOWN_AUTHOR = "佚名"
-# Notes inside a line: （一作…）, [缺].
-NOTE = re.compile(r"[（(［\[【｛{][^）)］\]】｝}]*[）)］\]】｝}]")
+# Notes inside a line: （一作…）, [缺], 〖伯三八六六〗.
+NOTE = re.compile(r"[（(［\[【｛{〖][^）)］\]】｝}〗]*[）)］\]】｝}〗]")
 SENTENCE_END = "。！？；!?;"
 # Where a regulated line puts its words: 五言 2+2+1 or 2+1+2, 七言 2+2+2+1 or 2+2+1+2. A two
 # character word starts at an aligned place; one starting elsewhere crosses a word boundary.
@@ -67,6 +67,9 @@ def poems_of(member, data):
         if not isinstance(lines, list) or not all(isinstance(line, str) for line in lines):
             raise CorpusError(f"{member}: poem {index} has no list of lines")
         title = poem.get("title") or poem.get("rhythmic") or ""
+        if not title:
+            # 全唐诗's supplements hold the editors' notes as poems without a title.
+            continue
         if member.startswith("package/dist/shijing/"):
             title = "·".join(part for part in (poem.get("chapter"), poem.get("section"), title) if part)
         yield one_line(title), one_line(poem.get("author") or UNKNOWN_AUTHOR), [one_line(line) for line in lines]
