@@ -146,7 +146,7 @@ QString AnswerModel::showAllNote(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
     const QLocale locale;
-    return tr("%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.")
+    return tr("%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.")
         .arg(locale.toString(static_cast<qulonglong>(shownRow.lengthCount)),
              locale.toString(static_cast<qulonglong>(shownRow.reading->total)));
 }

@@ -247,8 +247,8 @@ void YunshuWindow::retranslate()
                                "type. The drop-down holds your last inputs. (Ctrl+L)"));
     searchField->setAccessibleName(tr("Search"));
     searchField->lineEdit()->setPlaceholderText(tr("Characters or pinyin, e.g. 光明 or guang1 ming2"));
-    answerView->setToolTip(tr("Words that rhyme with the input, by reading and by length, most frequent first. "
-                              "Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words."));
+    answerView->setToolTip(tr("Words that rhyme with the input, by reading and by length, best first in the order chosen. "
+                              "Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words."));
     answerView->setAccessibleName(tr("Rhyming words"));
     problem->setAccessibleName(tr("Problem"));
     problem->setToolTip(tr("Why there is no answer"));

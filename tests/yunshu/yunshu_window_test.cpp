@@ -1575,7 +1575,7 @@ void YunshuWindowTest::aLargeAnswerShowsItsBestWordsAndOffersTheRest()
     QCOMPARE(row, model->rowCount() - 1);
     QCOMPARE(model->flags(model->index(row, 0)), Qt::ItemIsEnabled);
     QCOMPARE(model->data(model->index(row, 0), Qt::ToolTipRole).toString(),
-             "1,000 of the 1,346 rhyming words are shown, the most frequent first: click, or press Enter, to show "
+             "1,000 of the 1,346 rhyming words are shown, the first in the order: click, or press Enter, to show "
              "them all.");
     QAccessibleInterface *item = QAccessible::queryAccessibleInterface(view)->child(row);
     QVERIFY(item);

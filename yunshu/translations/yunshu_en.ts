@@ -62,8 +62,8 @@
         <translation>Show all %1</translation>
     </message>
     <message>
-        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
-        <translation>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</translation>
+        <source>%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.</source>
+        <translation>%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.</translation>
     </message>
     <message>
         <source>its last character</source>
@@ -436,8 +436,8 @@
         <translation>Characters or pinyin, e.g. 光明 or guang1 ming2</translation>
     </message>
     <message>
-        <source>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</source>
-        <translation>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</translation>
+        <source>Words that rhyme with the input, by reading and by length, best first in the order chosen. Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words.</source>
+        <translation>Words that rhyme with the input, by reading and by length, best first in the order chosen. Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words.</translation>
     </message>
     <message>
         <source>Rhyming words</source>

@@ -56,8 +56,8 @@
         <translation>显示全部 %1 个</translation>
     </message>
     <message>
-        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
-        <translation>%2 个押韵的字词显示了 %1 个，最常用的在前：单击或按回车键显示全部。</translation>
+        <source>%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.</source>
+        <translation>%2 个押韵的字词显示了 %1 个，按词序在前的：单击或按回车键显示全部。</translation>
     </message>
     <message>
         <source>its last character</source>
@@ -425,8 +425,8 @@
         <translation>汉字或拼音，如 光明 或 guang1 ming2</translation>
     </message>
     <message>
-        <source>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</source>
-        <translation>与输入押韵的字词，按读音和字数分组，常用的在前。鼠标停留显示拼音；双击、回车或 Ctrl+C 复制选中的词。</translation>
+        <source>Words that rhyme with the input, by reading and by length, best first in the order chosen. Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words.</source>
+        <translation>与输入押韵的字词，按读音和字数分组，按所选词序排列。鼠标停留显示拼音和用到该词的诗句；双击、回车或 Ctrl+C 复制选中的词。</translation>
     </message>
     <message>
         <source>Rhyming words</source>
