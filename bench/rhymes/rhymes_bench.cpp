@@ -6,7 +6,9 @@
 // before every word of a copy (so that every entry is a word of its own, as in a larger
 // lexicon), and on the words file repeated 16 times as it is (its lines the same again).
 //
-// Usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]
+// Usage: rhymes-bench [--shipped-only] YAYUN WORDS DATA_TXT [PEER_YAYUN]
+//   --shipped-only  the shipped lexicon alone, in a few minutes where the copies take most of an
+//               hour on a shared machine: the queries' and one process's figures
 //   YAYUN       the built program
 //   WORDS       the shipped words.txt as the build lays it out, its compiled form beside it;
 //               when it does not exist, a generated lexicon of the same size made from
@@ -388,8 +390,13 @@ int main(int argc, char* argv[])
         std::printf("%f %f\n", run.milliseconds, run.peakMiB);
         return run.milliseconds < 0 ? 1 : 0;
     }
+    const bool shippedOnly = argc > 1 && std::string(argv[1]) == "--shipped-only";
+    if (shippedOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]\n");
+        std::fprintf(stderr, "usage: rhymes-bench [--shipped-only] YAYUN WORDS DATA_TXT [PEER_YAYUN]\n");
         return 64;
     }
     const fs::path yayun = argv[1], words = argv[2], dataTxt = argv[3];
@@ -418,6 +425,8 @@ int main(int argc, char* argv[])
     const std::vector<std::string> inputs = queryInputs(shippedLexicon);
     const auto prefixes = prefixCharacters(shippedLexicon, 63);
     for (const int times : multiples) {
+        if (shippedOnly && times != 1)
+            break;
         const fs::path folder = work / (times > 0 ? "x" + std::to_string(times) : "same-x" + std::to_string(-times));
         fs::create_directories(folder);
         std::ofstream out(folder / "words.txt", std::ios::binary);
@@ -432,7 +441,7 @@ int main(int argc, char* argv[])
     }
 
     std::vector<Figures> figures;
-    for (std::size_t i = 0; i < std::size(multiples); ++i) {
+    for (std::size_t i = 0; i < (shippedOnly ? 1 : std::size(multiples)); ++i) {
         // The shipped file is used where the build put it, with its compiled form beside it.
         const fs::path compiled = i == 0 && shipped ? words : texts[i];
         figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i], i < 2,
@@ -530,6 +539,8 @@ int main(int argc, char* argv[])
             " %9.2f");
     }
 
+    if (shippedOnly)
+        return 0;
     std::printf("\ngrowth x1 -> x4 -> x16:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
                 "query limit 60 p99 x%.1f / x%.1f; compile x%.1f / x%.1f\n",
                 figures[1].compiled.median / figures[0].compiled.median,
