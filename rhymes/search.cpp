@@ -190,12 +190,22 @@ private:
         orderByRank(compiled_, order_, positions);
         if (limit_ == 0)
             return positions;
+        // Only the entries that share their word are looked up by it: every other is a word of
+        // its own, and most answers are tens of thousands of those.
         std::vector<std::uint32_t> shown;
         std::unordered_map<std::string_view, bool> shownWords;
+        std::size_t words = 0;
         for (const std::uint32_t position : positions) {
+            if (!compiled_.record(position).sharesWord) {
+                if (words < limit_) {
+                    shown.push_back(position);
+                    ++words;
+                }
+                continue;
+            }
             const std::string_view word = compiled_.text(position);
-            if (shownWords.count(word) > 0 || shownWords.size() < limit_) {
-                shownWords.try_emplace(word, true);
+            if (shownWords.count(word) > 0 || words < limit_) {
+                words += shownWords.try_emplace(word, true).second;
                 shown.push_back(position);
             }
         }
