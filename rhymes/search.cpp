@@ -58,8 +58,9 @@ void orderByRank(const CompiledLexicon& compiled, Order order, std::vector<std::
 // other entry is a word of its own.
 class Collector {
 public:
-    Collector(const CompiledLexicon& compiled, std::size_t limit, Tags leaveOut, bool holding, Order order)
-        : compiled_(compiled), limit_(limit), leaveOut_(leaveOut), holding_(holding), order_(order)
+    Collector(const CompiledLexicon& compiled, std::size_t limit, Tags leaveOut, bool holding, bool nearToo, Order order)
+        : compiled_(compiled), limit_(limit), leaveOut_(leaveOut), holding_(holding),
+          bestAlone_(holding && !nearToo && limit > 0), order_(order)
     {
     }
 
@@ -68,6 +69,22 @@ public:
     void offer(std::uint32_t position, const CompiledLexicon::Record& record, Lexicon::Fit fit)
     {
         const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut_);
+        // An exact entry that is a word of its own is counted now and kept only while it is among
+        // the best `limit` of its kind: an answer of tens of thousands is never held whole.
+        if (bestAlone_ && !record.sharesWord) {
+            left_ += hidden;
+            exactWords_ += !hidden;
+            if (hidden)
+                return;
+            const std::uint32_t rank = compiled_.rank(order_, position);
+            if (alone_.size() < limit_) {
+                alone_.push({rank, position});
+            } else if (rank < alone_.top().first) {
+                alone_.pop();
+                alone_.push({rank, position});
+            }
+            return;
+        }
         if (holding_) {
             held_.push_back({position, fit, hidden, record.sharesWord});
             return;
@@ -181,6 +198,8 @@ private:
             if (!held.hidden && word == held.fit)
                 (held.fit == Lexicon::Fit::Exact ? exact : near).push_back(held.position);
         }
+        for (; !alone_.empty(); alone_.pop())
+            exact.push_back(alone_.top().second);
         kept_ = limited(std::move(exact));
         keptNear_ = limited(std::move(near));
     }
@@ -216,7 +235,10 @@ private:
     const std::size_t limit_;
     const Tags leaveOut_;
     const bool holding_;
+    const bool bestAlone_;  // holding, exact only, under a limit: the words of their own in alone_
     const Order order_;
+    // The best `limit` entries that are words of their own so far, the worst on top.
+    std::priority_queue<std::pair<std::uint32_t, std::uint32_t>> alone_;
     std::size_t exactWords_ = 0, nearWords_ = 0, left_ = 0, keptWords_ = 0;
     std::vector<std::uint32_t> kept_, keptNear_;
     std::unordered_map<std::string_view, Seen> shared_;
@@ -321,7 +343,7 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
     // best first.
     const bool merged = !candidates.nearToo && limit > 0 && order == Order::Everyday
         && (candidates.lastCharacters.empty() || leaveOut == kHiddenByDefault);
-    Collector collector(compiled, limit, leaveOut, candidates.nearToo || (limit > 0 && !merged), order);
+    Collector collector(compiled, limit, leaveOut, candidates.nearToo || (limit > 0 && !merged), candidates.nearToo, order);
     // A candidate by finals is one reading.
     const auto takeReading = [&](const Range& range, std::uint32_t position) {
         const CompiledLexicon::Record record = compiled.record(position);
