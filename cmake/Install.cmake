@@ -22,8 +22,9 @@ set(LIRANDEL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/lirandel)
 # Programs of their own that go straight into bin/ (a window's only when the window is built).
 set(LIRANDEL_BIN_PROGRAMS yayun yunshu)
 # The shipped tables (each is also checked for glyphs by tests/fonts) and their README. The
-# rhyme books lie beside words.txt, where the programs look for them (rhymes::rhymeBookPath).
-set(LIRANDEL_TABLES data/data.txt data/words.txt data/pingshui.txt data/cilin.txt
+# rhyme books and the examples lie beside words.txt, where the programs look for them
+# (rhymes::rhymeBookPath, rhymes::examplesPath).
+set(LIRANDEL_TABLES data/data.txt data/words.txt data/pingshui.txt data/cilin.txt data/examples.txt
                     data/ci-tunes.txt)
 # A manual page for every program in bin/, packaging/man/NAME.SECTION; @PROJECT_VERSION@ in
 # a page is replaced by the version.

@@ -3,15 +3,15 @@
 #
 #   Kestrun.exe yayun.exe   the console programs, the C++ runtime linked in
 #   data.txt words.txt      the tables, beside the programs (yayun looks there on Windows),
-#   pingshui.txt cilin.txt  the rhyme books and the 词谱 beside words.txt
-#   ci-tunes.txt
+#   pingshui.txt cilin.txt  the rhyme books, the 词谱 and the examples beside words.txt
+#   ci-tunes.txt examples.txt
 #   README.md               the project's README; data-README.md, the tables' sources
 #   LICENSE.txt             the programs' licence; copyright.txt, every file's licence
 #
 # The windows (Lirandel.exe, yunshu.exe) go beside them when Qt for Windows builds them.
 set(LIRANDEL_WINDOWS_PROGRAMS Kestrun yayun Lirandel yunshu)
 set(LIRANDEL_WINDOWS_TABLES data/data.txt data/words.txt data/pingshui.txt data/cilin.txt
-                            data/ci-tunes.txt)
+                            data/ci-tunes.txt data/examples.txt)
 
 foreach(program IN LISTS LIRANDEL_WINDOWS_PROGRAMS)
   if(TARGET ${program})

@@ -128,7 +128,7 @@ Reading classicalReading(const Lexicon& lexicon, const RhymeBooks& books, const 
     };
     Lexicon::Found found = lexicon.search(
         candidates, [&matches](const Lexicon::Tail& tail) { return matches(tail) ? Lexicon::Fit::Exact : Lexicon::Fit::None; },
-        query.limit, query.includeTagged ? Tags() : kHiddenByDefault);
+        query.limit, query.includeTagged ? Tags() : kHiddenByDefault, orderOf(query));
     reading.matches = std::move(found.matches);
     reading.total = found.exactWords;
     reading.hiddenTagged = found.leftOut;

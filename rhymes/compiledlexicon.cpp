@@ -136,9 +136,26 @@ long long CompiledLexicon::count(std::uint32_t position) const
     return position < entries_ ? load<std::int64_t>(section(kCounts) + 8ull * position) : 0;
 }
 
-std::uint8_t CompiledLexicon::tags(std::uint32_t position) const
+long long CompiledLexicon::poetry(std::uint32_t position) const
 {
-    return position < entries_ ? section(kTags)[position] : 0;
+    return position < entries_ ? load<std::int64_t>(section(kPoetryCounts) + 8ull * position) : 0;
+}
+
+std::uint16_t CompiledLexicon::tags(std::uint32_t position) const
+{
+    return position < entries_ ? load<std::uint16_t>(section(kTags) + 2ull * position) : 0;
+}
+
+std::uint32_t CompiledLexicon::rank(Order order, std::uint32_t position) const
+{
+    if (position >= entries_)
+        return entries_;
+    switch (order) {
+    case Order::Poetry: return u32At(kPoetryRanks, position);
+    case Order::Lyrics: return u32At(kLyricsRanks, position);
+    case Order::Everyday: break;
+    }
+    return load<std::uint32_t>(section(kRecords) + kRecordBytes * position + kRank.at);
 }
 
 int CompiledLexicon::characters(std::uint32_t position) const
@@ -304,10 +321,10 @@ CompiledLexicon::Record CompiledLexicon::record(std::uint32_t position) const
     if (position >= entries_)
         return Record{entries_, {0xFF, 0xFF}, 0, 0xFFFF, 0, 0, false};
     const std::uint8_t* at = section(kRecords) + kRecordBytes * position;
-    const std::uint8_t tags = at[kTagsAndShared.at];
+    const auto tags = load<std::uint16_t>(at + kTagsAndShared.at);
     return Record{load<std::uint32_t>(at + kRank.at), {at[kEarlierFinals.at], at[kEarlierFinals.at + 1]},
                   load<std::uint16_t>(at + kRecordCharacters.at), load<std::uint16_t>(at + kLastTones.at),
-                  at[kSyllableCount.at], static_cast<std::uint8_t>(tags & ~kSharesWordBit), (tags & kSharesWordBit) != 0};
+                  at[kSyllableCount.at], static_cast<std::uint16_t>(tags & ~kSharesWordBit), (tags & kSharesWordBit) != 0};
 }
 
 }  // namespace rhymes

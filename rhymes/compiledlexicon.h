@@ -4,6 +4,7 @@
 #include "rhymes/finals.h"
 #include "rhymes/lexicontext.h"
 #include "rhymes/mappedfile.h"
+#include "rhymes/order.h"
 
 #include <array>
 #include <atomic>
@@ -32,16 +33,16 @@ namespace rhymes {
 //            section's offset and size, then a hash of the whole file from the fingerprint on
 //            but these two hashes, then a hash of all of the header before it.
 //   by position: counts i64, textStart u32 (+1), texts, firstSyllable u32 (+1), initials,
-//            finals, tones, erhua (a byte a syllable), characters u16, tags u8.
+//            finals, tones, erhua (a byte a syllable), characters u16, tags u16.
 //   textSlots u32: an open-addressing table of position + 1 by the hash of the word, 0 = free.
 //   entryAt u32: position -> index; positionOf u32: index -> position.
 //   bucketStart u32: each bucket's first position, and the count at the end.
 //   leftOutBefore u32 (+1): by position, how many entries before it have a tag that queries
 //            leave out by default (kHiddenByDefault), so that those are counted without a look.
-//   records, by position, 12 bytes: rank (place best first in the whole lexicon), the third
-//            and fourth last finals, characters, the last four tones, the number of syllables
-//            (at most 255), tags with 0x80 set where another entry has the same word (another
-//            reading of it): what a query compares.
+//   records, by position, 13 bytes: rank (place best first in the whole lexicon, in the
+//            everyday order), the third and fourth last finals, characters, the last four tones,
+//            the number of syllables (at most 255), tags u16 with 0x8000 set where another entry
+//            has the same word (another reading of it): what a query compares.
 //   sharedBefore u32 (+1): by position, how many entries before it share their word;
 //   shared u32: the positions of those entries, in order. A query counts words: every other
 //            entry is a word of its own, so a list's words are counted from its size, and only
@@ -59,13 +60,17 @@ namespace rhymes {
 //            or four syllables takes, without going through the bucket's shorter words.
 //   longerKeys u32 pairs: each group's key (bucket * kFinalCount + the third last final,
 //            ascending) and where it starts in longer, closed by (0xFFFFFFFF, its length).
+//   poetryCounts i64: by position, the count in the poems.
+//   poetryRanks u32, lyricsRanks u32: by position, the place best first in the whole lexicon
+//            in the poetry and the lyrics orders (order.h). The lists above are best first in
+//            the everyday order only: a query in another order reads all its candidates.
 // The file is never trusted: open() checks the header, the sizes and the bucket table, and
 // provedWhole() the hash of every byte, which the lexicon asks once for each file (lexiconcache.h);
 // every value is still checked where it is read, so that a file changed under a running program
 // gives at worst a wrong word, never a crash. A file that fails either is rebuilt.
 class CompiledLexicon {
 public:
-    static constexpr std::uint32_t kVersion = 4;
+    static constexpr std::uint32_t kVersion = 5;
     static constexpr int kNoFinal = kFinalCount;  // in a bucket's key: a word of one syllable
     static constexpr int kFinalsWithNone = kFinalCount + 1;
     static constexpr int kBucketCount = kFinalCount * kFinalsWithNone;
@@ -76,7 +81,7 @@ public:
         std::uint16_t characters;
         std::uint16_t tones;            // the last four syllables' tones, 4 bits each, the last lowest; 0xF for none
         std::uint8_t syllables;         // at most 255
-        std::uint8_t tags;
+        std::uint16_t tags;
         bool sharesWord;                // another entry has the same word
     };
 
@@ -93,7 +98,10 @@ public:
     // By position; nothing or 0 past the end or where the file is damaged.
     std::string_view text(std::uint32_t position) const;
     long long count(std::uint32_t position) const;
-    std::uint8_t tags(std::uint32_t position) const;
+    long long poetry(std::uint32_t position) const;
+    std::uint16_t tags(std::uint32_t position) const;
+    // The place best first in the whole lexicon under an order; size() past the end.
+    std::uint32_t rank(Order order, std::uint32_t position) const;
     int characters(std::uint32_t position) const;
     // The syllables as places [first, end) in the syllable sections; empty if damaged.
     void syllables(std::uint32_t position, std::uint32_t& first, std::uint32_t& end) const;

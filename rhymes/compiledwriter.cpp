@@ -351,7 +351,7 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         store(record, kLastTones.at, lastTones);
         record[kSyllableCount.at] = static_cast<std::uint8_t>(
             std::min<std::uint32_t>(tables.firstSyllable[entry + 1] - tables.firstSyllable[entry], 255));
-        record[kTagsAndShared.at] = static_cast<std::uint8_t>(tables.tags[entry] | (sharesWordOf[entry] ? kSharesWordBit : 0));
+        store(record, kTagsAndShared.at, static_cast<std::uint16_t>(tables.tags[entry] | (sharesWordOf[entry] ? kSharesWordBit : 0)));
         out.bytes({reinterpret_cast<const char*>(record.data()), record.size()});
     }
     out.end();
@@ -435,6 +435,39 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         keyed = {};
         out.numbers(kLonger, longerLists.positions);
         out.numbers(kLongerKeys, longerLists.keys);
+    }
+    if (stopped(cancelled))
+        return false;
+
+    out.begin(kPoetryCounts);
+    for (std::uint32_t position = 0; position < n; ++position)
+        out.put(static_cast<std::int64_t>(tables.poetry[entryAt[position]]));
+    out.end();
+    // The other orders' ranks: positions sorted by the order's key, ties in the everyday order.
+    const auto ranksBy = [&](Section section, const auto& better) {
+        std::vector<std::uint32_t> byRank(n);
+        std::iota(byRank.begin(), byRank.end(), 0u);
+        std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const std::uint32_t first = entryAt[a], second = entryAt[b];
+            if (better(first, second))
+                return true;
+            if (better(second, first))
+                return false;
+            return rankAt[a] < rankAt[b];
+        });
+        std::vector<std::uint32_t> rankOf(n);
+        for (std::uint32_t rank = 0; rank < n; ++rank)
+            rankOf[byRank[rank]] = rank;
+        out.numbers(section, rankOf);
+    };
+    ranksBy(kPoetryRanks, [&tables](std::uint32_t a, std::uint32_t b) { return tables.poetry[a] > tables.poetry[b]; });
+    if (stopped(cancelled))
+        return false;
+    {
+        std::vector<double> scores(n);
+        for (std::uint32_t entry = 0; entry < n; ++entry)
+            scores[entry] = lyricsScore(tables.counts[entry], tables.poetry[entry], Tags::fromBits(tables.tags[entry]));
+        ranksBy(kLyricsRanks, [&scores](std::uint32_t a, std::uint32_t b) { return scores[a] > scores[b]; });
     }
     return !stopped(cancelled) && out.finish(stamp, n, syllables, textBytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rhymes/order.h"
 #include "rhymes/scheme.h"
 #include "rhymes/syllable.h"
 #include "rhymes/tags.h"
@@ -21,6 +22,7 @@ struct Entry {
     std::vector<Syllable> syllables;  // one per character; an erhua syllable holds its 儿 too
     long long count = 0;
     Tags tags;                        // from the optional fourth column
+    long long poetry = 0;             // the count in the poems, from the optional fifth column
 };
 
 struct LexiconError {  // what went wrong while loading
@@ -34,7 +36,8 @@ class CompiledLexicon;
 
 // A words file: one entry a line, the word, a tab, its syllables numbered and separated by
 // blanks ("guang1 ming2"), a tab, its count, and optionally a tab and its tags separated by
-// commas ("name,idiom"; see tags.h). A word may have any number of characters. Blank lines and
+// commas ("name,idiom"; see tags.h, empty for none) and a tab and its count in the poems. A word
+// may have any number of characters. Blank lines and
 // lines starting with '#' are skipped, a byte order mark and CR LF line ends are allowed, a
 // line may be 4096 bytes long at most.
 //
@@ -138,10 +141,12 @@ public:
     // The one search: the candidates merged best first into one collector that counts by word
     // (a word with several fitting readings is one, exact when one of its shown readings is,
     // left out only when every fitting reading is), keeps at most `limit` words of each fit (0:
-    // all), and stops looking once they are kept, counting the rest from the compiled counts
-    // where it can. fit(tail) tells an exact or near match; empty: every candidate is exact.
+    // all), best first in the order given, and stops looking once they are kept, counting the
+    // rest from the compiled counts where it can. The compiled lists are best first in the
+    // everyday order: in another, every candidate is looked at. fit(tail) tells an exact or
+    // near match; empty: every candidate is exact.
     Found search(const Candidates& candidates, const std::function<Fit(const Tail&)>& fit, std::size_t limit,
-                 Tags leaveOut = Tags()) const;
+                 Tags leaveOut = Tags(), Order order = Order::Everyday) const;
 
     // An entry's syllables as final ids and tones, and its length in characters: what a query
     // compares, without touching the strings.

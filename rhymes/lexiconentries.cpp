@@ -38,6 +38,7 @@ void Lexicon::buildAt(std::uint32_t position, Entry& entry) const
     readSyllables(position, entry.syllables);
     entry.count = compiled.count(position);
     entry.tags = Tags::fromBits(compiled.tags(position));
+    entry.poetry = compiled.poetry(position);
 }
 
 const Entry& Lexicon::builtAt(std::uint32_t position) const

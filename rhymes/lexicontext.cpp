@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -45,7 +46,7 @@ std::uint64_t syllablesHash(const LexiconTables& tables, std::uint32_t entry)
 }
 
 // A line that repeats a word and its reading (two word lists joined) is the same fact again:
-// one entry, with the higher count and the first line's tags.
+// one entry, with the higher counts and the first line's tags.
 void withoutRepeats(LexiconTables& tables)
 {
     tables.words = groupByWord(tables);
@@ -78,6 +79,7 @@ void withoutRepeats(LexiconTables& tables)
                     continue;
                 }
                 tables.counts[*same] = std::max(tables.counts[*same], tables.counts[entry]);
+                tables.poetry[*same] = std::max(tables.poetry[*same], tables.poetry[entry]);
                 repeated[entry] = any = true;
             }
             run = end;
@@ -102,6 +104,7 @@ void withoutRepeats(LexiconTables& tables)
         textEnd += textTo - textFrom;
         syllableEnd += syllableTo - syllableFrom;
         tables.counts[kept] = tables.counts[entry];
+        tables.poetry[kept] = tables.poetry[entry];
         tables.tags[kept] = tables.tags[entry];
         tables.characters[kept] = tables.characters[entry];
         ++kept;
@@ -114,6 +117,7 @@ void withoutRepeats(LexiconTables& tables)
     for (auto* codes : {&tables.initials, &tables.finals, &tables.tones, &tables.erhua})
         codes->resize(syllableEnd);
     tables.counts.resize(kept);
+    tables.poetry.resize(kept);
     tables.tags.resize(kept);
     tables.characters.resize(kept);
     tables.words = groupByWord(tables);
@@ -187,22 +191,37 @@ private:
 
     bool parse(std::string_view text, std::string& reason)
     {
-        const std::size_t firstTab = text.find('\t');
-        const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : text.find('\t', firstTab + 1);
-        const std::size_t thirdTab = secondTab == std::string_view::npos ? secondTab : text.find('\t', secondTab + 1);
-        if (secondTab == std::string_view::npos
-            || (thirdTab != std::string_view::npos && text.find('\t', thirdTab + 1) != std::string_view::npos)) {
+        // The word, its syllables, its count; optionally its tags; optionally its count in the
+        // poems, an empty one 0.
+        std::string_view fields[5];
+        std::size_t fieldCount = 0;
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = text.find('\t', start);
+            if (fieldCount == std::size(fields)) {
+                fieldCount = 0;  // too many
+                break;
+            }
+            fields[fieldCount++] = text.substr(start, tab == std::string_view::npos ? tab : tab - start);
+            if (tab == std::string_view::npos)
+                break;
+            start = tab + 1;
+        }
+        if (fieldCount < 3) {
             reason = "expected three fields separated by tabs: the word, its syllables (guang1 ming2), its count;"
-                     " and optionally a fourth, its tags (name,idiom)";
+                     " and optionally a fourth, its tags (name,idiom), and a fifth, its count in the poems";
             return false;
         }
-        const std::string_view word = text.substr(0, firstTab);
-        const std::string_view pinyin = text.substr(firstTab + 1, secondTab - firstTab - 1);
-        const std::string_view count = text.substr(
-            secondTab + 1, thirdTab == std::string_view::npos ? thirdTab : thirdTab - secondTab - 1);
+        const std::string_view word = fields[0];
+        const std::string_view pinyin = fields[1];
+        const std::string_view count = fields[2];
         std::optional<Tags> tags = Tags();
-        if (thirdTab != std::string_view::npos && !(tags = parseTags(text.substr(thirdTab + 1), reason)))
+        if (fieldCount > 3 && !(tags = parseTags(fields[3], reason)))
             return false;
+        long long poetry = 0;
+        if (fieldCount > 4 && !fields[4].empty() && !parseCount(fields[4], poetry)) {
+            reason = "the count in the poems '" + std::string(fields[4]) + "' is not a whole number from 0 to 10^18";
+            return false;
+        }
         if (word.empty() || word.find(' ') != std::string_view::npos) {
             reason = "the word is empty or holds a blank";
             return false;
@@ -258,6 +277,7 @@ private:
         tables.firstSyllable.push_back(static_cast<std::uint32_t>(tables.finals.size()));
         tables.characters.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(characters, 0xFFFF)));
         tables.counts.push_back(number);
+        tables.poetry.push_back(poetry);
         tables.tags.push_back(tags->bits());
         return true;
     }

@@ -19,13 +19,14 @@ struct WordGroups {
     std::vector<std::uint32_t> starts;
 };
 
-// A words file as parsed: every entry's word, count, tags and syllable codes, in file order.
+// A words file as parsed: every entry's word, counts, tags and syllable codes, in file order.
 // What the compiler turns into the compiled form; nothing else reads it.
 struct LexiconTables {
     std::string texts;                        // every entry's word, one after the other
     std::vector<std::uint32_t> textStart{0};  // entry -> its word in texts; one more at the end
     std::vector<long long> counts;
-    std::vector<std::uint8_t> tags;           // Tags' bits
+    std::vector<long long> poetry;            // the count in the poems, 0 where the file gives none
+    std::vector<std::uint16_t> tags;          // Tags' bits
     std::vector<std::uint16_t> characters;    // at most 65535
     std::vector<std::uint32_t> firstSyllable{0};  // entry -> its first syllable; one more at the end
     std::vector<std::uint8_t> initials;       // every entry's syllables, one after the other

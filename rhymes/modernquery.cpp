@@ -142,7 +142,8 @@ Reading answerReading(const Lexicon& lexicon, const std::vector<Syllable>& pinyi
             return kind;
         };
     }
-    Lexicon::Found found = lexicon.search(candidates, fit, query.limit, query.includeTagged ? Tags() : kHiddenByDefault);
+    Lexicon::Found found =
+        lexicon.search(candidates, fit, query.limit, query.includeTagged ? Tags() : kHiddenByDefault, orderOf(query));
     reading.matches = std::move(found.matches);
     reading.nearShown = found.nearShown;
     reading.total = found.exactWords + found.nearWords;

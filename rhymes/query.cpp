@@ -61,6 +61,11 @@ std::string_view toneFilterName(ToneFilter filter)
     return {};
 }
 
+Order orderOf(const Query& query)
+{
+    return query.order ? *query.order : defaultOrder(query.scheme);
+}
+
 Answer answer(const Lexicon& lexicon, std::string_view input, const Query& query)
 {
     return answer(lexicon, noBooks(), input, query);

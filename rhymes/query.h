@@ -38,16 +38,21 @@ struct Query {
     // 平/仄/中 for each character of a match; empty = any. Only words of as many characters
     // match. Classical classes under classical schemes, tones 1-2 and 3-4 under modern ones.
     std::vector<ToneClass> pattern;
-    bool includeTagged = false;  // false: entries tagged tech or species are left out and counted
+    bool includeTagged = false;  // false: entries with a tag of kHiddenByDefault are left out and counted
+    std::optional<Order> order;  // nothing: the scheme's (defaultOrder)
     bool near = false;           // the front and back nasals rhyme too (宽韵)
     std::vector<Merge> merges;   // the user's own near groups
 };
 
+// The order a query's answer is in: the one chosen, else the scheme's.
+Order orderOf(const Query& query);
+
 struct Reading {
     std::vector<Syllable> pinyin;       // the input's reading
     std::vector<std::string> rhymes;    // the group of each compared syllable, in order
-    // The words by their best reading's count, highest first (ties: lexicon order), so that a
-    // word of count 0 comes after every counted one; a word's readings side by side.
+    // The words best first in the query's order (ties: the everyday order, then lexicon
+    // order), so that in the everyday order a word of count 0 comes after every counted one; a
+    // word's readings side by side at its best one's place.
     std::vector<const Entry*> matches;
     std::size_t total = 0;              // number of matches before the limit
     // Near rhymes follow the exact ones: the last nearShown matches, of nearTotal before the limit.

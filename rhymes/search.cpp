@@ -16,16 +16,16 @@ namespace rhymes {
 
 namespace {
 
-// Positions best first (lowest rank first), each rank read once. A large group's tens of
-// thousands of matches are put in order by their ranks' digits, 11 bits at a time from the
-// lowest, which costs a fraction of comparing them.
-void orderByRank(const CompiledLexicon& compiled, std::vector<std::uint32_t>& positions)
+// Positions best first in the order (lowest rank first), each rank read once. A large group's
+// tens of thousands of matches are put in order by their ranks' digits, 11 bits at a time from
+// the lowest, which costs a fraction of comparing them.
+void orderByRank(const CompiledLexicon& compiled, Order order, std::vector<std::uint32_t>& positions)
 {
     using Ranked = std::pair<std::uint32_t, std::uint32_t>;  // rank, position
     std::vector<Ranked> ranked(positions.size());
     std::uint32_t highest = 0;
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        ranked[i] = {compiled.record(positions[i]).rank, positions[i]};
+        ranked[i] = {compiled.rank(order, positions[i]), positions[i]};
         highest = std::max(highest, ranked[i].first);
     }
     constexpr std::size_t kFewForDigits = 256;
@@ -52,22 +52,40 @@ void orderByRank(const CompiledLexicon& compiled, std::vector<std::uint32_t>& po
 
 // Counts and keeps by word. Offered best first and only exact, it decides each reading as it
 // comes, so the search can stop once `limit` words are kept. With near fits a word may turn
-// exact after a near reading, so every reading is held and the words decided at the end.
+// exact after a near reading, and in an order the lists are not sorted by the best may come
+// last, so then every reading is held and the words decided at the end.
 // Only the few entries that share their word (compiledlexicon.h) need telling apart: every
 // other entry is a word of its own.
 class Collector {
 public:
-    Collector(const CompiledLexicon& compiled, std::size_t limit, Tags leaveOut, bool nearToo)
-        : compiled_(compiled), limit_(limit), leaveOut_(leaveOut), nearToo_(nearToo)
+    Collector(const CompiledLexicon& compiled, std::size_t limit, Tags leaveOut, bool holding, bool nearToo, Order order)
+        : compiled_(compiled), limit_(limit), leaveOut_(leaveOut), holding_(holding),
+          bestAlone_(holding && !nearToo && limit > 0), order_(order)
     {
     }
 
-    bool full() const { return !nearToo_ && limit_ > 0 && keptWords_ >= limit_; }
+    bool full() const { return !holding_ && limit_ > 0 && keptWords_ >= limit_; }
 
     void offer(std::uint32_t position, const CompiledLexicon::Record& record, Lexicon::Fit fit)
     {
         const bool hidden = Tags::fromBits(record.tags).hasAny(leaveOut_);
-        if (nearToo_) {
+        // An exact entry that is a word of its own is counted now and kept only while it is among
+        // the best `limit` of its kind: an answer of tens of thousands is never held whole.
+        if (bestAlone_ && !record.sharesWord) {
+            left_ += hidden;
+            exactWords_ += !hidden;
+            if (hidden)
+                return;
+            const std::uint32_t rank = compiled_.rank(order_, position);
+            if (alone_.size() < limit_) {
+                alone_.push({rank, position});
+            } else if (rank < alone_.top().first) {
+                alone_.pop();
+                alone_.push({rank, position});
+            }
+            return;
+        }
+        if (holding_) {
             held_.push_back({position, fit, hidden, record.sharesWord});
             return;
         }
@@ -105,10 +123,10 @@ public:
     // The positions kept, the exact ones first, each part best first; and the counts.
     std::vector<std::uint32_t> finish(Lexicon::Found& found)
     {
-        if (nearToo_)
+        if (holding_)
             decideHeld();
-        orderByRank(compiled_, kept_);
-        orderByRank(compiled_, keptNear_);
+        orderByRank(compiled_, order_, kept_);
+        orderByRank(compiled_, order_, keptNear_);
         byWord(kept_);
         byWord(keptNear_);
         found.exactWords = exactWords_;
@@ -180,21 +198,33 @@ private:
             if (!held.hidden && word == held.fit)
                 (held.fit == Lexicon::Fit::Exact ? exact : near).push_back(held.position);
         }
+        for (; !alone_.empty(); alone_.pop())
+            exact.push_back(alone_.top().second);
         kept_ = limited(std::move(exact));
         keptNear_ = limited(std::move(near));
     }
 
     std::vector<std::uint32_t> limited(std::vector<std::uint32_t> positions) const
     {
-        orderByRank(compiled_, positions);
+        orderByRank(compiled_, order_, positions);
         if (limit_ == 0)
             return positions;
+        // Only the entries that share their word are looked up by it: every other is a word of
+        // its own, and most answers are tens of thousands of those.
         std::vector<std::uint32_t> shown;
         std::unordered_map<std::string_view, bool> shownWords;
+        std::size_t words = 0;
         for (const std::uint32_t position : positions) {
+            if (!compiled_.record(position).sharesWord) {
+                if (words < limit_) {
+                    shown.push_back(position);
+                    ++words;
+                }
+                continue;
+            }
             const std::string_view word = compiled_.text(position);
-            if (shownWords.count(word) > 0 || shownWords.size() < limit_) {
-                shownWords.try_emplace(word, true);
+            if (shownWords.count(word) > 0 || words < limit_) {
+                words += shownWords.try_emplace(word, true).second;
                 shown.push_back(position);
             }
         }
@@ -204,7 +234,11 @@ private:
     const CompiledLexicon& compiled_;
     const std::size_t limit_;
     const Tags leaveOut_;
-    const bool nearToo_;
+    const bool holding_;
+    const bool bestAlone_;  // holding, exact only, under a limit: the words of their own in alone_
+    const Order order_;
+    // The best `limit` entries that are words of their own so far, the worst on top.
+    std::priority_queue<std::pair<std::uint32_t, std::uint32_t>> alone_;
     std::size_t exactWords_ = 0, nearWords_ = 0, left_ = 0, keptWords_ = 0;
     std::vector<std::uint32_t> kept_, keptNear_;
     std::unordered_map<std::string_view, Seen> shared_;
@@ -214,7 +248,7 @@ private:
 }  // namespace
 
 Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function<Fit(const Tail&)>& fit,
-                               std::size_t limit, Tags leaveOut) const
+                               std::size_t limit, Tags leaveOut, Order order) const
 {
     const CompiledLexicon& compiled = this->compiled();
     // A list of candidates: a bucket's positions [at, end); for three syllables or more, the
@@ -302,7 +336,14 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         return tail;
     };
 
-    Collector collector(compiled, limit, leaveOut, candidates.nearToo);
+    // In the everyday order the lists are merged best first and the search stops at the limit;
+    // in another every candidate is taken and the best kept at the end. A list by last
+    // character is in the order of each word's best reading not left out by default: when
+    // those are shown too (--all), a word's best reading may be better, and that list is not
+    // best first.
+    const bool merged = !candidates.nearToo && limit > 0 && order == Order::Everyday
+        && (candidates.lastCharacters.empty() || leaveOut == kHiddenByDefault);
+    Collector collector(compiled, limit, leaveOut, candidates.nearToo || (limit > 0 && !merged), candidates.nearToo, order);
     // A candidate by finals is one reading.
     const auto takeReading = [&](const Range& range, std::uint32_t position) {
         const CompiledLexicon::Record record = compiled.record(position);
@@ -373,9 +414,9 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
     };
 
     // The ranges merged best first (lowest rank first) until the collector is full. Without a
-    // limit, or with near fits, every candidate is looked at: the ranges are taken one after
+    // limit, with near fits or in another order, every candidate is looked at: the ranges are taken one after
     // the other and the matches put in order at the end, which costs less than merging them.
-    if (!candidates.nearToo && limit > 0) {
+    if (merged) {
         // A word by last character waits under the best rank of any of its readings; once its
         // readings are asked, it waits again under its best shown one's if that is worse, so
         // the words come out in the order of the readings they are taken at.

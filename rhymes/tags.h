@@ -9,10 +9,14 @@
 namespace rhymes {
 
 // What a words file's optional fourth column may say about an entry. The names are the file's
-// spelling; the order is the order in which they are written back.
-enum class Tag : std::uint8_t { Name, Idiom, Tech, Species };
+// spelling; the order is the order in which they are written back. name is a proper noun of no
+// finer kind; person, place and org are names of people, places and organisations; classical a
+// word of the poems that everyday speech lacks; official an official or news term; measure a
+// number with its measure word (平方米).
+enum class Tag : std::uint8_t { Name, Person, Place, Org, Idiom, Classical, Official, Measure, Tech, Species };
 
-inline constexpr std::string_view kTagNames[] = {"name", "idiom", "tech", "species"};
+inline constexpr std::string_view kTagNames[] = {"name",      "person",   "place",   "org",  "idiom",
+                                                 "classical", "official", "measure", "tech", "species"};
 inline constexpr std::size_t kTagCount = sizeof(kTagNames) / sizeof(kTagNames[0]);
 
 inline std::optional<Tag> tagFromName(std::string_view name)
@@ -32,15 +36,15 @@ inline std::string_view tagName(Tag tag)
 class Tags {
 public:
     constexpr Tags() = default;
-    static constexpr Tags fromBits(std::uint8_t bits) { return Tags(bits); }
+    static constexpr Tags fromBits(std::uint16_t bits) { return Tags(bits); }
 
-    constexpr std::uint8_t bits() const { return bits_; }
+    constexpr std::uint16_t bits() const { return bits_; }
     constexpr bool empty() const { return bits_ == 0; }
     constexpr bool has(Tag tag) const { return (bits_ & bit(tag)) != 0; }
     constexpr bool hasAny(Tags other) const { return (bits_ & other.bits_) != 0; }
     constexpr Tags& add(Tag tag)
     {
-        bits_ = static_cast<std::uint8_t>(bits_ | bit(tag));
+        bits_ = static_cast<std::uint16_t>(bits_ | bit(tag));
         return *this;
     }
     constexpr Tags with(Tag tag) const { return Tags(*this).add(tag); }
@@ -49,15 +53,15 @@ public:
     friend constexpr bool operator!=(Tags a, Tags b) { return a.bits_ != b.bits_; }
 
 private:
-    constexpr explicit Tags(std::uint8_t bits) : bits_(bits) {}
-    static constexpr std::uint8_t bit(Tag tag) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(tag)); }
+    constexpr explicit Tags(std::uint16_t bits) : bits_(bits) {}
+    static constexpr std::uint16_t bit(Tag tag) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(tag)); }
 
-    std::uint8_t bits_ = 0;
+    std::uint16_t bits_ = 0;
 };
 
 // The tags a query leaves out unless asked for all words: words a writer rarely wants to see
-// among the first answers.
-inline constexpr Tags kHiddenByDefault = Tags().with(Tag::Tech).with(Tag::Species);
+// among the first answers. Place names stay: the orders put 长安 high and 宜昌市 low.
+inline constexpr Tags kHiddenByDefault = Tags().with(Tag::Person).with(Tag::Org).with(Tag::Tech).with(Tag::Species);
 
 // "name,tech": the tags as the words file writes them, in kTagNames order.
 inline std::string tagsText(Tags tags)
@@ -73,7 +77,7 @@ inline std::string tagsText(Tags tags)
     return text;
 }
 
-// "name, idiom, tech, species", for messages that list what is known.
+// "name, person, place, ...", for messages that list what is known.
 inline std::string knownTagNames()
 {
     std::string text;

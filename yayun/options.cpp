@@ -14,7 +14,7 @@ const char* const kHelp = R"(usage: yayun [OPTIONS] WORD...
        yayun --check [--scheme NAME] [--form F | --tune NAME] [--limit N] [--json] [FILE|-]
        yayun [--json] [--lexicon FILE] --tune NAME
 
-Lists the words that rhyme with each WORD, most frequent first. A WORD is Han
+Lists the words that rhyme with each WORD, best first (see --order). A WORD is Han
 characters (光明) or pinyin with tone digits, tone marks or neither ("guang1
 ming2", guāngmíng, guang), or a whole line of verse: its punctuation and blanks
 are skipped, and a line of more than four characters is answered by its last
@@ -42,8 +42,18 @@ Options:
   --length N      only words of N characters, 1 to 7
   --limit N       at most N words a reading; 0 for all (default: 60 on a
                   terminal, else all); with near rhymes, N exact and N near
-  --all           keep technical and species words (chemistry, medicine, law,
-                  plant and bird names ...), which are left out by default
+  --order O       the order of the words: poetry (by their count in the
+                  classical poems, then everyday use; the default under
+                  pingshui and cilin), everyday (by everyday use), or lyrics
+                  (everyday use lifted for words of the poems and idioms,
+                  lowered for names, official, news and measure terms; the
+                  default under the other schemes)
+  --all           keep the names of people and organisations and technical
+                  and species words (chemistry, medicine, law, plant and bird
+                  names ...), which are left out by default
+  --examples      under each word a line of verse that uses it, with its
+                  title and author, where the examples file has one (--json
+                  always gives them)
   --near          near rhymes (宽韵) too, after the exact ones: the front and
                   back nasals rhyme (an/ang, en/eng, in/ing, un/ong...)
   --merge A=B[,C=D...]  your own near rhymes: groups of the scheme (言前=江阳)
@@ -53,8 +63,9 @@ Options:
                   another name (望江南 = 忆江南), pinyin with or without tones
                   (rumengling) or initials (rml)
   --lexicon FILE  the words file (default: the shipped words.txt); pingshui.txt,
-                  cilin.txt and ci-tunes.txt are read from the same folder
-  --json          one JSON document on stdout
+                  cilin.txt, ci-tunes.txt and examples.txt are read from the
+                  same folder
+  --json          one JSON document on stdout, with each match's example
   --plain         the matching words only, one a line, for pipes
   --help          this text
   --version       the version
@@ -178,7 +189,7 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         };
         const bool takesValue = name == "--scheme" || name == "--syllables" || name == "--tone"
             || name == "--length" || name == "--limit" || name == "--lexicon" || name == "--merge"
-            || name == "--pattern" || name == "--form" || name == "--tune";
+            || name == "--pattern" || name == "--form" || name == "--tune" || name == "--order";
         if (!takesValue && equals != std::string_view::npos) {
             result.error = std::string(name) + " takes no value";
             return result;
@@ -201,6 +212,8 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
             options.json = true;
         } else if (name == "--all") {
             options.query.includeTagged = true;
+        } else if (name == "--examples") {
+            options.examples = true;
         } else if (name == "--plain") {
             options.plain = true;
         } else if (name == "--near") {
@@ -217,6 +230,11 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
                             "中华通韵, 平水韵, 词林正韵)");
             options.query.scheme = *scheme;
             options.schemeGiven = true;
+        } else if (name == "--order") {
+            const std::optional<rhymes::Order> order = rhymes::orderFromName(value.text);
+            if (!order)
+                return fail("an order (poetry, everyday, lyrics)");
+            options.query.order = *order;
         } else if (name == "--syllables") {
             if (!parseNumber(value.text, 1, rhymes::kMaxComparedSyllables, options.query.syllables))
                 return fail("a number of syllables from 1 to 4");
@@ -261,6 +279,10 @@ OptionsOrError parseOptions(int argc, const char* const argv[])
         return checkOptions(result);
     if (options.formGiven) {
         result.error = "--form goes with --check";
+        return result;
+    }
+    if (options.examples && options.plain) {
+        result.error = "--examples and --plain: --plain lists the words alone, one a line (choose one)";
         return result;
     }
     const std::string schemeName(rhymes::schemeDisplayName(options.query.scheme));

@@ -15,6 +15,7 @@ struct Options {
     std::string lexicon;               // empty: the shipped one
     bool json = false;
     bool plain = false;                // one word a line, for pipes
+    bool examples = false;             // a line of verse under each word that has one
     bool help = false;
     bool version = false;
     std::string tune;                  // --tune: print this tune of the 词谱 instead

@@ -40,8 +40,21 @@ void appendTags(std::string& out, rhymes::Tags tags)
     out += ']';
 }
 
-void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme scheme)
+void appendExample(std::string& out, const rhymes::Example& example)
 {
+    out += ", \"example\": {\"line\": ";
+    appendJsonString(out, example.line);
+    out += ", \"title\": ";
+    appendJsonString(out, example.title);
+    out += ", \"author\": ";
+    appendJsonString(out, example.author);
+    out += '}';
+}
+
+void appendAnswer(std::string& out, const rhymes::Answer& answer, const rhymes::Query& query,
+                  const rhymes::Examples& examples)
+{
+    const rhymes::Scheme scheme = query.scheme;
     out += "{\"input\": ";
     appendJsonString(out, answer.input);
     if (!answer.simplified.empty()) {
@@ -55,6 +68,8 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
     }
     out += ", \"scheme\": ";
     appendJsonString(out, rhymes::schemeId(scheme));
+    out += ", \"order\": ";
+    appendJsonString(out, rhymes::orderName(rhymes::orderOf(query)));
     out += ", \"readings\": [";
     for (std::size_t r = 0; r < answer.readings.size(); ++r) {
         const rhymes::Reading& reading = answer.readings[r];
@@ -77,8 +92,12 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, rhymes::Scheme
             out += ", \"pinyin\": ";
             appendPinyin(out, entry.syllables);
             out += ", \"count\": " + std::to_string(entry.count);
+            if (entry.poetry > 0)  // as tags: only where there is one, so that other answers read as before
+                out += ", \"poetry\": " + std::to_string(entry.poetry);
             if (!entry.tags.empty())
                 appendTags(out, entry.tags);
+            if (const std::optional<rhymes::Example> example = examples.of(entry.text))
+                appendExample(out, *example);
             // Under a book each reading is one group, and each match rhymes in it.
             if (rhymes::isClassical(scheme) && !reading.rhymes.empty()) {
                 out += ", \"group\": ";
@@ -105,6 +124,25 @@ std::string markedPinyin(const std::vector<rhymes::Syllable>& syllables)
         text += syllable.marked();
     }
     return text;
+}
+
+// With examples, the words by length one a line, each example under its word:
+// "   2 白头" and "         白头搔更短  杜甫《春望》".
+void appendWithExamples(std::string& out, const std::map<int, std::vector<const rhymes::Entry*>>& byLength,
+                        const rhymes::Examples& examples)
+{
+    for (const auto& [length, entries] : byLength) {
+        const std::string label = std::to_string(length);
+        bool first = true;
+        for (const rhymes::Entry* entry : entries) {
+            out += first ? std::string(4 - std::min<std::size_t>(label.size(), 3), ' ') + label + " " : std::string(5, ' ');
+            out += withoutControls(entry->text) + '\n';
+            if (const std::optional<rhymes::Example> example = examples.of(entry->text))
+                out += std::string(9, ' ') + withoutControls(example->line) + "  " + withoutControls(example->author) + "《"
+                    + withoutControls(example->title) + "》\n";
+            first = false;
+        }
+    }
 }
 
 // The words by length, one line a length, wrapped to fit the width: "   2 光明 长城".
@@ -139,9 +177,11 @@ void appendByLength(std::string& out, const std::map<int, std::vector<const rhym
 
 std::string leftOutNote(std::size_t hidden)
 {
+    // What is left out by default (kHiddenByDefault), named by kind: the count is of them all.
     if (hidden == 1)
-        return "(1 technical or species word left out: --all shows it)";
-    return "(" + std::to_string(hidden) + " technical and species words left out: --all shows them)";
+        return "(1 word left out: a name of a person or organisation, a technical or species word; --all shows it)";
+    return "(" + std::to_string(hidden)
+        + " words left out: names of people and organisations, technical and species words; --all shows them)";
 }
 
 }  // namespace
@@ -153,10 +193,10 @@ std::string jsonBefore(std::size_t index, std::size_t count)
     return index == 0 ? "[\n" : ",\n";
 }
 
-std::string jsonAnswer(const rhymes::Answer& answer, rhymes::Scheme scheme)
+std::string jsonAnswer(const rhymes::Answer& answer, const rhymes::Query& query, const rhymes::Examples& examples)
 {
     std::string out;
-    appendAnswer(out, answer, scheme);
+    appendAnswer(out, answer, query, examples);
     return out;
 }
 
@@ -183,9 +223,16 @@ std::string withoutControls(std::string_view text)
     return out;
 }
 
-std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int width)
+std::string humanText(const rhymes::Answer& answer, const rhymes::Query& query, int width, const rhymes::Examples* examples)
 {
+    const rhymes::Scheme scheme = query.scheme;
     std::string out;
+    const auto appendWords = [&](const std::map<int, std::vector<const rhymes::Entry*>>& byLength) {
+        if (examples)
+            appendWithExamples(out, byLength, *examples);
+        else
+            appendByLength(out, byLength, width);
+    };
     const std::string input = withoutControls(answer.input);
     const std::string compared = withoutControls(answer.compared);
     // Under a book a line answers its last character alone, which is no 单押 of a lyric.
@@ -214,7 +261,9 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
         if (answer.nearAsked)
             out += " (" + std::to_string(reading.nearTotal) + " near)";
         if (words.size() < reading.total)
-            out += ", the " + std::to_string(words.size()) + " most frequent shown";
+            out += rhymes::orderOf(query) == rhymes::Order::Everyday
+                ? ", the " + std::to_string(words.size()) + " most frequent shown"
+                : ", the first " + std::to_string(words.size()) + " shown";
         out += '\n';
 
         std::map<int, std::vector<const rhymes::Entry*>> byLength;
@@ -222,14 +271,14 @@ std::string humanText(const rhymes::Answer& answer, rhymes::Scheme scheme, int w
         for (std::size_t m = 0; m < reading.matches.size(); ++m) {
             const rhymes::Entry* entry = reading.matches[m];
             if (reading.isNear(m) && m + reading.nearShown == reading.matches.size()) {
-                appendByLength(out, byLength, width);
+                appendWords(byLength);
                 byLength.clear();
                 out += "near rhymes (宽韵):\n";
             }
             if (listed.insert(entry->text).second)
                 byLength[static_cast<int>(rhymes::utf8::length(entry->text))].push_back(entry);
         }
-        appendByLength(out, byLength, width);
+        appendWords(byLength);
         if (reading.hiddenTagged > 0)
             out += "     " + leftOutNote(reading.hiddenTagged) + '\n';
     }

@@ -276,6 +276,10 @@ int main(int argc, char* argv[])
     if (options.check)
         return checkPoem(options, poem, lexicon, books, lexiconPath);
 
+    // The examples are mapped, not read: a missing file is an answer without them.
+    const rhymes::Examples examples =
+        options.json || options.examples ? rhymes::Examples(rhymes::examplesPath(lexiconPath)) : rhymes::Examples();
+
     rhymes::Query query = options.query;
     query.limit = options.limit ? *options.limit
                                 : (options.json || !yayun::platform::stdoutIsTerminal() ? 0 : kTerminalLimit);
@@ -337,11 +341,11 @@ int main(int argc, char* argv[])
         }
         std::string text;
         if (options.json)
-            text = yayun::jsonBefore(i, lines.size()) + yayun::jsonAnswer(answer, query.scheme);
+            text = yayun::jsonBefore(i, lines.size()) + yayun::jsonAnswer(answer, query, examples);
         else if (options.plain)
             text = yayun::plainText(answer);
         else
-            text = (written > 0 ? "\n" : "") + yayun::humanText(answer, query.scheme, width);
+            text = (written > 0 ? "\n" : "") + yayun::humanText(answer, query, width, options.examples ? &examples : nullptr);
         if (!writeAll(text))
             return cannotWrite();
         ++written;

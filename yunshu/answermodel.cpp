@@ -149,7 +149,7 @@ QString AnswerModel::showAllNote(int row) const
 {
     const Row &shownRow = rows[static_cast<std::size_t>(row)];
     const QLocale locale;
-    return tr("%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.")
+    return tr("%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.")
         .arg(locale.toString(static_cast<qulonglong>(shownRow.lengthCount)),
              locale.toString(static_cast<qulonglong>(shownRow.reading->total)));
 }
@@ -198,6 +198,23 @@ QString AnswerModel::toneMarks(int row) const
     static const rhymes::RhymeBooks noBooks;
     const rhymes::RhymeBooks &books = toneClassBooks ? *toneClassBooks : noBooks;
     return QString::fromStdString(rhymes::patternText(rhymes::toneClasses(*shownRow.entry, toneClassScheme, books)));
+}
+
+void AnswerModel::setExamples(const rhymes::Examples *examples)
+{
+    wordExamples = examples;
+}
+
+QString AnswerModel::example(int row) const
+{
+    const Row &shownRow = rows[static_cast<std::size_t>(row)];
+    if (shownRow.kind != RowKind::Word || !wordExamples)
+        return {};
+    const std::optional<rhymes::Example> found = wordExamples->of(shownRow.entry->text);
+    if (!found)
+        return {};
+    return tr("%1 ——%2《%3》")
+        .arg(QString::fromStdString(found->line), QString::fromStdString(found->author), QString::fromStdString(found->title));
 }
 
 QString AnswerModel::pinyin(int row) const
@@ -263,12 +280,13 @@ QVariant AnswerModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return text(index.row());
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleDescriptionRole: {
         if (kind(index.row()) == RowKind::ShowAll)
             return showAllNote(index.row());
-        if (isNear(index.row()))
-            return tr("%1 (near rhyme)").arg(pinyin(index.row()));
-        return pinyin(index.row());
+        const QString readings = isNear(index.row()) ? tr("%1 (near rhyme)").arg(pinyin(index.row())) : pinyin(index.row());
+        const QString line = example(index.row());
+        return line.isEmpty() ? readings : readings + u'\n' + line;
+    }
     case AnswerRole::Kind:
         return static_cast<int>(kind(index.row()));
     case AnswerRole::Length:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "answerroles.h"
-
+#include "rhymes/examples.h"
 #include "rhymes/query.h"
 
 #include <QAbstractListModel>
@@ -32,12 +32,18 @@ public:
     // Where the words' 平/仄 marks come from: the books under a classical scheme, else the tones.
     // The books must outlive the model.
     void setToneClassSource(rhymes::Scheme scheme, const rhymes::RhymeBooks *books);
+    // Where a word's example line, in its tooltip, comes from; none when null. They must outlive
+    // the model.
+    void setExamples(const rhymes::Examples *examples);
 
     const std::vector<Block> &blocks() const override { return layoutBlocks; }
     RowKind kind(int row) const { return rows[static_cast<std::size_t>(row)].kind; }
     QString text(int row) const;
     QString pinyin(int row) const;  // a word's readings with tone marks: "guāng míng", "zhèng dāng / zhèng dàng"
     QString toneMarks(int row) const;  // a word's 平/仄 per character: "仄平", 中 for either
+    // A line of verse that uses the word, with its title and author: "白头搔更短 ——杜甫《春望》";
+    // empty when there is none.
+    QString example(int row) const;
     QString showAllNote(int row) const;  // what a show-all row does
     int wordCount() const { return words; }  // the words shown
     // The words that rhyme, shown or not, over all readings.
@@ -93,6 +99,7 @@ private:
     std::vector<rhymes::Answer> shown;
     rhymes::Scheme toneClassScheme = rhymes::Scheme::Shisan;
     const rhymes::RhymeBooks *toneClassBooks = nullptr;
+    const rhymes::Examples *wordExamples = nullptr;
     std::vector<Row> rows;
     std::vector<Block> layoutBlocks;
     std::vector<int> firstRowsOfLines;

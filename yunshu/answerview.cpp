@@ -760,7 +760,7 @@ bool AnswerView::viewportEvent(QEvent *event)
             const QRect cell = visualRect(word).adjusted(1, 1, -1, -1);
             const QString text = word.data().toString();
             if (fittedText(text, cell, QFontMetrics(font())) != text) {
-                QToolTip::showText(help->globalPos(), text + u'\n' + word.data(AnswerRole::Pinyin).toString(),
+                QToolTip::showText(help->globalPos(), text + u'\n' + word.data(Qt::ToolTipRole).toString(),
                                    viewport(), cell);
                 return true;
             }

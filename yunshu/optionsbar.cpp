@@ -40,7 +40,8 @@ OptionsBar::OptionsBar(QWidget *parent)
     syllables = addChoice("syllables");
     tone = addChoice("tone");
     length = addChoice("length");
-    for (QComboBox *box : {scheme, syllables, tone, length}) {
+    order = addChoice("order");
+    for (QComboBox *box : {scheme, syllables, tone, length, order}) {
         layout->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, &OptionsBar::changed);
     }
@@ -64,6 +65,7 @@ OptionsBar::OptionsBar(QWidget *parent)
     layout->addWidget(near);
     connect(near, &QCheckBox::toggled, this, &OptionsBar::changed);
     connect(scheme, &QComboBox::currentIndexChanged, this, &OptionsBar::enableNear);
+    connect(scheme, &QComboBox::currentIndexChanged, this, &OptionsBar::nameSchemesOrder);
     retranslate();
 }
 
@@ -88,6 +90,11 @@ void OptionsBar::retranslate()
                     {tr("All tones the same"), static_cast<int>(rhymes::ToneFilter::All)},
                     {tr("Level (平)"), static_cast<int>(rhymes::ToneFilter::Ping)},
                     {tr("Oblique (仄)"), static_cast<int>(rhymes::ToneFilter::Ze)}});
+    setItems(order, {{QString(), -1},
+                     {tr("Poetry order (诗词)"), static_cast<int>(rhymes::Order::Poetry)},
+                     {tr("Everyday order (常用)"), static_cast<int>(rhymes::Order::Everyday)},
+                     {tr("Lyrics order (歌词)"), static_cast<int>(rhymes::Order::Lyrics)}});
+    nameSchemesOrder();
     setItems(length, {{tr("Any length"), 0}, {tr("1 character"), 1}, {tr("2 characters"), 2},
                       {tr("3 characters"), 3}, {tr("4 characters"), 4}, {tr("5 characters"), 5},
                       {tr("6 characters"), 6}, {tr("7 characters"), 7}});
@@ -101,6 +108,11 @@ void OptionsBar::retranslate()
     tone->setAccessibleName(tr("Tone"));
     length->setToolTip(tr("Only words of this many characters (Ctrl+4)"));
     length->setAccessibleName(tr("Length"));
+    order->setToolTip(tr("The order of the words: poetry, by their use in the classical poems (the default under "
+                         "平水韵 and 词林正韵); everyday, by their use today; lyrics, everyday use lifted for words of "
+                         "the poems and idioms and lowered for names, official, news and measure terms (the default "
+                         "under the other schemes)"));
+    order->setAccessibleName(tr("Order"));
     pattern->setPlaceholderText(tr("平仄 pattern"));
     pattern->setToolTip(tr("Only words whose characters follow this pattern: 平, 仄 or 中 (either) for each, "
                            "or p, z, x. Under 平水韵 and 词林正韵 the book's classes (入声 is 仄), else the "
@@ -111,8 +123,8 @@ void OptionsBar::retranslate()
                              "else by tone"));
     toneMarks->setAccessibleName(tr("Tone marks"));
     allWords->setText(tr("All words"));
-    allWords->setToolTip(tr("Also show technical and species words (chemistry, medicine, law, plants, birds…), "
-                            "which are left out by default"));
+    allWords->setToolTip(tr("Also show the names of people and organisations and technical and species words "
+                            "(chemistry, medicine, law, plants, birds…), which are left out by default"));
     allWords->setAccessibleName(tr("All words"));
     near->setText(tr("宽韵"));
     near->setToolTip(tr("Near rhymes too, after the exact ones and in a lighter colour: an with ang, en with eng, "
@@ -124,6 +136,14 @@ void OptionsBar::retranslate()
 void OptionsBar::enableNear()
 {
     near->setEnabled(rhymes::nearRhymesApply(static_cast<rhymes::Scheme>(scheme->currentData().toInt())));
+}
+
+// The first item of the order menu says which order the scheme's own is.
+void OptionsBar::nameSchemesOrder()
+{
+    const rhymes::Order own = rhymes::defaultOrder(static_cast<rhymes::Scheme>(scheme->currentData().toInt()));
+    order->setItemText(0, own == rhymes::Order::Poetry ? tr("Scheme's order: poetry (诗词)")
+                                                       : tr("Scheme's order: lyrics (歌词)"));
 }
 
 bool OptionsBar::patternValid() const
@@ -143,6 +163,8 @@ rhymes::Query OptionsBar::query() const
         query.pattern = *places;
     query.includeTagged = allWords->isChecked();
     query.near = near->isChecked();  // the engine ignores it under a scheme without near rhymes
+    if (const int chosen = order->currentData().toInt(); chosen >= 0)
+        query.order = static_cast<rhymes::Order>(chosen);
     return query;
 }
 
@@ -155,7 +177,9 @@ void OptionsBar::setQuery(const rhymes::Query &query)
     pattern->setText(QString::fromStdString(rhymes::patternText(query.pattern)));
     allWords->setChecked(query.includeTagged);
     near->setChecked(query.near);
+    selectData(order, query.order ? static_cast<int>(*query.order) : -1);
     enableNear();
+    nameSchemesOrder();
 }
 
 QString OptionsBar::patternText() const
@@ -180,7 +204,7 @@ void OptionsBar::setToneMarksShown(bool shown)
 
 QList<QWidget *> OptionsBar::focusChain() const
 {
-    return {scheme, syllables, tone, pattern, length, allWords, toneMarks, near};
+    return {scheme, syllables, tone, pattern, length, order, allWords, toneMarks, near};
 }
 
 void OptionsBar::focusChoice(int choice)

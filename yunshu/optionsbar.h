@@ -10,8 +10,9 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// The choices beside the search field: scheme, syllables to match, tone and length, and whether
-// technical and species words are kept. Each combo box carries its engine value in the items'
+// The choices beside the search field: scheme, syllables to match, tone, length and the words'
+// order (the scheme's own unless one is chosen), and whether the words left out by default
+// (names of people and organisations, technical and species words) are kept. Each combo box carries its engine value in the items'
 // data, so texts can be translated.
 class OptionsBar : public QWidget
 {
@@ -43,11 +44,13 @@ signals:
 private:
     QComboBox *addChoice(const char *objectName);
     void enableNear();
+    void nameSchemesOrder();
 
     QComboBox *scheme = nullptr;
     QComboBox *syllables = nullptr;
     QComboBox *tone = nullptr;
     QComboBox *length = nullptr;
+    QComboBox *order = nullptr;     // the first item, of data -1, is the scheme's own order
     QCheckBox *allWords = nullptr;
     QLineEdit *pattern = nullptr;   // 平仄中 (or pzx) for each character of a match
     QCheckBox *toneMarks = nullptr; // a 平/仄 mark under each character of the answer

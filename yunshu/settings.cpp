@@ -38,6 +38,8 @@ RememberedState readRemembered(QSettings &settings)
     state.options.length = count(settings.value("options/length"), rhymes::kMaxChosenLength);
     state.options.includeTagged = settings.value("options/allWords", false).toBool();
     state.options.near = settings.value("options/near", false).toBool();
+    // None, or a name no order has: the scheme's own.
+    state.options.order = rhymes::orderFromName(settings.value("options/order").toString().toStdString());
     state.history = settings.value(HistoryKey).toStringList();
     if (const auto pattern = rhymes::parsePattern(settings.value("options/pattern").toString().toStdString()))
         state.options.pattern = *pattern;
@@ -54,6 +56,8 @@ void writeRemembered(QSettings &settings, const RememberedState &state)
     settings.setValue("options/length", state.options.length);
     settings.setValue("options/allWords", state.options.includeTagged);
     settings.setValue("options/near", state.options.near);
+    settings.setValue("options/order",
+                      state.options.order ? QUtf8StringView(rhymes::orderName(*state.options.order)).toString() : QString());
     settings.setValue(HistoryKey, state.history);
     settings.setValue("options/pattern", QString::fromStdString(rhymes::patternText(state.options.pattern)));
     settings.setValue("view/toneMarks", state.toneMarks);

@@ -256,6 +256,7 @@ void YunshuWindow::loadLexicon()
         loaded = rhymes::Lexicon::load(path, options);
         // Every file is read without waiting and within a size limit, so this ends soon.
         loadedBooks = rhymes::loadRhymeBooks(path);
+        loadedExamples = rhymes::Examples(rhymes::examplesPath(path));
     });
     connect(loader, &QThread::finished, this, &YunshuWindow::takeLexicon);
     statusBar()->showMessage(tr("Loading the lexicon %1…").arg(lexiconPath));
@@ -283,6 +284,7 @@ void YunshuWindow::takeLexicon()
         books = std::move(std::get<rhymes::RhymeBooks>(*loadedBooks));
     loadedBooks.reset();
     checkPane->setSources(lexicon ? &*lexicon : nullptr, &books, booksProblem);
+    examples = std::move(loadedExamples);
     emit lexiconReady();
     search();
 }
@@ -304,8 +306,8 @@ void YunshuWindow::retranslate()
                                "type. The drop-down holds your last inputs. (Ctrl+L)"));
     searchField->setAccessibleName(tr("Search"));
     searchField->lineEdit()->setPlaceholderText(tr("Characters or pinyin, e.g. 光明 or guang1 ming2"));
-    answerView->setToolTip(tr("Words that rhyme with the input, by reading and by length, most frequent first. "
-                              "Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words."));
+    answerView->setToolTip(tr("Words that rhyme with the input, by reading and by length, best first in the order chosen. "
+                              "Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words."));
     answerView->setAccessibleName(tr("Rhyming words"));
     problem->setAccessibleName(tr("Problem"));
     problem->setToolTip(tr("Why there is no answer"));
@@ -401,14 +403,17 @@ void YunshuWindow::search()
             compared << Problems::quoted(QString::fromStdString(answer.input));
     }
     answerModel->setToneClassSource(query.scheme, &books);
+    answerModel->setExamples(&examples);
     answerModel->setAnswers(std::move(answers));
     showProblem(troubles.join(u'\n'));
     const QString shownInput = compared.isEmpty() ? Problems::quoted(input) : compared.join(QStringLiteral("、"));
     QString said =
         tr("%Ln rhyming word(s) for %1", nullptr, static_cast<int>(answerModel->totalCount())).arg(shownInput);
     if (const std::size_t hidden = answerModel->hiddenTagged())
-        said += QStringLiteral("  ") + tr("(%n technical or species word(s) left out: tick “All words” to show them)",
-                                          nullptr, static_cast<int>(hidden));
+        said += QStringLiteral("  ")
+            + tr("(%n word(s) left out: names of people and organisations, technical and species words; "
+                 "tick “All words” to show them)",
+                 nullptr, static_cast<int>(hidden));
     say(said);
     shownLongEnough->start();
     emit answerShown();

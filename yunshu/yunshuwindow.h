@@ -3,6 +3,7 @@
 #include "history.h"
 #include "searcher.h"
 #include "sharedlist.h"
+#include "rhymes/examples.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "verse/tunes.h"
@@ -94,9 +95,11 @@ private:
     std::atomic<bool> loadCancelled{false};  // set on closing: the loader stops within a block
     std::optional<std::variant<rhymes::Lexicon, rhymes::LexiconError>> loaded;  // written by the loader only
     std::optional<std::variant<rhymes::RhymeBooks, rhymes::LexiconError>> loadedBooks;  // the same
+    rhymes::Examples loadedExamples;  // the same
     std::optional<rhymes::Lexicon> lexicon;
     QString lexiconProblem;  // why there is no lexicon
     rhymes::RhymeBooks books;  // empty when they could not be read
+    rhymes::Examples examples; // a line of verse for a word, in its tooltip; none without the file
     QString booksProblem;      // why, shown under the classical schemes
     History history;
     SharedList historyChanges;  // this window's searches since the last save

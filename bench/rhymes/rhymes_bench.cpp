@@ -1,11 +1,14 @@
 // Times the rhyme engine with its compiled lexicon against reading the words file as text,
 // both measured in this run: a whole `yayun --json 光明` process (time and peak memory), one
-// query with the default limit and without one, loading, and compiling; on the shipped
-// lexicon, on lexicons 4 and 16 times its size made of copies of it with a character put
+// query with the default limit (in the schemes' own order, and in the everyday and the poetry
+// ones) and without one, loading, and compiling; on the shipped lexicon, on lexicons 4 and 16
+// times its size made of copies of it with a character put
 // before every word of a copy (so that every entry is a word of its own, as in a larger
 // lexicon), and on the words file repeated 16 times as it is (its lines the same again).
 //
-// Usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]
+// Usage: rhymes-bench [--shipped-only] YAYUN WORDS DATA_TXT [PEER_YAYUN]
+//   --shipped-only  the shipped lexicon alone, in a few minutes where the copies take most of an
+//               hour on a shared machine: the queries' and one process's figures
 //   YAYUN       the built program
 //   WORDS       the shipped words.txt as the build lays it out, its compiled form beside it;
 //               when it does not exist, a generated lexicon of the same size made from
@@ -34,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -267,6 +271,9 @@ struct Figures {
     double limitedP99 = 0, limitedMedian = 0;
     double unlimitedP99 = -1, unlimitedMedian = -1;  // -1: not measured
     double nearP99 = 0, nearMedian = 0;                // --near with the default limit
+    // The default limit in the orders other than the modern schemes' own (lyrics): everyday,
+    // whose lists are best first, and poetry, which reads every candidate as lyrics does.
+    double everydayP99 = 0, everydayMedian = 0, poetryP99 = 0, poetryMedian = 0;
 };
 
 template <typename Action>
@@ -313,7 +320,7 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
     figures.entries = lexicon.size();
     // Each input under each scheme of finals (the copies have no rhyme books beside them), the
     // time of every answer.
-    const auto queryTimes = [&](std::size_t limit, bool near) {
+    const auto queryTimes = [&](std::size_t limit, bool near, std::optional<rhymes::Order> order = std::nullopt) {
         std::vector<double> times;
         for (const std::string& input : inputs)
             for (const rhymes::Scheme scheme : rhymes::allSchemes()) {
@@ -323,6 +330,7 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
                 query.scheme = scheme;
                 query.limit = limit;
                 query.near = near;
+                query.order = order;
                 const Clock::time_point start = Clock::now();
                 const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
                 times.push_back(milliseconds(Clock::now() - start));
@@ -347,6 +355,12 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
     times = queryTimes(kDefaultLimit, true);
     figures.nearP99 = percentile(times, 0.99);
     figures.nearMedian = median(times);
+    times = queryTimes(kDefaultLimit, false, rhymes::Order::Everyday);
+    figures.everydayP99 = percentile(times, 0.99);
+    figures.everydayMedian = median(times);
+    times = queryTimes(kDefaultLimit, false, rhymes::Order::Poetry);
+    figures.poetryP99 = percentile(times, 0.99);
+    figures.poetryMedian = median(times);
 
     fs::create_directories(work);
     std::ofstream(work / "not-a-folder") << "a file, so that the cache under it cannot be made\n";
@@ -376,8 +390,13 @@ int main(int argc, char* argv[])
         std::printf("%f %f\n", run.milliseconds, run.peakMiB);
         return run.milliseconds < 0 ? 1 : 0;
     }
+    const bool shippedOnly = argc > 1 && std::string(argv[1]) == "--shipped-only";
+    if (shippedOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: rhymes-bench YAYUN WORDS DATA_TXT [PEER_YAYUN]\n");
+        std::fprintf(stderr, "usage: rhymes-bench [--shipped-only] YAYUN WORDS DATA_TXT [PEER_YAYUN]\n");
         return 64;
     }
     const fs::path yayun = argv[1], words = argv[2], dataTxt = argv[3];
@@ -406,6 +425,8 @@ int main(int argc, char* argv[])
     const std::vector<std::string> inputs = queryInputs(shippedLexicon);
     const auto prefixes = prefixCharacters(shippedLexicon, 63);
     for (const int times : multiples) {
+        if (shippedOnly && times != 1)
+            break;
         const fs::path folder = work / (times > 0 ? "x" + std::to_string(times) : "same-x" + std::to_string(-times));
         fs::create_directories(folder);
         std::ofstream out(folder / "words.txt", std::ios::binary);
@@ -420,7 +441,7 @@ int main(int argc, char* argv[])
     }
 
     std::vector<Figures> figures;
-    for (std::size_t i = 0; i < std::size(multiples); ++i) {
+    for (std::size_t i = 0; i < (shippedOnly ? 1 : std::size(multiples)); ++i) {
         // The shipped file is used where the build put it, with its compiled form beside it.
         const fs::path compiled = i == 0 && shipped ? words : texts[i];
         figures.push_back(measure(compiled, texts[i], texts[i].parent_path(), yayun, peerYayun, inputs, runs[i], i < 2,
@@ -498,6 +519,10 @@ int main(int argc, char* argv[])
     row("query, no limit, median ms", [](const Figures& f) { return f.unlimitedMedian; }, none, " %9.3f");
     row("query, --near, limit 60, p99 ms", [](const Figures& f) { return f.nearP99; }, none, " %9.3f");
     row("query, --near, limit 60, median ms", [](const Figures& f) { return f.nearMedian; }, none, " %9.3f");
+    row("query, everyday, limit 60, p99 ms", [](const Figures& f) { return f.everydayP99; }, none, " %9.3f");
+    row("query, everyday, limit 60, median ms", [](const Figures& f) { return f.everydayMedian; }, none, " %9.3f");
+    row("query, poetry, limit 60, p99 ms", [](const Figures& f) { return f.poetryP99; }, none, " %9.3f");
+    row("query, poetry, limit 60, median ms", [](const Figures& f) { return f.poetryMedian; }, none, " %9.3f");
     row("load, compiled, median ms", [](const Figures& f) { return f.loadCompiled; }, none, " %9.2f");
     row("load, text, median ms", [](const Figures& f) { return f.loadText; }, none, " %9.1f");
     row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, none, " %9.1f");
@@ -514,6 +539,8 @@ int main(int argc, char* argv[])
             " %9.2f");
     }
 
+    if (shippedOnly)
+        return 0;
     std::printf("\ngrowth x1 -> x4 -> x16:  process compiled x%.1f / x%.1f, text x%.1f / x%.1f; "
                 "query limit 60 p99 x%.1f / x%.1f; compile x%.1f / x%.1f\n",
                 figures[1].compiled.median / figures[0].compiled.median,

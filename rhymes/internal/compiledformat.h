@@ -6,6 +6,7 @@
 #include "rhymes/contenthash.h"
 #include "rhymes/finals.h"
 #include "rhymes/internal/compiledlayout.h"
+#include "rhymes/order.h"
 #include "rhymes/tags.h"
 
 #include <atomic>
@@ -40,7 +41,8 @@ inline void store(std::vector<std::uint8_t>& out, std::size_t at, T value)
         out[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-// What the syllable codes mean: a file made when the tables differed holds other codes.
+// What the syllable codes, the tags and the lyrics order's weights mean: a file made when they
+// differed holds other codes or other ranks.
 inline std::uint64_t codesFingerprint()
 {
     ContentHash hash;
@@ -53,11 +55,12 @@ inline std::uint64_t codesFingerprint()
         hash.add("|");
     }
     hash.add(std::to_string(kTagCount) + "/" + std::to_string(kHiddenByDefault.bits()));
+    hash.add(lyricsWeightsText());
     return hash.value();
 }
 
-inline constexpr std::uint8_t kSharesWordBit = 0x80;
-static_assert(kTagCount < 8, "the record's tags byte keeps its high bit for kSharesWordBit");
+inline constexpr std::uint16_t kSharesWordBit = 0x8000;
+static_assert(kTagCount < 16, "the record's tags field keeps its high bit for kSharesWordBit");
 
 // At least twice the entries, so that probes stay short; kMaxEntries keeps it in 32 bits.
 inline constexpr std::uint32_t kMaxEntries = 1u << 30;

@@ -33,7 +33,8 @@ enum class Per : std::uint8_t {
 enum Section : std::uint8_t {
     kCounts, kTextStart, kTexts, kFirstSyllable, kInitialCodes, kFinalCodes, kToneCodes, kErhuaMarks, kCharacters, kTags,
     kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
-    kEndings, kEndingKeys, kEndingsLeftOutBefore, kBucketSummary, kLonger, kLongerKeys, kSectionCount
+    kEndings, kEndingKeys, kEndingsLeftOutBefore, kBucketSummary, kLonger, kLongerKeys, kPoetryCounts, kPoetryRanks,
+    kLyricsRanks, kSectionCount
 };
 
 struct SectionRow {
@@ -44,7 +45,7 @@ struct SectionRow {
     Section over = kSectionCount;  // for Per::ListedPlusOne: the list it counts over
 };
 
-inline constexpr std::uint8_t kRecordBytes = 12;
+inline constexpr std::uint8_t kRecordBytes = 13;
 
 inline constexpr SectionRow kSections[] = {
     {kCounts, "counts", 8, Per::Entry},
@@ -56,7 +57,7 @@ inline constexpr SectionRow kSections[] = {
     {kToneCodes, "tones", 1, Per::Syllable},
     {kErhuaMarks, "erhua", 1, Per::Syllable},
     {kCharacters, "characters", 2, Per::Entry},
-    {kTags, "tags", 1, Per::Entry},
+    {kTags, "tags", 2, Per::Entry},
     {kTextSlots, "textSlots", 4, Per::TextSlot},
     {kEntryAt, "entryAt", 4, Per::Entry},
     {kPositionOf, "positionOf", 4, Per::Entry},
@@ -71,6 +72,9 @@ inline constexpr SectionRow kSections[] = {
     {kBucketSummary, "bucketSummary", 12, Per::BucketPlusOne},
     {kLonger, "longer", 4, Per::Listed},
     {kLongerKeys, "longerKeys", 8, Per::KeyPair},
+    {kPoetryCounts, "poetryCounts", 8, Per::Entry},
+    {kPoetryRanks, "poetryRanks", 4, Per::Entry},
+    {kLyricsRanks, "lyricsRanks", 4, Per::Entry},
 };
 
 inline constexpr std::size_t kWholeHashAt = kSectionsAt + 16 * kSectionCount;
@@ -96,12 +100,12 @@ struct RecordField {
     std::uint8_t bytes;
 };
 
-inline constexpr RecordField kRank{"rank", 0, 4};                 // place best first in the whole lexicon
+inline constexpr RecordField kRank{"rank", 0, 4};                 // place best first in the whole lexicon, everyday order
 inline constexpr RecordField kEarlierFinals{"earlierFinals", 4, 2};  // the third and fourth last finals, 0xFF none
 inline constexpr RecordField kRecordCharacters{"characters", 6, 2};
 inline constexpr RecordField kLastTones{"lastTones", 8, 2};       // four bits a syllable from the last, 0xF none
 inline constexpr RecordField kSyllableCount{"syllables", 10, 1};  // at most 255
-inline constexpr RecordField kTagsAndShared{"tags", 11, 1};       // 0x80: another entry has the same word
+inline constexpr RecordField kTagsAndShared{"tags", 11, 2};       // 0x8000: another entry has the same word
 
 inline constexpr RecordField kRecordFields[] = {kRank, kEarlierFinals, kRecordCharacters, kLastTones,
                                                 kSyllableCount, kTagsAndShared};

@@ -100,6 +100,7 @@ struct TagsCase {
     std::string line;
     rhymes::Tags tags;
     long long count;
+    long long poetry = 0;
 };
 
 void PrintTo(const TagsCase& row, std::ostream* out)
@@ -109,8 +110,9 @@ void PrintTo(const TagsCase& row, std::ostream* out)
 
 class FourthColumn : public testing::TestWithParam<TagsCase> {};
 
-// The fourth column is optional: a line without it is an entry without tags.
-TEST_P(FourthColumn, GivesTheEntrysTags)
+// The fourth and fifth columns are optional: a line without them is an entry without tags and
+// without a count in the poems, as the files of three and four columns are.
+TEST_P(FourthColumn, GivesTheEntrysTagsAndPoetryCount)
 {
     const TagsCase& row = GetParam();
     auto loaded = rhymes::Lexicon::parse(row.line, "tagged.txt");
@@ -120,6 +122,7 @@ TEST_P(FourthColumn, GivesTheEntrysTags)
     EXPECT_EQ(lexicon.entry(0).tags, row.tags) << rhymes::tagsText(lexicon.entry(0).tags);
     EXPECT_EQ(lexicon.tags(0), row.tags);
     EXPECT_EQ(lexicon.entry(0).count, row.count);
+    EXPECT_EQ(lexicon.entry(0).poetry, row.poetry);
 }
 
 using rhymes::Tag;
@@ -133,6 +136,13 @@ const TagsCase kFourthColumn[] = {
     {"empty_fourth_column", "长城\tchang2 cheng2\t40\t\n", rhymes::Tags(), 40},
     {"tags_before_crlf", "长城\tchang2 cheng2\t40\tidiom\r\n", rhymes::Tags().with(Tag::Idiom), 40},
     {"seven_characters", "中华人民共和国\tzhong1 hua2 ren2 min2 gong4 he2 guo2\t9\tname\n", rhymes::Tags().with(Tag::Name), 9},
+    {"the_new_tags", "长城\tchang2 cheng2\t40\tperson,place,org,classical,official,measure\n",
+     rhymes::Tags().with(Tag::Person).with(Tag::Place).with(Tag::Org).with(Tag::Classical).with(Tag::Official).with(Tag::Measure),
+     40},
+    {"poetry_count_without_tags", "孤舟\tgu1 zhou1\t0\t\t1204\n", rhymes::Tags(), 0, 1204},
+    {"poetry_count_with_tags", "长安\tchang2 an1\t5000\tplace\t9000\n", rhymes::Tags().with(Tag::Place), 5000, 9000},
+    {"empty_poetry_count", "长城\tchang2 cheng2\t40\tname\t\n", rhymes::Tags().with(Tag::Name), 40, 0},
+    {"poetry_count_before_crlf", "清秋\tqing1 qiu1\t12\t\t800\r\n", rhymes::Tags(), 12, 800},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lexicon, FourthColumn, testing::ValuesIn(kFourthColumn),
@@ -178,9 +188,11 @@ TEST_P(Malformed, NamesFileAndLine)
 const MalformedCase kMalformed[] = {
     {"bad_syllable", "光\tguang1\t1\n# note\n明\tmingg2\t2\n", 3, "'mingg2'"},
     {"two_fields", "光\tguang1\n", 1, "three fields"},
-    {"five_fields", "光\tguang1\t1\tname\textra\n", 1, "three fields"},
+    {"six_fields", "光\tguang1\t1\tname\t3\textra\n", 1, "three fields"},
+    {"poetry_count_not_a_number", "光\tguang1\t1\t\tmany\n", 1, "the count in the poems 'many'"},
+    {"poetry_count_negative", "光\tguang1\t1\tname\t-3\n", 1, "the count in the poems '-3'"},
     {"unknown_tag", "光\tguang1\t1\tname\n明\tming2\t2\tname,techy\n", 2,
-     "unknown tag 'techy' (known tags: name, idiom, tech, species"},
+     "unknown tag 'techy' (known tags: name, person, place, org, idiom, classical, official, measure, tech, species"},
     {"tag_in_capitals", "光\tguang1\t1\tName\n", 1, "unknown tag 'Name'"},
     {"empty_tag_between_commas", "光明\tguang1 ming2\t1\tname,,tech\n", 1, "an empty tag"},
     {"bad_count_before_tags", "光\tguang1\tmany\tname\n", 1, "'many'"},

@@ -1,6 +1,7 @@
 // Queries on a generated lexicon full of words with several readings and tagged words, against
 // an answer worked out by looking at every entry: the compiled lists count most words from their
-// sizes and stop early under a limit, and must still count, leave out and order as a full look does.
+// sizes and stop early under a limit, and must still count, leave out and order, in each of the
+// orders, as a full look does.
 
 #include "rhymes/classical.h"
 #include "rhymes/finals.h"
@@ -9,7 +10,6 @@
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 #include "pinyin_text.h"
-#include "query_cases.h"
 #include "splitmix64.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ const char* const kSyllables[] = {"guang1", "chang2", "zhang3", "ming2", "xing2"
                                   "lu4",    "yu2",    "he2",    "bo1",   "huar1",  "ran2"};
 
 // Words of one to four characters, a fifth of them with a second reading, some tagged, counts
-// with many ties; every line different.
+// and counts in the poems with many ties; every line different.
 std::string generatedWords()
 {
     SplitMix64 random(0x636f756e7473ull);
@@ -49,9 +49,14 @@ std::string generatedWords()
             // An erhua syllable stands for two characters: such a reading is left out.
             if (pinyin.find("huar1") != std::string::npos)
                 continue;
-            const std::uint64_t tag = random.next() % 20;
+            // Tags left out by default, tags the orders weigh, and none.
+            const char* const tags[] = {"tech", "species", "person", "org", "name", "place", "idiom", "official", "measure",
+                                        "place,classical"};
+            const std::uint64_t tag = random.next() % 25;
+            const std::string tagged = tag < std::size(tags) ? tags[tag] : "";
+            const std::uint64_t poetry = random.next() % 3 == 0 ? random.next() % 30 : 0;
             out += text + "\t" + pinyin + "\t" + std::to_string(random.next() % 40)
-                + (tag == 0 ? "\ttech" : tag == 1 ? "\tspecies" : tag == 2 ? "\tname" : "") + "\n";
+                + (poetry > 0 ? "\t" + tagged + "\t" + std::to_string(poetry) : tagged.empty() ? "" : "\t" + tagged) + "\n";
         }
     }
     return out;
@@ -67,6 +72,24 @@ std::string shown(const rhymes::Entry& entry)
     return entry.text + " " + numberedText(entry.syllables);
 }
 
+// The entries' indexes best first in an order, worked out from the entries: ties by count, then
+// in file order.
+std::vector<std::size_t> ordered(const std::vector<rhymes::Entry>& entries, rhymes::Order by)
+{
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
+    const auto key = [&entries, by](std::size_t i) {
+        const rhymes::Entry& entry = entries[i];
+        return by == rhymes::Order::Poetry ? static_cast<double>(entry.poetry)
+            : by == rhymes::Order::Lyrics  ? rhymes::lyricsScore(entry.count, entry.poetry, entry.tags)
+                                           : 0.0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&key](std::size_t a, std::size_t b) { return key(a) > key(b); });
+    return order;
+}
+
 const rhymes::Lexicon& generated()
 {
     static const rhymes::Lexicon lexicon = [] {
@@ -76,38 +99,6 @@ const rhymes::Lexicon& generated()
         return std::get<rhymes::Lexicon>(std::move(parsed));
     }();
     return lexicon;
-}
-
-// The entries' places, most frequent first, in file order among equals: the order of an answer.
-std::vector<std::size_t> mostFrequentFirst(const std::vector<rhymes::Entry>& entries)
-{
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].count > entries[b].count; });
-    return order;
-}
-
-// Whether the query shows a reading: all of them, or the ones without a tag left out by default.
-bool shownUnder(const rhymes::Query& query, const rhymes::Entry& entry)
-{
-    return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
-}
-
-// The query's options, for a failure's message.
-std::string described(const rhymes::Query& query)
-{
-    std::string text = " scheme " + std::string(rhymes::schemeId(query.scheme));
-    if (query.near)
-        text += " near";
-    if (!query.merges.empty())
-        text += " merges " + std::to_string(query.merges.size());
-    text += " limit " + std::to_string(query.limit) + (query.includeTagged ? " all" : "") + " tone "
-        + std::string(rhymes::toneFilterName(query.tone)) + " syllables " + std::to_string(query.syllables)
-        + " length " + std::to_string(query.length);
-    if (!query.pattern.empty())
-        text += " pattern " + rhymes::patternText(query.pattern);
-    return text;
 }
 
 // The readings of the first `limit` words of kept (0: all): what a word kept under the limit
@@ -133,33 +124,6 @@ std::vector<std::string> readingsOfKept(const std::vector<rhymes::Entry>& entrie
     return readings;
 }
 
-// The answer by hand of a rule that says which entries match: every entry looked at; words
-// counted once, left out only when every matching reading is, kept best first by their best
-// reading, each with all its matching readings.
-Expected collectedByHand(const rhymes::Lexicon& lexicon, const rhymes::Query& query,
-                         const std::function<bool(const rhymes::Entry&)>& matches)
-{
-    const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    const std::vector<std::size_t> order = mostFrequentFirst(entries);
-    std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
-    std::vector<std::string> kept;
-    for (const std::size_t i : order) {
-        if (!matches(entries[i]))
-            continue;
-        bool& anyShown = shownWord[entries[i].text];
-        if (!anyShown && shownUnder(query, entries[i])) {
-            anyShown = true;
-            kept.push_back(entries[i].text);
-        }
-    }
-    Expected expected;
-    for (const auto& [word, anyShown] : shownWord)
-        (anyShown ? expected.total : expected.hidden) += 1;
-    expected.matches = readingsOfKept(entries, order, kept, query.limit,
-                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownUnder(query, entry); });
-    return expected;
-}
-
 // A reading against the answer worked out by hand: its counts, then its matches, the first
 // that differs named.
 void expectReading(const rhymes::Reading& reading, const Expected& answer, const std::string& what)
@@ -176,30 +140,8 @@ void expectReading(const rhymes::Reading& reading, const Expected& answer, const
     ASSERT_EQ(matches, expected) << what;
 }
 
-// The engine's one reading of input under the query against the answer worked out by hand
-// for it: what was expected, and how many matches the reading holds.
-struct Compared {
-    Expected expected;
-    std::size_t matches = 0;
-};
-
-using ByHand = Expected (*)(const rhymes::Lexicon&, const std::vector<rhymes::Syllable>&, const rhymes::Query&);
-
-Compared compareOneReading(const rhymes::Lexicon& lexicon, const std::string& input, const rhymes::Query& query,
-                           ByHand byHand)
-{
-    const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-    if (answer.readings.size() != 1) {
-        ADD_FAILURE() << input << ": " << answer.readings.size() << " readings";
-        return {};
-    }
-    const rhymes::Reading& reading = answer.readings.front();
-    Compared compared{byHand(lexicon, reading.pinyin, query), reading.matches.size()};
-    expectReading(reading, compared.expected, input + described(query));
-    return compared;
-}
-
-// The exact answer by hand.
+// The answer by hand: every entry looked at; words counted once, left out only when every
+// matching reading is, kept best first by their best reading, each with all its matching readings.
 Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input, const rhymes::Query& query)
 {
     const std::size_t compared = std::min<std::size_t>(input.size(), rhymes::kMaxComparedSyllables);
@@ -213,7 +155,27 @@ Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllab
                 return false;
         return query.tone != rhymes::ToneFilter::Last || entry.syllables.back().tone == input.back().tone;
     };
-    return collectedByHand(lexicon, query, rhymes);
+    const std::vector<rhymes::Entry>& entries = lexicon.entries();
+    const std::vector<std::size_t> order = ordered(entries, rhymes::orderOf(query));
+    std::map<std::string, bool> shownWord;  // matching, and whether a reading of it is shown
+    std::vector<std::string> kept;
+    for (const std::size_t i : order) {
+        if (!rhymes(entries[i]))
+            continue;
+        const bool hidden = !query.includeTagged && entries[i].tags.hasAny(rhymes::kHiddenByDefault);
+        bool& anyShown = shownWord[entries[i].text];
+        if (!hidden && !anyShown) {
+            anyShown = true;
+            kept.push_back(entries[i].text);
+        }
+    }
+    Expected expected;
+    for (const auto& [word, anyShown] : shownWord)
+        (anyShown ? expected.total : expected.hidden) += 1;
+    expected.matches = readingsOfKept(entries, order, kept, query.limit, [&](const rhymes::Entry& entry) {
+        return rhymes(entry) && (query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault));
+    });
+    return expected;
 }
 
 TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
@@ -230,15 +192,29 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
             for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{7}})
                 for (const bool all : {false, true})
                     for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last})
-                        for (const int length : {0, 2}) {
-                            rhymes::Query query = with(scheme, 0, tone, length, limit);
-                            query.includeTagged = all;
-                            const Compared one = compareOneReading(lexicon, input, query, byHand);
-                            if (HasFailure())
-                                return;
-                            compared += one.expected.total > 0;
-                            longest = std::max(longest, one.matches);
-                        }
+                        for (const int length : {0, 2})
+                            for (const rhymes::Order order : {rhymes::Order::Poetry, rhymes::Order::Everyday, rhymes::Order::Lyrics}) {
+                                rhymes::Query query;
+                                query.scheme = scheme;
+                                query.order = order;
+                                query.limit = limit;
+                                query.includeTagged = all;
+                                query.tone = tone;
+                                query.length = length;
+                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+                                ASSERT_EQ(answer.readings.size(), 1u) << input;
+                                const rhymes::Reading& reading = answer.readings.front();
+                                const Expected expected = byHand(lexicon, reading.pinyin, query);
+                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
+                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
+                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length) + " order "
+                                    + std::string(rhymes::orderName(order));
+                                expectReading(reading, expected, what);
+                                if (HasFatalFailure())
+                                    return;
+                                compared += expected.total > 0;
+                                longest = std::max(longest, reading.matches.size());
+                            }
     }
     // Most of the questions had answers, so the comparison was not of empty lists; and some
     // answers were long enough to be put in order by their ranks' digits.
@@ -275,14 +251,17 @@ Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Sy
         return kind;
     };
     const std::vector<rhymes::Entry>& entries = lexicon.entries();
-    const std::vector<std::size_t> order = mostFrequentFirst(entries);
+    const std::vector<std::size_t> order = ordered(entries, rhymes::orderOf(query));
+    const auto shownReading = [&query](const rhymes::Entry& entry) {
+        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
+    };
     std::map<std::string, Kind> wordKind;  // the best kind of a word's shown readings; None: all left out
     for (const std::size_t i : order) {
         const Kind kind = kindOf(entries[i]);
         if (kind == None)
             continue;
         Kind& word = wordKind.emplace(entries[i].text, None).first->second;
-        if (shownUnder(query, entries[i]) && (word == None || kind == Exact))
+        if (shownReading(entries[i]) && (word == None || kind == Exact))
             word = kind;
     }
     Expected expected;
@@ -292,12 +271,12 @@ Expected nearByHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Sy
     for (const Kind part : {Exact, Near}) {
         std::vector<std::string> kept;
         for (const std::size_t i : order)
-            if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownUnder(query, entries[i])
+            if (kindOf(entries[i]) == part && wordKind[entries[i].text] == part && shownReading(entries[i])
                 && std::find(kept.begin(), kept.end(), entries[i].text) == kept.end())
                 kept.push_back(entries[i].text);
         const std::vector<std::string> readings = readingsOfKept(
             entries, order, kept, query.limit,
-            [&](const rhymes::Entry& entry) { return kindOf(entry) == part && shownUnder(query, entry); });
+            [&](const rhymes::Entry& entry) { return kindOf(entry) == part && shownReading(entry); });
         expected.matches.insert(expected.matches.end(), readings.begin(), readings.end());
     }
     return expected;
@@ -320,14 +299,28 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                             for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last}) {
                                 if (!builtIn && merges.empty())
                                     continue;  // the exact answer, checked above
-                                rhymes::Query query = with(scheme, 0, tone, i % 3 == 0 ? 2 : 0, limit);
+                                rhymes::Query query;
+                                query.scheme = scheme;
                                 query.near = builtIn;
                                 query.merges = merges;
+                                query.limit = limit;
                                 query.includeTagged = all;
-                                const Compared one = compareOneReading(lexicon, input, query, nearByHand);
-                                if (HasFailure())
+                                query.tone = tone;
+                                query.length = i % 3 == 0 ? 2 : 0;
+                                query.order = static_cast<rhymes::Order>(i % rhymes::kOrderCount);
+                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+                                ASSERT_EQ(answer.readings.size(), 1u) << input;
+                                const rhymes::Reading& reading = answer.readings.front();
+                                const Expected expected = nearByHand(lexicon, reading.pinyin, query);
+                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
+                                    + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
+                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
+                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length)
+                                    + " order " + std::string(rhymes::orderName(*query.order));
+                                expectReading(reading, expected, what);
+                                if (HasFatalFailure())
                                     return;
-                                nearAnswers += one.expected.near > 0;
+                                nearAnswers += expected.near > 0;
                             }
     }
     // Most questions had near answers, so the near part was compared on real lists.
@@ -383,9 +376,10 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
     int group = 0;
     while (book.groupName(group) != reading.rhymes.back())
         ++group;
+    Expected expected;
     if ((query.tone == rhymes::ToneFilter::Ping && book.groupClass(group) != rhymes::ToneClass::Ping)
         || (query.tone == rhymes::ToneFilter::Ze && book.groupClass(group) != rhymes::ToneClass::Ze))
-        return {};
+        return expected;
     const std::vector<std::string_view> own = rhymes::utf8::characters(input);
     std::vector<std::vector<int>> earlier;
     for (std::size_t k = own.size() - static_cast<std::size_t>(compared); k + 1 < own.size(); ++k)
@@ -416,7 +410,27 @@ Expected classicalByHand(const rhymes::Lexicon& lexicon, const rhymes::RhymeBook
                 return false;
         return true;
     };
-    return collectedByHand(lexicon, query, matches);
+    const std::vector<rhymes::Entry>& entries = lexicon.entries();
+    const std::vector<std::size_t> order = ordered(entries, rhymes::orderOf(query));
+    const auto shownReading = [&query](const rhymes::Entry& entry) {
+        return query.includeTagged || !entry.tags.hasAny(rhymes::kHiddenByDefault);
+    };
+    std::map<std::string, bool> shownWord;
+    std::vector<std::string> kept;
+    for (const std::size_t i : order) {
+        if (!matches(entries[i]))
+            continue;
+        bool& anyShown = shownWord[entries[i].text];
+        if (!anyShown && shownReading(entries[i])) {
+            anyShown = true;
+            kept.push_back(entries[i].text);
+        }
+    }
+    for (const auto& [word, anyShown] : shownWord)
+        (anyShown ? expected.total : expected.hidden) += 1;
+    expected.matches = readingsOfKept(entries, order, kept, query.limit,
+                                      [&](const rhymes::Entry& entry) { return matches(entry) && shownReading(entry); });
+    return expected;
 }
 
 TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
@@ -435,17 +449,27 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                 for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Ping, rhymes::ToneFilter::Ze})
                     for (const int syllables : {0, 2})
                         for (const char* pattern : {"", "中平", "仄中"}) {
-                            // A pattern sets the length itself.
-                            const int length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
-                            rhymes::Query query =
-                                withPattern(with(rhymes::Scheme::Pingshui, syllables, tone, length, limit), pattern);
+                            rhymes::Query query;
+                            query.scheme = rhymes::Scheme::Pingshui;
+                            query.limit = limit;
                             query.includeTagged = all;
+                            query.tone = tone;
+                            query.syllables = syllables;
+                            query.length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
+                            if (i % 4 != 0)  // else the scheme's own order, poetry
+                                query.order = static_cast<rhymes::Order>(i % rhymes::kOrderCount);
+                            if (*pattern)
+                                query.pattern = *rhymes::parsePattern(pattern);
                             const rhymes::Answer answer = rhymes::answer(lexicon, books, from.text, query);
                             const int characters = static_cast<int>(rhymes::utf8::length(from.text));
                             const int compared = syllables > 0 ? std::min(syllables, characters) : 1;
                             for (const rhymes::Reading& reading : answer.readings) {
                                 const Expected expected = classicalByHand(lexicon, books, from.text, reading, compared, query);
-                                expectReading(reading, expected, from.text + " " + reading.rhymes.back() + described(query));
+                                const std::string what = from.text + " " + reading.rhymes.back() + " limit "
+                                    + std::to_string(limit) + (all ? " all" : "") + " tone "
+                                    + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
+                                    + " pattern " + pattern + " order " + std::string(rhymes::orderName(rhymes::orderOf(query)));
+                                expectReading(reading, expected, what);
                                 if (HasFatalFailure())
                                     return;
                                 answered += expected.total > 0;

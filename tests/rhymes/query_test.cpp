@@ -228,7 +228,10 @@ class TaggedQueries : public testing::TestWithParam<TaggedCase> {};
 TEST_P(TaggedQueries, LeaveOutTechAndSpeciesUnlessAskedForAll)
 {
     const TaggedCase& row = GetParam();
-    const rhymes::Answer answer = rhymes::answer(tagged(), row.input, row.query);
+    // In count order: the orders are tested in order_test.cpp.
+    rhymes::Query query = row.query;
+    query.order = rhymes::Order::Everyday;
+    const rhymes::Answer answer = rhymes::answer(tagged(), row.input, query);
     ASSERT_EQ(answer.readings.size(), 1u);
     const rhymes::Reading& reading = answer.readings[0];
     std::vector<std::string> matches;

@@ -22,6 +22,7 @@ $top/README.md
 $top/copyright.txt
 $top/data-README.md
 $top/data.txt
+$top/examples.txt
 $top/words.txt
 $top/yayun.exe
 EOF2

@@ -29,15 +29,21 @@ def strings(value, where):
         expect(item, str, where + "[]")
 
 
+TAGS = {"name", "person", "place", "org", "idiom", "classical", "official", "measure", "tech", "species"}
+
+
 def main():
     with open(sys.argv[1], encoding="utf-8") as file:
         document = json.load(file)  # fails on a second document or trailing bytes
     answers = document if isinstance(document, list) else [document]
     readings = matches = 0
     for answer in answers:
-        expect_keys(answer, ["input", "scheme", "readings"], "an answer")
+        optional = [key for key in ("simplified", "compared", "syllables") if key in answer]
+        expect_keys(answer, ["input", "scheme", "order", "readings"] + optional, "an answer")
         expect(answer["input"], str, "input")
         expect(answer["scheme"], str, "scheme")
+        if answer["order"] not in ("poetry", "everyday", "lyrics"):
+            fail(f"the order {answer['order']!r} is none of poetry, everyday, lyrics")
         expect(answer["readings"], list, "readings")
         for reading in answer["readings"]:
             readings += 1
@@ -49,12 +55,24 @@ def main():
             expect(reading["matches"], list, "matches")
             for match in reading["matches"]:
                 matches += 1
-                # Only a tagged entry has tags.
-                expect_keys(match, ["text", "pinyin", "count"] + (["tags"] if "tags" in match else []), "a match")
+                # Only a tagged entry has tags, only one the poems use a count in them, only one
+                # the examples file has an example; a match of a rhyme book names its group.
+                optional = [key for key in ("poetry", "tags", "example", "group", "near") if key in match]
+                expect_keys(match, ["text", "pinyin", "count"] + optional, "a match")
                 if "tags" in match:
                     strings(match["tags"], "tags")
-                    if not match["tags"] or not set(match["tags"]) <= {"name", "idiom", "tech", "species"}:
+                    if not match["tags"] or not set(match["tags"]) <= TAGS:
                         fail(f"{match['text']} has the tags {match['tags']}")
+                if "poetry" in match:
+                    expect(match["poetry"], int, "poetry")
+                    if match["poetry"] <= 0:
+                        fail(f"{match['text']} has a count in the poems of {match['poetry']}, written only when above 0")
+                if "example" in match:
+                    expect_keys(match["example"], ["line", "title", "author"], "an example")
+                    for key in ("line", "title", "author"):
+                        expect(match["example"][key], str, "an example's " + key)
+                        if not match["example"][key]:
+                            fail(f"{match['text']} has an example with an empty {key}")
                 expect(match["text"], str, "text")
                 strings(match["pinyin"], "a match's pinyin")
                 expect(match["count"], int, "count")

@@ -25,6 +25,7 @@ namespace {
 
 const std::string kFixture = std::string(YAYUN_TEST_DATA) + "/words.txt";
 const std::string kTagged = std::string(YAYUN_TEST_DATA) + "/tagged-words.txt";
+const std::string kOrdered = std::string(YAYUN_TEST_DATA) + "/ordered/words.txt";  // with examples.txt beside it
 const std::string kMalformed = std::string(YAYUN_TEST_DATA) + "/malformed-words.txt";
 const std::string kNasals = std::string(YAYUN_TEST_DATA) + "/nasals.txt";
 // Words holding an escape and a C1 control character.
@@ -257,7 +258,7 @@ const YayunCase kCases[] = {
     {"lexicon_malformed", {"--lexicon", kMalformed, "光"}, 65, "",
      {"yayun: " + kMalformed + ":3: 'mingg2' is not a pinyin syllable"}},
     {"lexicon_unknown_tag", {"--lexicon", std::string(YAYUN_TEST_DATA) + "/unknown-tag-words.txt", "光"}, 65, "",
-     {"yayun: " YAYUN_TEST_DATA "/unknown-tag-words.txt:3: unknown tag 'medicine' (known tags: name, idiom, tech, species"}},
+     {"yayun: " YAYUN_TEST_DATA "/unknown-tag-words.txt:3: unknown tag 'medicine' (known tags: name, person, place, org, idiom, classical, official, measure, tech, species"}},
     {"character_not_in_lexicon", {"--lexicon", kFixture, "鸟"}, 65, "", {"yayun: 鸟: no reading for 鸟 in "}},
     {"not_pinyin", {"--lexicon", kFixture, "guangg1"}, 65, "", {"yayun: guangg1: not pinyin"}},
     {"not_utf8", {"--lexicon", kFixture, "\xB9\xE2"}, 65, "", {"yayun: a WORD is not valid UTF-8"}},
@@ -309,13 +310,13 @@ const YayunCase kCases[] = {
      "   2 阳光 辉煌 天堂 向往 行长\n",
      {}},
     {"limit_names_the_total", {"--lexicon", kFixture, "--limit", "3", "光"}, 0,
-     "光  guāng  十三辙: 江阳  8 matches, the 3 most frequent shown\n"
+     "光  guāng  十三辙: 江阳  8 matches, the first 3 shown\n"
      "   1 光 长\n"
      "   2 阳光\n",
      {}},
     // 长 rhymes as chang2 and as zhang3: one word, counted and shown once.
     {"limit_counts_what_it_shows", {"--lexicon", kFixture, "--limit", "4", "光"}, 0,
-     "光  guāng  十三辙: 江阳  8 matches, the 4 most frequent shown\n"
+     "光  guāng  十三辙: 江阳  8 matches, the first 4 shown\n"
      "   1 光 长\n"
      "   2 阳光 辉煌\n",
      {}},
@@ -327,7 +328,7 @@ const YayunCase kCases[] = {
      "   1 月 欸\n",
      {}},
     {"json_one_word", {"--lexicon", kFixture, "--json", "--length", "3", "光明"}, 0,
-     "{\"input\": \"光明\", \"scheme\": \"shisan\", \"readings\": [\n"
+     "{\"input\": \"光明\", \"scheme\": \"shisan\", \"order\": \"lyrics\", \"readings\": [\n"
      " {\"pinyin\": [\"guang1\", \"ming2\"], \"rhymes\": [\"江阳\", \"中东\"], \"total\": 1, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"地方性\", \"pinyin\": [\"di4\", \"fang1\", \"xing4\"], \"count\": 90}\n"
      " ]}\n"
@@ -335,12 +336,12 @@ const YayunCase kCases[] = {
      {}},
     {"json_two_words_chinese_scheme_name", {"--lexicon", kFixture, "--json", "--scheme", "中华通韵", "句", "欸"}, 0,
      "[\n"
-     "{\"input\": \"句\", \"scheme\": \"tongyun\", \"readings\": [\n"
+     "{\"input\": \"句\", \"scheme\": \"tongyun\", \"order\": \"lyrics\", \"readings\": [\n"
      " {\"pinyin\": [\"ju4\"], \"rhymes\": [\"迂\"], \"total\": 1, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"句\", \"pinyin\": [\"ju4\"], \"count\": 430}\n"
      " ]}\n"
      "]},\n"
-     "{\"input\": \"欸\", \"scheme\": \"tongyun\", \"readings\": [\n"
+     "{\"input\": \"欸\", \"scheme\": \"tongyun\", \"order\": \"lyrics\", \"readings\": [\n"
      " {\"pinyin\": [\"ê2\"], \"rhymes\": [\"鹅\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"月\", \"pinyin\": [\"yue4\"], \"count\": 380},\n"
      "  {\"text\": \"欸\", \"pinyin\": [\"ê2\"], \"count\": 5}\n"
@@ -356,7 +357,7 @@ const YayunCase kCases[] = {
     // Each reading of the input is one group, shown with the reading that puts the input there,
     // and each match says its group.
     {"pingshui_each_group_by_its_reading", {"--lexicon", kClassical, "--scheme", "pingshui", "--json", "看"}, 0,
-     "{\"input\": \"看\", \"scheme\": \"pingshui\", \"readings\": [\n"
+     "{\"input\": \"看\", \"scheme\": \"pingshui\", \"order\": \"poetry\", \"readings\": [\n"
      " {\"pinyin\": [\"kan1\"], \"rhymes\": [\"上平十四寒\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"寒\", \"pinyin\": [\"han2\"], \"count\": 250, \"group\": \"上平十四寒\"},\n"
      "  {\"text\": \"看\", \"pinyin\": [\"kan1\"], \"count\": 100, \"group\": \"上平十四寒\"}\n"
@@ -388,7 +389,7 @@ const YayunCase kCases[] = {
      "   2 阳光 夕阳 春光\n",
      {}},
     {"cilin_tone_ze_one_answer_a_group", {"--lexicon", kClassical, "--scheme", "cilin", "--tone", "ze", "--json", "看"}, 0,
-     "{\"input\": \"看\", \"scheme\": \"cilin\", \"readings\": [\n"
+     "{\"input\": \"看\", \"scheme\": \"cilin\", \"order\": \"poetry\", \"readings\": [\n"
      " {\"pinyin\": [\"kan1\"], \"rhymes\": [\"第七部平声\"], \"total\": 0, \"hidden\": 0, \"matches\": []},\n"
      " {\"pinyin\": [\"kan4\"], \"rhymes\": [\"第七部仄声\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"看\", \"pinyin\": [\"kan4\"], \"count\": 700, \"group\": \"第七部仄声\"},\n"
@@ -396,17 +397,18 @@ const YayunCase kCases[] = {
      " ]}\n"
      "]}\n",
      {}},
+    // The lyrics order, the modern schemes' own, puts the name 长江 after words of lower counts.
     {"tagged_left_out_and_said", {"--lexicon", kTagged, "光"}, 0,
      "光  guāng  十三辙: 江阳  11 matches\n"
      "   1 光 长\n"
-     "   2 阳光 长江 天堂 正当 月光\n"
+     "   2 阳光 天堂 正当 长江 月光\n"
      "   5 人民大会堂\n"
      "   6 天苍苍野茫茫\n"
      "   7 长江后浪推前浪\n"
      "   9 我爱北京天安门广场\n"
-     "     (4 technical and species words left out: --all shows them)\n",
+     "     (4 words left out: names of people and organisations, technical and species words; --all shows them)\n",
      {}},
-    {"all_brings_tagged_back", {"--lexicon", kTagged, "--all", "光"}, 0,
+    {"all_brings_tagged_back", {"--lexicon", kTagged, "--all", "--order", "everyday", "光"}, 0,
      "光  guāng  十三辙: 江阳  15 matches\n"
      "   1 光 长\n"
      "   2 结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂\n"
@@ -422,7 +424,7 @@ const YayunCase kCases[] = {
      "   2 正当\n"
      "   7 长江后浪推前浪\n"
      "   9 我爱北京天安门广场\n"
-     "     (1 technical or species word left out: --all shows it)\n",
+     "     (1 word left out: a name of a person or organisation, a technical or species word; --all shows it)\n",
      {}},
     {"length_seven", {"--lexicon", kTagged, "--length", "7", "国"}, 0,
      "国  guó  十三辙: 梭波  1 match\n"
@@ -430,18 +432,18 @@ const YayunCase kCases[] = {
      {}},
     {"only_tagged_rhymes", {"--lexicon", kTagged, "--length", "3", "光"}, 0,
      "光  guāng  十三辙: 江阳  0 matches\n"
-     "     (1 technical or species word left out: --all shows it)\n",
+     "     (1 word left out: a name of a person or organisation, a technical or species word; --all shows it)\n",
      {}},
     {"json_left_out_count", {"--lexicon", kTagged, "--json", "--limit", "2", "光"}, 0,
-     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"order\": \"lyrics\", \"readings\": [\n"
      " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 11, \"hidden\": 4, \"matches\": [\n"
      "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
      "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700}\n"
      " ]}\n"
      "]}\n",
      {}},
-    {"json_all_with_tags", {"--lexicon", kTagged, "--json", "--all", "--length", "2", "--limit", "3", "光"}, 0,
-     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+    {"json_all_with_tags", {"--lexicon", kTagged, "--json", "--all", "--length", "2", "--limit", "3", "--order", "everyday", "光"}, 0,
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"order\": \"everyday\", \"readings\": [\n"
      " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 8, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"结肠\", \"pinyin\": [\"jie2\", \"chang2\"], \"count\": 800, \"tags\": [\"tech\"]},\n"
      "  {\"text\": \"阳光\", \"pinyin\": [\"yang2\", \"guang1\"], \"count\": 700},\n"
@@ -449,8 +451,76 @@ const YayunCase kCases[] = {
      " ]}\n"
      "]}\n",
      {}},
+    {"order_poetry", {"--lexicon", kOrdered, "--order", "poetry", "秋"}, 0,
+     "秋  qiū  十三辙: 油求  12 matches\n"
+     "   1 秋\n"
+     "   2 悠悠 白头 孤舟 清秋 杭州 石油 足球 机构 柳州\n"
+     "   3 两百头\n"
+     "   4 得心应手\n"
+     "     (2 words left out: names of people and organisations, technical and species words; --all shows them)\n",
+     {}},
+    {"order_everyday", {"--lexicon", kOrdered, "--order=everyday", "秋"}, 0,
+     "秋  qiū  十三辙: 油求  12 matches\n"
+     "   1 秋\n"
+     "   2 石油 足球 机构 杭州 柳州 白头 悠悠 清秋 孤舟\n"
+     "   3 两百头\n"
+     "   4 得心应手\n"
+     "     (2 words left out: names of people and organisations, technical and species words; --all shows them)\n",
+     {}},
+    {"order_lyrics_by_default", {"--lexicon", kOrdered, "秋"}, 0,
+     "秋  qiū  十三辙: 油求  12 matches\n"
+     "   1 秋\n"
+     "   2 悠悠 白头 石油 足球 孤舟 清秋 杭州 柳州 机构\n"
+     "   3 两百头\n"
+     "   4 得心应手\n"
+     "     (2 words left out: names of people and organisations, technical and species words; --all shows them)\n",
+     {}},
+    {"everyday_says_most_frequent", {"--lexicon", kOrdered, "--order", "everyday", "--limit", "2", "秋"}, 0,
+     "秋  qiū  十三辙: 油求  12 matches, the 2 most frequent shown\n"
+     "   1 秋\n"
+     "   2 石油\n"
+     "     (2 words left out: names of people and organisations, technical and species words; --all shows them)\n",
+     {}},
+    {"order_unknown", {"--lexicon", kOrdered, "--order", "rhyme", "秋"}, 64, "",
+     {"yayun: --order: 'rhyme' is not an order (poetry, everyday, lyrics)", kUsage}},
+    // The malformed line of 石油 in the examples file is no example.
+    {"examples_under_each_word", {"--lexicon", kOrdered, "--examples", "--order", "poetry", "--length", "2", "--limit", "6", "秋"}, 0,
+     "秋  qiū  十三辙: 油求  9 matches, the first 6 shown\n"
+     "   2 悠悠\n"
+     "         念天地之悠悠  陈子昂《登幽州台歌》\n"
+     "     白头\n"
+     "         白头搔更短  杜甫《春望》\n"
+     "     孤舟\n"
+     "     清秋\n"
+     "     杭州\n"
+     "         直把杭州作汴州  林升《题临安邸》\n"
+     "     石油\n"
+     "     (1 word left out: a name of a person or organisation, a technical or species word; --all shows it)\n",
+     {}},
+    {"examples_without_a_file", {"--lexicon", kTagged, "--examples", "--order", "everyday", "--length", "2", "光"}, 0,
+     "光  guāng  十三辙: 江阳  5 matches\n"
+     "   2 阳光\n"
+     "     长江\n"
+     "     天堂\n"
+     "     正当\n"
+     "     月光\n"
+     "     (3 words left out: names of people and organisations, technical and species words; --all shows them)\n",
+     {}},
+    {"examples_and_plain", {"--lexicon", kOrdered, "--examples", "--plain", "秋"}, 64, "",
+     {"yayun: --examples and --plain: --plain lists the words alone, one a line (choose one)", kUsage}},
+    {"json_examples_and_poetry_counts", {"--lexicon", kOrdered, "--json", "--order", "poetry", "--length", "2", "--limit", "3", "秋"}, 0,
+     "{\"input\": \"秋\", \"scheme\": \"shisan\", \"order\": \"poetry\", \"readings\": [\n"
+     " {\"pinyin\": [\"qiu1\"], \"rhymes\": [\"油求\"], \"total\": 9, \"hidden\": 1, \"matches\": [\n"
+     "  {\"text\": \"悠悠\", \"pinyin\": [\"you1\", \"you1\"], \"count\": 300, \"poetry\": 5000, "
+     "\"example\": {\"line\": \"念天地之悠悠\", \"title\": \"登幽州台歌\", \"author\": \"陈子昂\"}},\n"
+     "  {\"text\": \"白头\", \"pinyin\": [\"bai2\", \"tou2\"], \"count\": 500, \"poetry\": 3000, "
+     "\"example\": {\"line\": \"白头搔更短\", \"title\": \"春望\", \"author\": \"杜甫\"}},\n"
+     "  {\"text\": \"孤舟\", \"pinyin\": [\"gu1\", \"zhou1\"], \"count\": 0, \"poetry\": 1200, \"tags\": [\"classical\"]}\n"
+     " ]}\n"
+     "]}\n",
+     {}},
     {"json_no_matches", {"--lexicon", kFixture, "--json", "--length", "4", "光"}, 0,
-     "{\"input\": \"光\", \"scheme\": \"shisan\", \"readings\": [\n"
+     "{\"input\": \"光\", \"scheme\": \"shisan\", \"order\": \"lyrics\", \"readings\": [\n"
      " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 0, \"hidden\": 0, \"matches\": []}\n"
      "]}\n",
      {}},
@@ -461,13 +531,13 @@ const YayunCase kCases[] = {
      "   2 人间 红颜 分享 梦幻 根源\n",
      {}},
     {"near_limit_for_each_part", {"--lexicon", kNasals, "--near", "--limit", "1", "梦想"}, 0,
-     "梦想  mèng xiǎng  十三辙: 中东 江阳  7 matches (5 near), the 2 most frequent shown\n"
+     "梦想  mèng xiǎng  十三辙: 中东 江阳  7 matches (5 near), the first 2 shown\n"
      "   2 梦想\n"
      "near rhymes (宽韵):\n"
      "   2 人间\n",
      {}},
     {"near_json_marks_near_matches", {"--lexicon", kNasals, "--json", "--near", "--limit=1", "梦想"}, 0,
-     "{\"input\": \"梦想\", \"scheme\": \"shisan\", \"readings\": [\n"
+     "{\"input\": \"梦想\", \"scheme\": \"shisan\", \"order\": \"lyrics\", \"readings\": [\n"
      " {\"pinyin\": [\"meng4\", \"xiang3\"], \"rhymes\": [\"中东\", \"江阳\"], \"total\": 7, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"梦想\", \"pinyin\": [\"meng4\", \"xiang3\"], \"count\": 500},\n"
      "  {\"text\": \"人间\", \"pinyin\": [\"ren2\", \"jian1\"], \"count\": 400, \"near\": true}\n"
@@ -494,7 +564,7 @@ const YayunCase kCases[] = {
      {}},
     {"line_json_says_what_was_compared", {"--lexicon", kFixture, "--json", "--syllables", "1", "--length", "1", "我爱床前光"},
      0,
-     "{\"input\": \"我爱床前光\", \"compared\": \"光\", \"syllables\": 1, \"scheme\": \"shisan\", \"readings\": [\n"
+     "{\"input\": \"我爱床前光\", \"compared\": \"光\", \"syllables\": 1, \"scheme\": \"shisan\", \"order\": \"lyrics\", \"readings\": [\n"
      " {\"pinyin\": [\"guang1\"], \"rhymes\": [\"江阳\"], \"total\": 3, \"hidden\": 0, \"matches\": [\n"
      "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 900},\n"
      "  {\"text\": \"长\", \"pinyin\": [\"chang2\"], \"count\": 700},\n"
@@ -626,7 +696,7 @@ TEST(YayunRun, TraditionalInputShowsWhatItWasReadAs)
     const RunResult json = runYayun("traditional-json", {"--lexicon", kClassical, "--json", "--length", "1", "陽"});
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out,
-              "{\"input\": \"陽\", \"simplified\": \"阳\", \"scheme\": \"shisan\", \"readings\": [\n"
+              "{\"input\": \"陽\", \"simplified\": \"阳\", \"scheme\": \"shisan\", \"order\": \"lyrics\", \"readings\": [\n"
               " {\"pinyin\": [\"yang2\"], \"rhymes\": [\"江阳\"], \"total\": 2, \"hidden\": 0, \"matches\": [\n"
               "  {\"text\": \"光\", \"pinyin\": [\"guang1\"], \"count\": 1000},\n"
               "  {\"text\": \"阳\", \"pinyin\": [\"yang2\"], \"count\": 900}\n"
@@ -640,7 +710,7 @@ TEST(YayunRun, HelpListsEveryOption)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind(streamText("usage: yayun [OPTIONS] WORD...\n"), 0), 0u);
     for (const char* option : {"--scheme", "--syllables", "--tone", "--length", "--limit", "--all", "--lexicon", "--json",
-                               "--plain", "--near", "--merge", "--help", "--version"})
+                               "--plain", "--near", "--merge", "--order", "--examples", "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -44,6 +44,7 @@ namespace {
 const QString fixtureLexicon = QStringLiteral(FIXTURE_LEXICON);
 // Technical and species words, words of five to nine characters, a word with two readings.
 const QString taggedLexicon = QStringLiteral(TAGGED_LEXICON);
+const QString orderedLexicon = QStringLiteral(ORDERED_LEXICON);  // with examples.txt beside it
 // The words that rhyme with 光 in the large lexicon made by largeLexicon(): 345 more than shown.
 constexpr int LargeAnswerWords = static_cast<int>(YunshuWindow::WordsShownPerReading) + 346;
 constexpr int LargeNearWords = static_cast<int>(YunshuWindow::WordsShownPerReading) + 5;
@@ -65,6 +66,8 @@ private slots:
     void polyphoneGivesOneSectionEachReading();
     void allWordsBringsBackTechnicalAndSpeciesWords_data();
     void allWordsBringsBackTechnicalAndSpeciesWords();
+    void orderMenuOffersTheSchemesOwnAndTheOthers();
+    void aWordsTooltipHoldsItsExample();
     void wordsAreGroupedByTheirRealLength_data();
     void wordsAreGroupedByTheirRealLength();
     void wordsAreDrawnWhole();
@@ -480,21 +483,23 @@ void YunshuWindowTest::allWordsBringsBackTechnicalAndSpeciesWords_data()
     QTest::addColumn<bool>("allWords");
     QTest::addColumn<QStringList>("answer");
     QTest::addColumn<QString>("status");
+    // In the lyrics order, the modern schemes' own: the name 长江 after words of lower counts.
     QTest::newRow("left out by default, and counted")
         << false
         << QStringList{"guāng    rhymes 江阳    11 matches",
                        "1 character: 2 matches", "光 长",
-                       "2 characters: 5 matches", "阳光 长江 天堂 正当 月光",
+                       "2 characters: 5 matches", "阳光 天堂 正当 长江 月光",
                        "5 characters: 1 match", "人民大会堂",
                        "6 characters: 1 match", "天苍苍野茫茫",
                        "7 characters: 1 match", "长江后浪推前浪",
                        "9 characters: 1 match", "我爱北京天安门广场"}
-        << "11 rhyming words for 光  (4 technical or species words left out: tick “All words” to show them)";
-    QTest::newRow("all words, in count order, count 0 last")
+        << "11 rhyming words for 光  (4 words left out: names of people and organisations, technical and species "
+           "words; tick “All words” to show them)";
+    QTest::newRow("all words, count 0 last")
         << true
         << QStringList{"guāng    rhymes 江阳    15 matches",
                        "1 character: 2 matches", "光 长",
-                       "2 characters: 8 matches", "结肠 阳光 长江 海棠 天堂 正当 月光 蟑螂",
+                       "2 characters: 8 matches", "结肠 阳光 海棠 天堂 正当 长江 月光 蟑螂",
                        "3 characters: 1 match", "钛铁矿",
                        "5 characters: 1 match", "人民大会堂",
                        "6 characters: 1 match", "天苍苍野茫茫",
@@ -524,6 +529,40 @@ void YunshuWindowTest::allWordsBringsBackTechnicalAndSpeciesWords()
     }
     QCOMPARE(shownAnswer(), answer);
     QCOMPARE(child<QStatusBar>("statusBar")->currentMessage(), status);
+}
+
+void YunshuWindowTest::orderMenuOffersTheSchemesOwnAndTheOthers()
+{
+    window.reset();
+    makeWindow(taggedLexicon);
+    auto *order = child<QComboBox>("order");
+    QVERIFY(order);
+    QCOMPARE(order->currentIndex(), 0);
+    QCOMPARE(order->currentText(), "Scheme's order: lyrics (歌词)");
+    type("光");
+    QCOMPARE(shownAnswer().at(4), "阳光 天堂 正当 长江 月光");
+    QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
+    order->setCurrentIndex(2);
+    QVERIFY(answered.count() > 0);
+    QCOMPARE(order->currentText(), "Everyday order (常用)");
+    QCOMPARE(shownAnswer().at(4), "阳光 长江 天堂 正当 月光");  // by count
+    // The first item names the scheme's own order as the scheme changes.
+    order->setCurrentIndex(0);
+    child<QComboBox>("scheme")->setCurrentIndex(4);  // 平水韵
+    QCOMPARE(order->currentText(), "Scheme's order: poetry (诗词)");
+    window->close();
+    QCOMPARE(settings->value("options/order").toString(), QString());
+}
+
+void YunshuWindowTest::aWordsTooltipHoldsItsExample()
+{
+    window.reset();
+    makeWindow(orderedLexicon);
+    type("秋");
+    QCOMPARE(model->data(wordIndex("白头"), Qt::ToolTipRole).toString(), "bái tóu\n白头搔更短 ——杜甫《春望》");
+    QCOMPARE(model->data(wordIndex("孤舟"), Qt::ToolTipRole).toString(), "gū zhōu");
+    // 石油's line in the examples file is malformed: no example, and no harm.
+    QCOMPARE(model->data(wordIndex("石油"), Qt::ToolTipRole).toString(), "shí yóu");
 }
 
 void YunshuWindowTest::wordsAreGroupedByTheirRealLength_data()
@@ -882,11 +921,11 @@ void YunshuWindowTest::tabGoesFromFieldThroughOptionsToResults()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     type("光");
     QStringList order;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "pattern", "length", "allWords",
+    QCOMPARE(order, (QStringList{"searchField", "scheme", "syllables", "tone", "pattern", "length", "order", "allWords",
                                  "toneMarks", "near", "pinyinShown", "answer"}));
 }
 
@@ -978,6 +1017,7 @@ void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
     child<QComboBox>("syllables")->setCurrentIndex(1);
     child<QComboBox>("tone")->setCurrentIndex(4);
     child<QComboBox>("length")->setCurrentIndex(7);  // 7 characters, past the four of old
+    child<QComboBox>("order")->setCurrentIndex(2);   // everyday
     child<QCheckBox>("allWords")->setChecked(true);
     for (const QString input : {"光", "中", "光明"}) {
         replaceInput(input);
@@ -994,6 +1034,8 @@ void YunshuWindowTest::optionsHistoryAndGeometryAreRemembered()
     QCOMPARE(child<QComboBox>("syllables")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>("tone")->currentIndex(), 4);
     QCOMPARE(child<QComboBox>("length")->currentIndex(), 7);
+    QCOMPARE(child<QComboBox>("order")->currentIndex(), 2);
+    QCOMPARE(settings->value("options/order").toString(), "everyday");
     QVERIFY(child<QCheckBox>("allWords")->isChecked());
     QStringList items;
     for (int i = 0; i < field->count(); ++i)
@@ -1561,7 +1603,7 @@ void YunshuWindowTest::aLargeAnswerShowsItsBestWordsAndOffersTheRest()
     QCOMPARE(row, model->rowCount() - 1);
     QCOMPARE(model->flags(model->index(row, 0)), Qt::ItemIsEnabled);
     QCOMPARE(model->data(model->index(row, 0), Qt::ToolTipRole).toString(),
-             "1,000 of the 1,346 rhyming words are shown, the most frequent first: click, or press Enter, to show "
+             "1,000 of the 1,346 rhyming words are shown, the first in the order: click, or press Enter, to show "
              "them all.");
     QAccessibleInterface *item = QAccessible::queryAccessibleInterface(view)->child(row);
     QVERIFY(item);

@@ -62,12 +62,16 @@
         <translation>Show all %1</translation>
     </message>
     <message>
-        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
-        <translation>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</translation>
+        <source>%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.</source>
+        <translation>%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.</translation>
     </message>
     <message>
         <source>its last character</source>
         <translation>its last character</translation>
+    </message>
+    <message>
+        <source>%1 ——%2《%3》</source>
+        <translation>%1 ——%2《%3》</translation>
     </message>
 </context>
 <context>
@@ -434,10 +438,6 @@
         <translation>All words</translation>
     </message>
     <message>
-        <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
-        <translation>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</translation>
-    </message>
-    <message>
         <source>平仄 pattern</source>
         <translation>平仄 pattern</translation>
     </message>
@@ -472,6 +472,38 @@
     <message>
         <source>Near rhymes</source>
         <translation>Near rhymes</translation>
+    </message>
+    <message>
+        <source>Poetry order (诗词)</source>
+        <translation>Poetry order (诗词)</translation>
+    </message>
+    <message>
+        <source>Everyday order (常用)</source>
+        <translation>Everyday order (常用)</translation>
+    </message>
+    <message>
+        <source>Lyrics order (歌词)</source>
+        <translation>Lyrics order (歌词)</translation>
+    </message>
+    <message>
+        <source>The order of the words: poetry, by their use in the classical poems (the default under 平水韵 and 词林正韵); everyday, by their use today; lyrics, everyday use lifted for words of the poems and idioms and lowered for names, official, news and measure terms (the default under the other schemes)</source>
+        <translation>The order of the words: poetry, by their use in the classical poems (the default under 平水韵 and 词林正韵); everyday, by their use today; lyrics, everyday use lifted for words of the poems and idioms and lowered for names, official, news and measure terms (the default under the other schemes)</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Also show the names of people and organisations and technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
+        <translation>Also show the names of people and organisations and technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</translation>
+    </message>
+    <message>
+        <source>Scheme&apos;s order: poetry (诗词)</source>
+        <translation>Scheme&apos;s order: poetry (诗词)</translation>
+    </message>
+    <message>
+        <source>Scheme&apos;s order: lyrics (歌词)</source>
+        <translation>Scheme&apos;s order: lyrics (歌词)</translation>
     </message>
 </context>
 <context>
@@ -623,8 +655,8 @@
         <translation>Characters or pinyin, e.g. 光明 or guang1 ming2</translation>
     </message>
     <message>
-        <source>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</source>
-        <translation>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</translation>
+        <source>Words that rhyme with the input, by reading and by length, best first in the order chosen. Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words.</source>
+        <translation>Words that rhyme with the input, by reading and by length, best first in the order chosen. Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words.</translation>
     </message>
     <message>
         <source>Rhyming words</source>
@@ -656,13 +688,6 @@
     <message>
         <source>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</source>
         <translation>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</translation>
-    </message>
-    <message numerus="yes">
-        <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
-        <translation>
-            <numerusform>(%n technical or species word left out: tick “All words” to show it)</numerusform>
-            <numerusform>(%n technical or species words left out: tick “All words” to show them)</numerusform>
-        </translation>
     </message>
     <message>
         <source>%1  (the field keeps the first %2 characters of a paste)</source>
@@ -729,6 +754,13 @@
     <message>
         <source>Go to the answer of a line</source>
         <translation>Go to the answer of a line</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n word(s) left out: names of people and organisations, technical and species words; tick “All words” to show them)</source>
+        <translation>
+            <numerusform>(%n word left out: a name of a person or organisation, or a technical or species word; tick “All words” to show it)</numerusform>
+            <numerusform>(%n words left out: names of people and organisations, technical and species words; tick “All words” to show them)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -56,12 +56,16 @@
         <translation>显示全部 %1 个</translation>
     </message>
     <message>
-        <source>%1 of the %2 rhyming words are shown, the most frequent first: click, or press Enter, to show them all.</source>
-        <translation>%2 个押韵的字词显示了 %1 个，最常用的在前：单击或按回车键显示全部。</translation>
+        <source>%1 of the %2 rhyming words are shown, the first in the order: click, or press Enter, to show them all.</source>
+        <translation>%2 个押韵的字词显示了 %1 个，按词序在前的：单击或按回车键显示全部。</translation>
     </message>
     <message>
         <source>its last character</source>
         <translation>押末字</translation>
+    </message>
+    <message>
+        <source>%1 ——%2《%3》</source>
+        <translation>%1 ——%2《%3》</translation>
     </message>
 </context>
 <context>
@@ -424,10 +428,6 @@
         <translation>全部词语</translation>
     </message>
     <message>
-        <source>Also show technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
-        <translation>也显示专业词和物种名（化学、医学、法律、植物、鸟类…），它们默认不列出</translation>
-    </message>
-    <message>
         <source>平仄 pattern</source>
         <translation>平仄格式</translation>
     </message>
@@ -462,6 +462,38 @@
     <message>
         <source>Near rhymes</source>
         <translation>宽韵</translation>
+    </message>
+    <message>
+        <source>Poetry order (诗词)</source>
+        <translation>诗词</translation>
+    </message>
+    <message>
+        <source>Everyday order (常用)</source>
+        <translation>常用</translation>
+    </message>
+    <message>
+        <source>Lyrics order (歌词)</source>
+        <translation>歌词</translation>
+    </message>
+    <message>
+        <source>The order of the words: poetry, by their use in the classical poems (the default under 平水韵 and 词林正韵); everyday, by their use today; lyrics, everyday use lifted for words of the poems and idioms and lowered for names, official, news and measure terms (the default under the other schemes)</source>
+        <translation>词序：诗词，按在古典诗词中的用量（平水韵、词林正韵的默认）；常用，按今天的用量；歌词，今天的用量，诗词用语和成语靠前，名称、公文、新闻和量词靠后（其他韵部的默认）</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>词序</translation>
+    </message>
+    <message>
+        <source>Also show the names of people and organisations and technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</source>
+        <translation>也显示人名、机构名和专业、物种词语（化学、医学、法律、植物、鸟类……），它们默认不显示</translation>
+    </message>
+    <message>
+        <source>Scheme&apos;s order: poetry (诗词)</source>
+        <translation>词序：诗词（韵部默认）</translation>
+    </message>
+    <message>
+        <source>Scheme&apos;s order: lyrics (歌词)</source>
+        <translation>词序：歌词（韵部默认）</translation>
     </message>
 </context>
 <context>
@@ -609,8 +641,8 @@
         <translation>汉字或拼音，如 光明 或 guang1 ming2</translation>
     </message>
     <message>
-        <source>Words that rhyme with the input, by reading and by length, most frequent first. Hover for the pinyin; double-click, Enter or Ctrl+C copies the chosen words.</source>
-        <translation>与输入押韵的字词，按读音和字数分组，常用的在前。鼠标停留显示拼音；双击、回车或 Ctrl+C 复制选中的词。</translation>
+        <source>Words that rhyme with the input, by reading and by length, best first in the order chosen. Hover for the pinyin and a line that uses the word; double-click, Enter or Ctrl+C copies the chosen words.</source>
+        <translation>与输入押韵的字词，按读音和字数分组，按所选词序排列。鼠标停留显示拼音和用到该词的诗句；双击、回车或 Ctrl+C 复制选中的词。</translation>
     </message>
     <message>
         <source>Rhyming words</source>
@@ -641,12 +673,6 @@
     <message>
         <source>Cannot save the settings to %1: the file or its folder cannot be written. Your history and options will be lost when yunshu closes.</source>
         <translation>无法把设置保存到 %1：该文件或其所在文件夹不可写。关闭 yunshu 后，搜索记录和选项都不会保留。</translation>
-    </message>
-    <message numerus="yes">
-        <source>(%n technical or species word(s) left out: tick “All words” to show them)</source>
-        <translation>
-            <numerusform>（另有 %n 个专业词或物种名未列出：勾选“全部词语”即可显示）</numerusform>
-        </translation>
     </message>
     <message>
         <source>%1  (the field keeps the first %2 characters of a paste)</source>
@@ -711,6 +737,12 @@
     <message>
         <source>Go to the answer of a line</source>
         <translation>转到某一行的答案</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n word(s) left out: names of people and organisations, technical and species words; tick “All words” to show them)</source>
+        <translation>
+            <numerusform>（另有 %n 个人名、机构名或专业、物种词语未显示：勾选“全部词语”即可显示）</numerusform>
+        </translation>
     </message>
 </context>
 <context>
