@@ -197,7 +197,7 @@ def showable(text):
 def count_and_find(corpus, words, longest, wanted_examples):
     """Counts each word's occurrences within the counted 句 (as a substring of a 句), and
     finds for each word that wanted_examples(word, count) accepts the first sentence that
-    uses it in the corpus's order and that the fonts can show. Returns ({word: count},
+    uses it in the corpus's order and that the fonts can show, with its title and author. Returns ({word: count},
     {word: (sentence, poem index)})."""
     prefixes = prefixes_of(words)
     shown = {}
@@ -215,9 +215,10 @@ def count_and_find(corpus, words, longest, wanted_examples):
                     if counted:
                         counts[piece] += 1
                     if piece not in first:
-                        if sentence not in shown:
-                            shown[sentence] = showable(sentence)
-                        if shown[sentence]:
+                        if (sentence, index) not in shown:
+                            poem = corpus.poems[index]
+                            shown[(sentence, index)] = showable(sentence + poem.title + poem.author)
+                        if shown[(sentence, index)]:
                             first[piece] = (sentence, index)
     examples = {word: found for word, found in first.items() if wanted_examples(word, counts.get(word, 0))}
     return counts, examples
