@@ -188,11 +188,19 @@ def prefixes_of(words):
     return prefixes
 
 
+def showable(text):
+    """Whether the fonts the programs use can show the text: a character beyond the basic
+    plane (𢌹, of CJK extension B on) or of private use has no glyph there."""
+    return all(ord(character) <= 0xFFFF and not 0xE000 <= ord(character) <= 0xF8FF for character in text)
+
+
 def count_and_find(corpus, words, longest, wanted_examples):
     """Counts each word's occurrences within the counted 句 (as a substring of a 句), and
     finds for each word that wanted_examples(word, count) accepts the first sentence that
-    uses it in the corpus's order. Returns ({word: count}, {word: (sentence, poem index)})."""
+    uses it in the corpus's order and that the fonts can show, with its title and author. Returns ({word: count},
+    {word: (sentence, poem index)})."""
     prefixes = prefixes_of(words)
+    shown = {}
     counts = Counter()
     first = {}
     for clause, sentence, index in corpus.entries:
@@ -207,7 +215,11 @@ def count_and_find(corpus, words, longest, wanted_examples):
                     if counted:
                         counts[piece] += 1
                     if piece not in first:
-                        first[piece] = (sentence, index)
+                        if (sentence, index) not in shown:
+                            poem = corpus.poems[index]
+                            shown[(sentence, index)] = showable(sentence + poem.title + poem.author)
+                        if shown[(sentence, index)]:
+                            first[piece] = (sentence, index)
     examples = {word: found for word, found in first.items() if wanted_examples(word, counts.get(word, 0))}
     return counts, examples
 

@@ -76,7 +76,8 @@ def read_lines(path):
 
 def check_shape(examples, words, threshold):
     """Every line is word, text, title, author; the words in byte order, once each, each in
-    the text; exactly the lexicon's words that the poems use threshold times or more."""
+    the text; exactly the lexicon's words that the poems use threshold times or more and the
+    fonts can show."""
     faults = []
     poetry = {}
     for line in read_lines(words):
@@ -100,7 +101,9 @@ def check_shape(examples, words, threshold):
         if poetry.get(word, 0) < threshold:
             faults.append(f"{examples}:{number}: {word} is used {poetry.get(word, 0)} times in the poems "
                           f"by {words}, fewer than {threshold}")
-    missing = sorted(word for word, count in poetry.items() if count >= threshold and word not in listed)
+    # A word with a character the fonts cannot show (𪩘) has no line that could show it.
+    missing = sorted(word for word, count in poetry.items()
+                     if count >= threshold and word not in listed and poetry_corpus.showable(word))
     if missing:
         faults.append(f"{len(missing)} words used {threshold} times or more have no example: {' '.join(missing[:20])}")
     for fault in faults[:SHOWN_FAULTS]:
