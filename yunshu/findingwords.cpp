@@ -40,11 +40,11 @@ FindingWords::FindingWords(const verse::Report &report)
             neighbours.push_back(note.line);
     for (std::size_t i = 0; i < report.lines.size(); ++i) {
         const verse::Line &shown = report.lines[i];
-        const int number = static_cast<int>(i + 1);
+        const int lineNumber = static_cast<int>(i + 1);
         if (!shown.rhymePosition || !shown.rhymeOk || shown.marks.empty()
-            || std::find(neighbours.begin(), neighbours.end(), number) != neighbours.end())
+            || std::find(neighbours.begin(), neighbours.end(), lineNumber) != neighbours.end())
             continue;
-        firstRhymedOn.emplace(shown.marks.back().character, number);
+        firstRhymedOn.emplace(shown.marks.back().character, lineNumber);
         if (!groupsInRhyme) {
             groupsInRhyme = shown.groups;
             continue;
