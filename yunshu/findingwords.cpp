@@ -41,10 +41,11 @@ FindingWords::FindingWords(const verse::Report &report)
     for (std::size_t i = 0; i < report.lines.size(); ++i) {
         const verse::Line &shown = report.lines[i];
         const int lineNumber = static_cast<int>(i + 1);
-        if (!shown.rhymePosition || !shown.rhymeOk || shown.marks.empty()
-            || std::find(neighbours.begin(), neighbours.end(), lineNumber) != neighbours.end())
+        if (!shown.rhymePosition || !shown.rhymeOk || shown.marks.empty())
             continue;
         firstRhymedOn.emplace(shown.marks.back().character, lineNumber);
+        if (std::find(neighbours.begin(), neighbours.end(), lineNumber) != neighbours.end())
+            continue;
         if (!groupsInRhyme) {
             groupsInRhyme = shown.groups;
             continue;

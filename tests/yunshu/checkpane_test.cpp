@@ -4,6 +4,7 @@
 // fixture lexicon: the tab, and the text, form and scheme kept over a close.
 
 #include "checkpane.h"
+#include "findingwords.h"
 #include "poemeditor.h"
 #include "poemmarks.h"
 #include "poemplaces.h"
@@ -57,6 +58,7 @@ private slots:
     void seededFaultIsListedAtItsLine();
     void findingsAreInTheWindowsLanguage_data();
     void findingsAreInTheWindowsLanguage();
+    void aRhymeGroupTheLinesLeaveOpenIsTheCheckers();
     void doubleClickingASuggestionReplacesTheWord();
     void clickingACharacterChoosesItsFault();
     void pastesStayBounded_data();
@@ -360,6 +362,31 @@ void CheckPaneTest::findingsAreInTheWindowsLanguage()
     QCOMPARE(shownInChinese, chinese);
     QCOMPARE(shownInEnglish, english);
     QCOMPARE(toolTip, checkersToolTip ? QString::fromStdString(finding.message) : QString());
+}
+
+// The lines in rhyme name the poem's group only when they share one: where they share two, the
+// words leave it out and the checker's message, which knows it, is the tooltip.
+void CheckPaneTest::aRhymeGroupTheLinesLeaveOpenIsTheCheckers()
+{
+    verse::Report report;
+    report.form = "七言绝句";
+    report.lines.resize(4);
+    report.lines[1].marks = {{"还"}};
+    report.lines[1].rhymePosition = true;
+    report.lines[1].groups = {"上平十五删", "下平一先"};
+    report.lines[3].marks = {{"深"}};
+    report.lines[3].rhymePosition = true;
+    report.lines[3].rhymeOk = false;
+    report.lines[3].groups = {"下平十二侵"};
+    const std::string message = "出韵: 深 is in 下平十二侵, not in the poem's rhyme 上平十五删";
+    report.faults.push_back({verse::Kind::Rhyme, 4, 1, message, {}});
+    const std::vector<FindingWords::Words> words = FindingWords(report).faults();
+    QCOMPARE(words.size(), std::size_t(1));
+    QCOMPARE(words[0].text, QStringLiteral("Line 4, 深 is out of rhyme (出韵): it is in 下平十二侵."));
+    QCOMPARE(words[0].toolTip, QString::fromStdString(message));
+    // With one group between them, the words name it and need no tooltip.
+    report.lines[1].groups = {"上平十五删"};
+    QCOMPARE(FindingWords(report).faults()[0].toolTip, QString());
 }
 
 void CheckPaneTest::doubleClickingASuggestionReplacesTheWord()
