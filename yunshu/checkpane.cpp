@@ -1,5 +1,6 @@
 #include "checkpane.h"
 
+#include "findingwords.h"
 #include "poemeditor.h"
 #include "poemmarks.h"
 #include "poemplaces.h"
@@ -226,27 +227,30 @@ void CheckPane::showReport(const std::optional<FindingPlace> &chosen)
     marks->setLines(shown.lines);
     const QSignalBlocker quiet(findings);
     findings->clear();
-    auto add = [this](const verse::Finding &finding, int index, bool fault) {
-        const QString where = finding.position > 0 ? tr("Line %1, character %2").arg(finding.line).arg(finding.position)
-                                                   : tr("Line %1").arg(finding.line);
-        const QString text = QString::fromStdString(finding.message);
-        auto *item = new QListWidgetItem(fault ? tr("%1: %2").arg(where, text) : tr("Note, %1: %2").arg(where, text),
-                                         findings);
+    const FindingWords words(shown);
+    auto add = [this](const FindingWords::Words &said, int index, bool fault) {
+        auto *item = new QListWidgetItem(said.text, findings);
         item->setData(Qt::UserRole, index);
         item->setData(Qt::UserRole + 1, fault);
-        item->setToolTip(QUtf8StringView(verse::kindName(finding.kind)).toString());
-        if (!fault)
+        if (!said.toolTip.isEmpty())
+            item->setToolTip(said.toolTip);
+        if (!fault) {
             item->setForeground(palette().color(QPalette::PlaceholderText));
+            // The grey says it to the eye, this to a screen reader.
+            item->setData(Qt::AccessibleDescriptionRole, tr("A note: nothing to mend."));
+        }
     };
-    for (std::size_t i = 0; i < shown.faults.size(); ++i)
-        add(shown.faults[i], static_cast<int>(i), true);
+    const std::vector<FindingWords::Words> faultWords = words.faults();
+    for (std::size_t i = 0; i < faultWords.size(); ++i)
+        add(faultWords[i], static_cast<int>(i), true);
     if (chosen)
         for (std::size_t i = 0; i < shown.faults.size(); ++i)
             if (shown.faults[i].line == chosen->line && shown.faults[i].position == chosen->position
                 && shown.faults[i].kind == chosen->kind)
                 findings->setCurrentRow(static_cast<int>(i));
-    for (std::size_t i = 0; i < shown.notes.size(); ++i)
-        add(shown.notes[i], static_cast<int>(i), false);
+    const std::vector<FindingWords::Words> noteWords = words.notes();
+    for (std::size_t i = 0; i < noteWords.size(); ++i)
+        add(noteWords[i], static_cast<int>(i), false);
     if (findings->count() == 0 && !shown.lines.empty()) {
         auto *none = new QListWidgetItem(tr("No faults and nothing to note."), findings);
         none->setFlags(Qt::NoItemFlags);

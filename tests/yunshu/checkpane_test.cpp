@@ -4,6 +4,7 @@
 // fixture lexicon: the tab, and the text, form and scheme kept over a close.
 
 #include "checkpane.h"
+#include "findingwords.h"
 #include "poemeditor.h"
 #include "poemmarks.h"
 #include "poemplaces.h"
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -54,6 +56,9 @@ private slots:
     void marksAreReadableWithoutTheColours();
     void seededFaultIsListedAtItsLine_data();
     void seededFaultIsListedAtItsLine();
+    void findingsAreInTheWindowsLanguage_data();
+    void findingsAreInTheWindowsLanguage();
+    void aRhymeGroupTheLinesLeaveOpenIsTheCheckers();
     void doubleClickingASuggestionReplacesTheWord();
     void clickingACharacterChoosesItsFault();
     void pastesStayBounded_data();
@@ -66,6 +71,8 @@ private slots:
 private:
     void check(const QString &text);
     QStringList findingTexts() const;
+    // The list's row of the first fault at a place (of a kind, when one is named); -1: none.
+    int faultRow(int line, int position, const QString &kind = {}) const;
 
     QTemporaryDir folder;
     std::unique_ptr<QSettings> settings;
@@ -123,6 +130,16 @@ QStringList CheckPaneTest::findingTexts() const
     for (int row = 0; row < findings->count(); ++row)
         texts << findings->item(row)->text();
     return texts;
+}
+
+int CheckPaneTest::faultRow(int line, int position, const QString &kind) const
+{
+    const std::vector<verse::Finding> &faults = pane->report().faults;
+    for (std::size_t i = 0; i < faults.size(); ++i)
+        if (faults[i].line == line && faults[i].position == position
+            && (kind.isEmpty() || QUtf8StringView(verse::kindName(faults[i].kind)).toString() == kind))
+            return static_cast<int>(i);
+    return -1;
 }
 
 void CheckPaneTest::typingAPoemShowsItsMarksAndForm()
@@ -192,12 +209,9 @@ void CheckPaneTest::seededFaultIsListedAtItsLine()
     QFETCH(int, position);
     QFETCH(QString, kind);
     check(poem);
-    const QString where = QStringLiteral("Line %1, character %2: ").arg(line).arg(position);
-    QListWidgetItem *item = nullptr;
-    for (int row = 0; row < findings->count() && !item; ++row)
-        if (findings->item(row)->text().startsWith(where) && (kind.isEmpty() || findings->item(row)->toolTip() == kind))
-            item = findings->item(row);
-    QVERIFY2(item, qPrintable(findingTexts().join(u'\n')));
+    const int row = faultRow(line, position, kind);
+    QVERIFY2(row >= 0 && row < findings->count(), qPrintable(findingTexts().join(u'\n')));
+    QVERIFY(findings->item(row)->text().startsWith(QStringLiteral("Line %1").arg(line)));
     const verse::Mark &mark = marks->lines()[static_cast<std::size_t>(line - 1)].marks[static_cast<std::size_t>(position - 1)];
     QVERIFY(mark.wrong);
     QVERIFY(marks->describe(line, position).contains(QStringLiteral("wrong here")));
@@ -208,16 +222,181 @@ void CheckPaneTest::seededFaultIsListedAtItsLine()
     QVERIFY(underlined);
 }
 
+// Each kind of finding as the list shows it, written from the report's facts: in Chinese under
+// the zh_CN translation and in English. The checker's message is the tooltip only where it
+// names what the words leave out.
+void CheckPaneTest::findingsAreInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("poem");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<bool>("checkersToolTip");
+    const QString dengLeYouYuan = QStringLiteral("向晚意不适，驱车登古原。\n夕阳无限好，只是近黄昏。");
+    QTest::newRow("tone")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙马飞将在，不教胡马度阴山。")
+        << "tone" << 3 << 4
+        << QStringLiteral("第3句第4字「马」：此处应平，「马」为仄。")
+        << QStringLiteral("Line 3, character 4 (马): the place wants 平 (level), 马 is 仄 (oblique).") << false;
+    QTest::newRow("lone ping")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里远征客未还。\n但使龙城飞将在，不教胡马度阴山。")
+        << "lone-ping" << 2 << 3
+        << QStringLiteral("第2句犯孤平：「远」「客」皆仄，除韵脚外只剩一个平声；可把第3字（或第5字）改为平声。")
+        << QStringLiteral("Line 2 has a lone 平 (孤平): with 远 and 客 仄, only one 平 is left besides the rhyme; make character 3 (or 5) 平.") << false;
+    QTest::newRow("three ping")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马逾阴山。")
+        << "three-ping" << 4 << 5
+        << QStringLiteral("第4句犯三平尾：「逾阴山」三字皆平；第5字应仄。")
+        << QStringLiteral("Line 4 ends on three 平 (三平尾): 逾阴山; character 5 should be 仄.") << false;
+    QTest::newRow("sticking")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n姑苏城外寒山寺，不教胡马度阴山。")
+        << "sticking" << 3 << 2
+        << QStringLiteral("第3句失粘：第2字「苏」应为仄，与上句第2字「里」相同。")
+        << QStringLiteral("Line 3 is 失粘 (unbound): its character 2, 苏, should be 仄 (oblique), like 里 in the line before.") << false;
+    QTest::newRow("opposition")
+        << "auto" << QStringLiteral("秦时明月汉时关，朝辞白帝彩云间。\n但使龙城飞将在，不教胡马度阴山。")
+        << "opposition" << 2 << 2
+        << QStringLiteral("第2句失对：第2字「辞」应为仄，与上句第2字「时」相反。")
+        << QStringLiteral("Line 2 is 失对 (unopposed): its character 2, 辞, should be 仄 (oblique), opposite 时 in the line before.") << false;
+    QTest::newRow("rhyme")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴深。")
+        << "rhyme" << 4 << 7
+        << QStringLiteral("第4句「深」出韵：属下平十二侵、去声二十七沁，不在本诗所押的上平十五删。")
+        << QStringLiteral("Line 4, 深 is out of rhyme (出韵): it is in 下平十二侵、去声二十七沁, not in the poem's 上平十五删.") << false;
+    QTest::newRow("repeated rhyme")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴关。")
+        << "repeated-rhyme" << 4 << 7
+        << QStringLiteral("第4句「关」重韵：第1句已用「关」押韵。")
+        << QStringLiteral("Line 4, 关 repeats a rhyme (重韵): line 1 rhymes on 关 already.") << false;
+    QTest::newRow("unknown character")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将䲜，不教胡马度阴山。")
+        << "unknown-character" << 3 << 7
+        << QStringLiteral("第3句第7字「䲜」：查不到读音，未检查平仄。")
+        << QStringLiteral("Line 3, character 7 (䲜): no reading of 䲜 is known, so its 平仄 is not checked.") << false;
+    QTest::newRow("length of a line")
+        << "七绝" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将，不教胡马度阴山。")
+        << "length" << 3 << 0
+        << QStringLiteral("第3句有6字，不是7字，未检查。")
+        << QStringLiteral("Line 3 has 6 characters, not 7, and is not checked.") << false;
+    QTest::newRow("count of lines")
+        << "七绝" << QStringLiteral("秦时明月汉时关，万里长征人未还。")
+        << "length" << 2 << 0
+        << QStringLiteral("此诗2句，七言绝句应有4句。")
+        << QStringLiteral("The poem has 2 lines; a 七言绝句 has 4 lines.") << false;
+    QTest::newRow("rescue by the next line")
+        << "auto" << dengLeYouYuan
+        << "rescue" << 1 << 3
+        << QStringLiteral("第1句第3字「意」拗（应平而仄），对句第3字「登」用平相救（对句相救），可。")
+        << QStringLiteral("Line 1, character 3 (意) is 拗, 仄 where 平 belongs; 登, 平 at character 3 of the next line, rescues it (对句相救), which is allowed.") << false;
+    QTest::newRow("special form")
+        << "auto" << QStringLiteral("凉风起天末，君子意如何。\n鸿雁几时到，江湖秋水多。")
+        << "rescue" << 1 << 4
+        << QStringLiteral("第1句第3、4字「起天」作仄平而非平仄，是特拗（平平仄平仄），可。")
+        << QStringLiteral("Line 1, characters 3 and 4 (起天): 仄平 in place of 平仄, the special form 特拗 (平平仄平仄), which is allowed.") << false;
+    QTest::newRow("rescue in the line")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里远征人未还。\n但使龙城飞将在，不教胡马度阴山。")
+        << "rescue" << 2 << 5
+        << QStringLiteral("第2句本句自救：第3字「远」仄，第5字「人」平，免于孤平（仄仄仄平平仄平），可。")
+        << QStringLiteral("Line 2 rescues itself (本句自救): 远 at character 3 is 仄, and 人, 平 at character 5, keeps it from 孤平 (仄仄仄平平仄平), which is allowed.") << false;
+    QTest::newRow("heteronym")
+        << "auto" << chuSai
+        << "heteronym" << 3 << 6
+        << QStringLiteral("第3句第6字「将」平仄两读，此处读仄。")
+        << QStringLiteral("Line 3, character 6 (将) is read both ways; here it is 仄 (oblique).") << true;
+    QTest::newRow("heteronym at the rhyme")
+        << "auto" << QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴深。")
+        << "heteronym" << 4 << 7
+        << QStringLiteral("第4句第7字「深」平仄两读（下平十二侵、去声二十七沁），此处读平。")
+        << QStringLiteral("Line 4, character 7 (深) is read both ways (下平十二侵、去声二十七沁); here it is 平 (level).") << false;
+    QTest::newRow("neighbour rhyme")
+        << "auto" << QStringLiteral("秦时明月汉时寒，万里长征人未还。\n但使龙城飞将在，不教胡马度阴山。")
+        << "neighbour-rhyme" << 1 << 7
+        << QStringLiteral("第1句「寒」首句用邻韵（孤雁出群），可。「寒」属上平十四寒，本诗押上平十五删。")
+        << QStringLiteral("Line 1, 寒 rhymes in a neighbouring group (孤雁出群), as a first line may. 寒 is in 上平十四寒, the poem rhymes in 上平十五删.") << false;
+    QTest::newRow("three ze")
+        << "auto" << dengLeYouYuan
+        << "three-ze" << 1 << 3
+        << QStringLiteral("第1句「意不适」三仄尾（「不」读仄），常见，可。")
+        << QStringLiteral("Line 1 ends on three 仄 (三仄尾): 意不适 (with 不 read as 仄), which is common and allowed.") << false;
+}
+
+void CheckPaneTest::findingsAreInTheWindowsLanguage()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, poem);
+    QFETCH(QString, kind);
+    QFETCH(int, line);
+    QFETCH(int, position);
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    QFETCH(bool, checkersToolTip);
+    auto *forms = pane->findChild<QComboBox *>("checkForm");
+    forms->setCurrentIndex(forms->findData(form));
+    check(poem);
+    const verse::Report &report = pane->report();
+    int row = -1;
+    for (std::size_t i = 0; i < report.faults.size() + report.notes.size() && row < 0; ++i) {
+        const verse::Finding &finding = i < report.faults.size() ? report.faults[i] : report.notes[i - report.faults.size()];
+        if (QUtf8StringView(verse::kindName(finding.kind)).toString() == kind && finding.line == line
+            && finding.position == position)
+            row = static_cast<int>(i);
+    }
+    QVERIFY2(row >= 0, qPrintable(findingTexts().join(u'\n')));
+    const verse::Finding &finding = row < static_cast<int>(report.faults.size())
+        ? report.faults[static_cast<std::size_t>(row)]
+        : report.notes[static_cast<std::size_t>(row) - report.faults.size()];
+    const QString shownInEnglish = findings->item(row)->text();
+    const QString toolTip = findings->item(row)->toolTip();
+    // Notes are grey on the screen, and say so to a screen reader.
+    QCOMPARE(findings->item(row)->data(Qt::AccessibleDescriptionRole).toString(),
+             isFault(finding.kind) ? QString() : QStringLiteral("A note: nothing to mend."));
+    QTranslator *translator = windowTranslator(QLocale(QLocale::Chinese, QLocale::China), pane.get());
+    QVERIFY(translator && QCoreApplication::installTranslator(translator));
+    pane->retranslate();
+    const QString shownInChinese = findings->item(row)->text();
+    QCoreApplication::removeTranslator(translator);
+    pane->retranslate();
+    QCOMPARE(shownInChinese, chinese);
+    QCOMPARE(shownInEnglish, english);
+    QCOMPARE(toolTip, checkersToolTip ? QString::fromStdString(finding.message) : QString());
+}
+
+// The lines in rhyme name the poem's group only when they share one: where they share two, the
+// words leave it out and the checker's message, which knows it, is the tooltip.
+void CheckPaneTest::aRhymeGroupTheLinesLeaveOpenIsTheCheckers()
+{
+    verse::Report report;
+    report.form = "七言绝句";
+    report.lines.resize(4);
+    report.lines[1].marks = {{"还"}};
+    report.lines[1].rhymePosition = true;
+    report.lines[1].groups = {"上平十五删", "下平一先"};
+    report.lines[3].marks = {{"深"}};
+    report.lines[3].rhymePosition = true;
+    report.lines[3].rhymeOk = false;
+    report.lines[3].groups = {"下平十二侵"};
+    const std::string message = "出韵: 深 is in 下平十二侵, not in the poem's rhyme 上平十五删";
+    report.faults.push_back({verse::Kind::Rhyme, 4, 1, message, {}});
+    const std::vector<FindingWords::Words> words = FindingWords(report).faults();
+    QCOMPARE(words.size(), std::size_t(1));
+    QCOMPARE(words[0].text, QStringLiteral("Line 4, 深 is out of rhyme (出韵): it is in 下平十二侵."));
+    QCOMPARE(words[0].toolTip, QString::fromStdString(message));
+    // With one group between them, the words name it and need no tooltip.
+    report.lines[1].groups = {"上平十五删"};
+    QCOMPARE(FindingWords(report).faults()[0].toolTip, QString());
+}
+
 void CheckPaneTest::doubleClickingASuggestionReplacesTheWord()
 {
     pane->show();
     QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
     const QString seeded = QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴深。");
     check(seeded);
-    int row = 0;
-    while (row < findings->count() && !findings->item(row)->text().startsWith(QStringLiteral("Line 4, character 7: ")))
-        ++row;
-    QVERIFY2(row < findings->count(), qPrintable(findingTexts().join(u'\n')));
+    const int row = faultRow(4, 7);
+    QVERIFY2(row >= 0, qPrintable(findingTexts().join(u'\n')));
     findings->setCurrentRow(row);
     QVERIFY(suggestions->count() > 0);
     QListWidgetItem *first = suggestions->item(0);
@@ -231,8 +410,7 @@ void CheckPaneTest::doubleClickingASuggestionReplacesTheWord()
     QString expected = seeded;
     expected.replace(seeded.lastIndexOf(u'。') - word.size(), word.size(), word);
     QCOMPARE(editor->toPlainText(), expected);
-    for (const QString &text : findingTexts())
-        QVERIFY2(!text.startsWith(QStringLiteral("Line 4, character 7: ")), qPrintable(text));
+    QVERIFY2(faultRow(4, 7) < 0, qPrintable(findingTexts().join(u'\n')));
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), seeded);
@@ -245,8 +423,7 @@ void CheckPaneTest::clickingACharacterChoosesItsFault()
     check(QStringLiteral("秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴深。"));
     QTest::mouseClick(marks, Qt::LeftButton, {}, marks->cellRect(4, 7).center());
     QVERIFY(findings->currentItem());
-    QVERIFY2(findings->currentItem()->text().startsWith(QStringLiteral("Line 4, character 7: ")),
-             qPrintable(findings->currentItem()->text()));
+    QCOMPARE(findings->currentRow(), faultRow(4, 7));
     QVERIFY(suggestions->count() > 0);
     QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("深"));
     QVERIFY(editor->hasFocus());

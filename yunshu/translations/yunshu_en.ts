@@ -92,22 +92,6 @@
         <translation>The pasted text was cut: %1 characters left out. The checker keeps at most %2.</translation>
     </message>
     <message>
-        <source>Line %1, character %2</source>
-        <translation>Line %1, character %2</translation>
-    </message>
-    <message>
-        <source>Line %1</source>
-        <translation>Line %1</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>Note, %1: %2</source>
-        <translation>Note, %1: %2</translation>
-    </message>
-    <message>
         <source>No faults and nothing to note.</source>
         <translation>No faults and nothing to note.</translation>
     </message>
@@ -325,6 +309,147 @@
     <message>
         <source>Cannot save the 选词 list to %1: %2. Choose another folder or name.</source>
         <translation>Cannot save the 选词 list to %1: %2. Choose another folder or name.</translation>
+    </message>
+</context>
+<context>
+    <name>FindingWords</name>
+    <message>
+        <source>Line %1, character %2 (%3): the place wants %4, %3 is %5.</source>
+        <translation>Line %1, character %2 (%3): the place wants %4, %3 is %5.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>A rhyming line ends 平.</source>
+        <translation>A rhyming line ends 平.</translation>
+    </message>
+    <message>
+        <source>A line that does not rhyme ends 仄.</source>
+        <translation>A line that does not rhyme ends 仄.</translation>
+    </message>
+    <message>
+        <source>Line %1 has a lone 平 (孤平): with %2 and %3 仄, only one 平 is left besides the rhyme; make character %4 (or %5) 平.</source>
+        <translation>Line %1 has a lone 平 (孤平): with %2 and %3 仄, only one 平 is left besides the rhyme; make character %4 (or %5) 平.</translation>
+    </message>
+    <message>
+        <source>Line %1 ends on three 平 (三平尾): %2; character %3 should be 仄.</source>
+        <translation>Line %1 ends on three 平 (三平尾): %2; character %3 should be 仄.</translation>
+    </message>
+    <message>
+        <source> (read here as %1)</source>
+        <translation> (read here as %1)</translation>
+    </message>
+    <message>
+        <source>Line %1 is 失粘 (unbound): its character 2, %2%3, should be %4, like %5 in the line before.</source>
+        <translation>Line %1 is 失粘 (unbound): its character 2, %2%3, should be %4, like %5 in the line before.</translation>
+    </message>
+    <message>
+        <source>Line %1 is 失对 (unopposed): its character 2, %2%3, should be %4, opposite %5 in the line before.</source>
+        <translation>Line %1 is 失对 (unopposed): its character 2, %2%3, should be %4, opposite %5 in the line before.</translation>
+    </message>
+    <message>
+        <source>it is in no rhyme group</source>
+        <translation>it is in no rhyme group</translation>
+    </message>
+    <message>
+        <source>it is in %1</source>
+        <translation>it is in %1</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 is out of rhyme (出韵): %3, not in the poem&apos;s %4.</source>
+        <translation>Line %1, %2 is out of rhyme (出韵): %3, not in the poem&apos;s %4.</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 is out of rhyme (出韵): %3.</source>
+        <translation>Line %1, %2 is out of rhyme (出韵): %3.</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 repeats a rhyme (重韵): line %3 rhymes on %2 already.</source>
+        <translation>Line %1, %2 repeats a rhyme (重韵): line %3 rhymes on %2 already.</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3): no reading of %3 is known, so its 平仄 is not checked.</source>
+        <translation>Line %1, character %2 (%3): no reading of %3 is known, so its 平仄 is not checked.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s)</source>
+        <translation>
+            <numerusform>%n line</numerusform>
+            <numerusform>%n lines</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>an even number of lines, 10 or more</source>
+        <translation>an even number of lines, 10 or more</translation>
+    </message>
+    <message numerus="yes">
+        <source>The poem has %n line(s); a %1 has %2.</source>
+        <translation>
+            <numerusform>The poem has %n line; a %1 has %2.</numerusform>
+            <numerusform>The poem has %n lines; a %1 has %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Line %1 has %n character(s), not %2, and is not checked.</source>
+        <translation>
+            <numerusform>Line %1 has %n character, not %2, and is not checked.</numerusform>
+            <numerusform>Line %1 has %n characters, not %2, and is not checked.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3) is 拗, 仄 where 平 belongs; %4, 平 at character %5 of the next line, rescues it (对句相救), which is allowed.</source>
+        <translation>Line %1, character %2 (%3) is 拗, 仄 where 平 belongs; %4, 平 at character %5 of the next line, rescues it (对句相救), which is allowed.</translation>
+    </message>
+    <message>
+        <source>Line %1, characters %2 and %3 (%4): 仄平 in place of 平仄, the special form 特拗 (%5), which is allowed.</source>
+        <translation>Line %1, characters %2 and %3 (%4): 仄平 in place of 平仄, the special form 特拗 (%5), which is allowed.</translation>
+    </message>
+    <message>
+        <source>Line %1 rescues itself (本句自救): %2 at character %3 is 仄, and %4, 平 at character %5, keeps it from 孤平 (%6), which is allowed.</source>
+        <translation>Line %1 rescues itself (本句自救): %2 at character %3 is 仄, and %4, 平 at character %5, keeps it from 孤平 (%6), which is allowed.</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3) is read both ways (%4); here it is %5.</source>
+        <translation>Line %1, character %2 (%3) is read both ways (%4); here it is %5.</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3) is read both ways; here it is %4.</source>
+        <translation>Line %1, character %2 (%3) is read both ways; here it is %4.</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 rhymes in a neighbouring group (孤雁出群), as a first line may.</source>
+        <translation>Line %1, %2 rhymes in a neighbouring group (孤雁出群), as a first line may.</translation>
+    </message>
+    <message>
+        <source>%1 is in %2, the poem rhymes in %3.</source>
+        <translation>%1 is in %2, the poem rhymes in %3.</translation>
+    </message>
+    <message>
+        <source> (with %1 read as 仄)</source>
+        <translation> (with %1 read as 仄)</translation>
+    </message>
+    <message>
+        <source>Line %1 ends on three 仄 (三仄尾): %2%3, which is common and allowed.</source>
+        <translation>Line %1 ends on three 仄 (三仄尾): %2%3, which is common and allowed.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>平 (level)</source>
+        <translation>平 (level)</translation>
+    </message>
+    <message>
+        <source>仄 (oblique)</source>
+        <translation>仄 (oblique)</translation>
+    </message>
+    <message>
+        <source>中 (either)</source>
+        <translation>中 (either)</translation>
     </message>
 </context>
 <context>

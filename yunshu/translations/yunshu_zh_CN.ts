@@ -86,22 +86,6 @@
         <translation>粘贴的文字被截断：略去 %1 字。检查最多保留 %2 字。</translation>
     </message>
     <message>
-        <source>Line %1, character %2</source>
-        <translation>第%1句第%2字</translation>
-    </message>
-    <message>
-        <source>Line %1</source>
-        <translation>第%1句</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1：%2</translation>
-    </message>
-    <message>
-        <source>Note, %1: %2</source>
-        <translation>注，%1：%2</translation>
-    </message>
-    <message>
         <source>No faults and nothing to note.</source>
         <translation>没有毛病，也没有需要注意的地方。</translation>
     </message>
@@ -315,6 +299,144 @@
     <message>
         <source>Cannot save the 选词 list to %1: %2. Choose another folder or name.</source>
         <translation>无法把选词保存到 %1：%2。请换一个文件夹或文件名。</translation>
+    </message>
+</context>
+<context>
+    <name>FindingWords</name>
+    <message>
+        <source>Line %1, character %2 (%3): the place wants %4, %3 is %5.</source>
+        <translation>第%1句第%2字「%3」：此处应%4，「%3」为%5。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>A rhyming line ends 平.</source>
+        <translation>押韵的句子以平声收尾。</translation>
+    </message>
+    <message>
+        <source>A line that does not rhyme ends 仄.</source>
+        <translation>不押韵的句子以仄声收尾。</translation>
+    </message>
+    <message>
+        <source>Line %1 has a lone 平 (孤平): with %2 and %3 仄, only one 平 is left besides the rhyme; make character %4 (or %5) 平.</source>
+        <translation>第%1句犯孤平：「%2」「%3」皆仄，除韵脚外只剩一个平声；可把第%4字（或第%5字）改为平声。</translation>
+    </message>
+    <message>
+        <source>Line %1 ends on three 平 (三平尾): %2; character %3 should be 仄.</source>
+        <translation>第%1句犯三平尾：「%2」三字皆平；第%3字应仄。</translation>
+    </message>
+    <message>
+        <source> (read here as %1)</source>
+        <translation>（此处读%1）</translation>
+    </message>
+    <message>
+        <source>Line %1 is 失粘 (unbound): its character 2, %2%3, should be %4, like %5 in the line before.</source>
+        <translation>第%1句失粘：第2字「%2」%3应为%4，与上句第2字「%5」相同。</translation>
+    </message>
+    <message>
+        <source>Line %1 is 失对 (unopposed): its character 2, %2%3, should be %4, opposite %5 in the line before.</source>
+        <translation>第%1句失对：第2字「%2」%3应为%4，与上句第2字「%5」相反。</translation>
+    </message>
+    <message>
+        <source>it is in no rhyme group</source>
+        <translation>不属任何韵部</translation>
+    </message>
+    <message>
+        <source>it is in %1</source>
+        <translation>属%1</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 is out of rhyme (出韵): %3, not in the poem&apos;s %4.</source>
+        <translation>第%1句「%2」出韵：%3，不在本诗所押的%4。</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 is out of rhyme (出韵): %3.</source>
+        <translation>第%1句「%2」出韵：%3。</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 repeats a rhyme (重韵): line %3 rhymes on %2 already.</source>
+        <translation>第%1句「%2」重韵：第%3句已用「%2」押韵。</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3): no reading of %3 is known, so its 平仄 is not checked.</source>
+        <translation>第%1句第%2字「%3」：查不到读音，未检查平仄。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s)</source>
+        <translation>
+            <numerusform>%n句</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>an even number of lines, 10 or more</source>
+        <translation>偶数句，至少十句</translation>
+    </message>
+    <message numerus="yes">
+        <source>The poem has %n line(s); a %1 has %2.</source>
+        <translation>
+            <numerusform>此诗%n句，%1应有%2。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Line %1 has %n character(s), not %2, and is not checked.</source>
+        <translation>
+            <numerusform>第%1句有%n字，不是%2字，未检查。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3) is 拗, 仄 where 平 belongs; %4, 平 at character %5 of the next line, rescues it (对句相救), which is allowed.</source>
+        <translation>第%1句第%2字「%3」拗（应平而仄），对句第%5字「%4」用平相救（对句相救），可。</translation>
+    </message>
+    <message>
+        <source>Line %1, characters %2 and %3 (%4): 仄平 in place of 平仄, the special form 特拗 (%5), which is allowed.</source>
+        <translation>第%1句第%2、%3字「%4」作仄平而非平仄，是特拗（%5），可。</translation>
+    </message>
+    <message>
+        <source>Line %1 rescues itself (本句自救): %2 at character %3 is 仄, and %4, 平 at character %5, keeps it from 孤平 (%6), which is allowed.</source>
+        <translation>第%1句本句自救：第%3字「%2」仄，第%5字「%4」平，免于孤平（%6），可。</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3) is read both ways (%4); here it is %5.</source>
+        <translation>第%1句第%2字「%3」平仄两读（%4），此处读%5。</translation>
+    </message>
+    <message>
+        <source>Line %1, character %2 (%3) is read both ways; here it is %4.</source>
+        <translation>第%1句第%2字「%3」平仄两读，此处读%4。</translation>
+    </message>
+    <message>
+        <source>Line %1, %2 rhymes in a neighbouring group (孤雁出群), as a first line may.</source>
+        <translation>第%1句「%2」首句用邻韵（孤雁出群），可。</translation>
+    </message>
+    <message>
+        <source>%1 is in %2, the poem rhymes in %3.</source>
+        <translation>「%1」属%2，本诗押%3。</translation>
+    </message>
+    <message>
+        <source> (with %1 read as 仄)</source>
+        <translation>（「%1」读仄）</translation>
+    </message>
+    <message>
+        <source>Line %1 ends on three 仄 (三仄尾): %2%3, which is common and allowed.</source>
+        <translation>第%1句「%2」三仄尾%3，常见，可。</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第%1句：%2</translation>
+    </message>
+    <message>
+        <source>平 (level)</source>
+        <translation>平</translation>
+    </message>
+    <message>
+        <source>仄 (oblique)</source>
+        <translation>仄</translation>
+    </message>
+    <message>
+        <source>中 (either)</source>
+        <translation>中</translation>
     </message>
 </context>
 <context>
