@@ -13,7 +13,7 @@ cd -- "$work"
 status=0
 XDG_CACHE_HOME="$work/cache" "$prefix/bin/yayun" --json --length 2 --limit 3 光明 > answer.json 2> err.txt || status=$?
 [ "$status" -eq 0 ] || { echo "FAIL: yayun exited with $status:"; cat err.txt; exit 1; }
-grep -q '^{"input": "光明", "scheme": "shisan", "readings": \[$' answer.json \
+grep -q '^{"input": "光明", "scheme": "shisan", "order": "lyrics", "readings": \[$' answer.json \
     || { echo "FAIL: yayun printed:"; cat answer.json; exit 1; }
 grep -q '"rhymes": \["江阳", "中东"\]' answer.json || { echo "FAIL: no 江阳 中东 reading:"; cat answer.json; exit 1; }
 [ "$(grep -c '"text": ' answer.json)" -eq 3 ] || { echo "FAIL: not 3 matches:"; cat answer.json; exit 1; }

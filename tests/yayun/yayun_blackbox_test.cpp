@@ -630,7 +630,7 @@ const YayunCase kCases[] = {
      "\n"
      "Faults:\n"
      "  line 4, character 5 深: 出韵: 深 is in 下平十二侵, not in the poem's rhyme 下平十一尤\n"
-     "    try: 由 头 州\n"
+     "    try: 秋 头 游\n"
      "\n"
      "Notes:\n"
      "  line 4, character 5 深: 深 is read both ways (下平十二侵 平, 去声二十七沁 仄); here it is 平\n",
