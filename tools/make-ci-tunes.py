@@ -6,7 +6,8 @@ The sources are pinned by one sha256 over their manifest (MANIFEST_SHA256). Each
 from its pattern split into sentences (ge_lyu_sep), cut into lines where the example's own
 breaks fall (ci_sep), and checked against the form's plain pattern (ge_lyu_str), its rhyme
 positions, its rhyme chains and its example; the hand-kept fixes of data/ci-tunes-fixes.txt
-are applied first, and a form that still fails is reported and left out.
+are applied first, and a form that still fails is reported and left out. An extra form (又一体)
+then takes the first form's 中 on the lines that correspond to the first form's.
 
 Usage: make-ci-tunes.py [--source-dir DIR] [--fixes FILE] [--syllables data/data.txt] [--output FILE]
                         [--report]
@@ -214,6 +215,65 @@ def chain_class(form, members):
     return own.pop() if len(own) == 1 else "中"
 
 
+def same_line(line, other):
+    """Whether two lines of a tune are the same line in two forms: as many positions, their 读 at
+    the same places, both rhyming or neither, and ending in the same tone (a line ending in 平
+    and one ending in 仄 are set to different patterns) unless either ends free."""
+    (positions, marks), (other_positions, other_marks) = split_line(line), split_line(other)
+    ends = positions[-1], other_positions[-1]
+    return (len(positions) == len(other_positions)
+            and [place for place, mark in marks if mark == "读"] == [place for place, mark in other_marks if mark == "读"]
+            and (marks[-1][1] in RHYME_MARKS) == (other_marks[-1][1] in RHYME_MARKS)
+            and (ends[0] == ends[1] or "中" in ends))
+
+
+def corresponding_lines(first, other):
+    """Pairs (index in first, index in other) of the lines that correspond: a diff of the two
+    forms' lines, the most pairs of same lines in order and, of those, the most at the same
+    index (啰唝曲 2 rhymes its first line too: its second line is still the first form's second)."""
+    best = [[(0, 0)] * (len(other) + 1) for _ in range(len(first) + 1)]
+    for i in range(len(first) - 1, -1, -1):
+        for j in range(len(other) - 1, -1, -1):
+            best[i][j] = max(best[i + 1][j], best[i][j + 1])
+            if same_line(first[i], other[j]):
+                paired = best[i + 1][j + 1]
+                best[i][j] = max(best[i][j], (paired[0] + 1, paired[1] + (i == j)))
+    pairs, i, j = [], 0, 0
+    while i < len(first) and j < len(other):
+        paired = best[i + 1][j + 1]
+        if same_line(first[i], other[j]) and best[i][j] == (paired[0] + 1, paired[1] + (i == j)):
+            pairs.append((i, j))
+            i, j = i + 1, j + 1
+        elif best[i][j] == best[i + 1][j]:
+            i += 1
+        else:
+            j += 1
+    return pairs
+
+
+def take_either(form, first):
+    """The book gives an extra form's 可平可仄 by reference to the first form, so the source
+    marks the extra form with its own example's tones: where its line corresponds to a line of
+    the first form, each position the first form leaves free (中) becomes 中 too, but for a
+    rhyme, whose class is its chain's."""
+    for i, j in corresponding_lines(first.lines, form.lines):
+        free, _ = split_line(first.lines[i])
+        positions, marks = split_line(form.lines[j])
+        last = len(positions) - 1 if marks[-1][1] in RHYME_MARKS else len(positions)
+        positions = "".join("中" if free[place] == "中" and place != last else position
+                            for place, position in enumerate(positions))
+        form.lines[j] = joined_line(positions, marks)
+
+
+def joined_line(positions, marks):
+    """split_line's inverse."""
+    line, start = "", 0
+    for place, mark in marks:
+        line += positions[start:place] + mark
+        start = place
+    return line + positions[start:]
+
+
 def check_form(form):
     """What the table promises of every form; the list of faults, empty when it keeps them."""
     faults = []
@@ -315,6 +375,7 @@ def make_table(source_dir, fixes_path, syllables_path, report):
     fixes = read_fixes(fixes_path)
     syllables = read_syllables(syllables_path)
     blocks, skipped, fixed, dropped = [], [], [], []
+    first = None  # the current tune's first form, when it is kept
     for entry in index:
         sources = read_json(os.path.join(source_dir, "tunes", f"cipai_{entry['idx']}.json"))
         for number, source in enumerate(sources, 1):
@@ -343,6 +404,10 @@ def make_table(source_dir, fixes_path, syllables_path, report):
             if faults:
                 skipped.append(f"{form.tune} {number}: {'; '.join(faults)}")
                 continue
+            if number == 1:
+                first = form
+            elif first is not None and first.tune == form.tune:
+                take_either(form, first)
             blocks.append(form.block())
     if fixes:
         (tune, number), entries = next(iter(fixes.items()))

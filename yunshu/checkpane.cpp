@@ -5,6 +5,7 @@
 #include "poemmarks.h"
 #include "poemplaces.h"
 #include "settings.h"
+#include "tunepage.h"
 
 #include "rhymes/scheme.h"
 
@@ -35,7 +36,7 @@ constexpr int SavePauseMilliseconds = 1000;
 constexpr int UnderlinedFaults = 500;
 
 // The form menu's values are the checker's names for them, which are also what is saved.
-const char *const FormNames[] = {"auto", "五绝", "七绝", "五律", "七律", "排律", "free"};
+const char *const FormNames[] = {"auto", "五绝", "七绝", "五律", "七律", "排律", "free", "词"};
 
 int characterIndex(const std::string &text, std::size_t byte)
 {
@@ -186,6 +187,33 @@ void CheckPane::setText(const QString &text)
     editor->setPoem(text);
 }
 
+void CheckPane::setTunes(const verse::TuneBook *book)
+{
+    tunes = book;
+    check();
+}
+
+void CheckPane::startTune(const verse::Tune &tune, const verse::TuneForm &tuneForm)
+{
+    {
+        const QSignalBlocker quiet(form);
+        form->setCurrentIndex(std::max(0, form->findData(QStringLiteral("词"))));
+    }
+    // As one edit, so that Ctrl+Z brings back the writer's text.
+    QTextCursor cursor(editor->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(tuneTemplate(tune, tuneForm));
+    // The cursor on the first 句, ready to type over it.
+    cursor.setPosition(editor->document()->findBlockByNumber(1).position());
+    editor->setTextCursor(cursor);
+    editor->setFocus(Qt::OtherFocusReason);
+    check();
+    save();
+    emit message(tr("%1, form %2: type over ○ 平, ● 仄 and ⊙ either; Ctrl+Z brings back the text it replaced.")
+                     .arg(QString::fromStdString(tune.name()))
+                     .arg(tuneForm.number));
+}
+
 void CheckPane::scheduleCheck()
 {
     typingPause->start(editor->document()->characterCount() < ShortTextCharacters ? 0 : LongTextPauseMilliseconds);
@@ -196,6 +224,7 @@ verse::CheckOptions CheckPane::checkOptions() const
     verse::CheckOptions options;
     options.scheme = static_cast<rhymes::Scheme>(scheme->currentData().toInt());
     options.form = verse::formChoiceFromName(form->currentData().toString().toStdString()).value_or(verse::FormChoice::Auto);
+    options.tunes = tunes;
     return options;
 }
 
@@ -277,6 +306,9 @@ void CheckPane::showSummary()
     else {
         const QString found = shown.form == "free" ? tr("free form") : QString::fromStdString(shown.form);
         QStringList parts{found};
+        if (!shown.tune.name.empty())
+            parts << (shown.tune.form > 0 ? tr("%1, form %2").arg(QString::fromStdString(shown.tune.name)).arg(shown.tune.form)
+                                          : QString::fromStdString(shown.tune.name));
         if (!shown.base.empty())
             parts << QString::fromStdString(shown.base);
         parts << (shown.faults.empty() ? tr("no faults") : tr("%n fault(s)", nullptr, static_cast<int>(shown.faults.size())));
@@ -430,7 +462,7 @@ void CheckPane::showInText(int line, int position)
 
 void CheckPane::retranslate()
 {
-    const QStringList formTexts{tr("Auto"), tr("五绝"), tr("七绝"), tr("五律"), tr("七律"), tr("排律"), tr("Free")};
+    const QStringList formTexts{tr("Auto"), tr("五绝"), tr("七绝"), tr("五律"), tr("七律"), tr("排律"), tr("Free"), tr("词")};
     const int current = form->currentIndex();
     {
         const QSignalBlocker quiet(form);

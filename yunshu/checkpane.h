@@ -1,6 +1,7 @@
 #pragma once
 
 #include "verse/check.h"
+#include "verse/tunes.h"
 
 #include <QString>
 #include <QWidget>
@@ -36,6 +37,12 @@ public:
     void setSources(const rhymes::Lexicon *lexicon, const rhymes::RhymeBooks *books, const QString &booksProblem);
     // Replaces the poem, as a paste of the whole text would.
     void setText(const QString &text);
+    // The 词谱 a 词 is checked against (none: no text is read as a 词); it outlives the pane.
+    void setTunes(const verse::TuneBook *book);
+    // Write to a tune: the form 词, and in place of the text (Ctrl+Z brings it back) the form's
+    // template, the tune's name over its 句 drawn in ○ 平 ● 仄 ⊙ either, for the writer to
+    // type over.
+    void startTune(const verse::Tune &tune, const verse::TuneForm &tuneForm);
     // Checks the text now, without waiting for the typing to pause.
     void check();
     const verse::Report &report() const { return shown; }
@@ -75,6 +82,7 @@ private:
     const rhymes::RhymeBooks *books = nullptr;
     QString booksProblem;
     std::unique_ptr<verse::Checker> checker;  // on lexicon and books; none without them
+    const verse::TuneBook *tunes = nullptr;
 
     QComboBox *form = nullptr;
     QComboBox *scheme = nullptr;

@@ -1,5 +1,7 @@
 #include "tunepage.h"
 
+#include <QUrl>
+
 namespace {
 
 QString text(const std::string &utf8)
@@ -29,6 +31,7 @@ QString tunePageHtml(const verse::Tune &tune)
                     .arg(form.number)
                     .arg(form.number == 1 ? QStringLiteral("（正体）") : QString())
                     .arg(form.characters);
+        html += QStringLiteral("<p><a href=\"write:%1\">%2</a></p>").arg(form.number).arg(TunePage::tr("Write to this tune"));
         const std::vector<std::string> examples = verse::exampleLines(form);
         for (std::size_t l = 0; l < form.lines.size(); ++l) {
             const verse::TuneLine &line = form.lines[l];
@@ -44,13 +47,36 @@ QString tunePageHtml(const verse::Tune &tune)
     return html;
 }
 
+QString tuneTemplate(const verse::Tune &tune, const verse::TuneForm &form)
+{
+    QString text = QString::fromStdString(tune.name()) + u'\n';
+    for (const verse::TuneLine &line : form.lines) {
+        auto pause = line.pauses.begin();
+        for (std::size_t i = 0; i < line.positions.size(); ++i) {
+            const rhymes::ToneClass position = line.positions[i];
+            text += position == rhymes::ToneClass::Ping ? u'○' : position == rhymes::ToneClass::Ze ? u'●' : u'⊙';
+            if (pause != line.pauses.end() && static_cast<std::size_t>(*pause) == i + 1 && i + 1 < line.positions.size()) {
+                text += u'、';
+                ++pause;
+            }
+        }
+        text += verse::endsInRhyme(line.end) || line.chain > 0 ? QStringLiteral("。\n") : QStringLiteral("，\n");
+    }
+    return text;
+}
+
 TunePage::TunePage(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        if (shown && link.scheme() == QLatin1String("write"))
+            emit writeRequested(shown, link.path().toInt());
+    });
 }
 
 void TunePage::showTune(const verse::Tune *tune)
 {
+    shown = tune;
     if (tune)
         setHtml(tunePageHtml(*tune));
     else

@@ -285,6 +285,9 @@ void YunshuWindow::takeLexicon()
     loadedBooks.reset();
     checkPane->setSources(lexicon ? &*lexicon : nullptr, &books, booksProblem);
     examples = std::move(loadedExamples);
+    // A 词 in the pane (a title naming its tune, or the form 词 kept from the last run) is
+    // checked from the start; the dock says why when the 词谱 cannot be read.
+    checkPane->setTunes(readTuneBook(false));
     emit lexiconReady();
     search();
 }
@@ -653,16 +656,29 @@ void YunshuWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-// The 词谱 beside the lexicon, in a dock of its own: the tune list and the page of the tune chosen.
+// The 词谱 beside the lexicon, read once; null, and said when asked, if it cannot be read.
+const verse::TuneBook *YunshuWindow::readTuneBook(bool sayWhyNot)
+{
+    if (!tuneBook) {
+        auto read = verse::TuneBook::load(verse::tuneBookPath(lexiconPath.toStdString()));
+        if (const auto *error = std::get_if<rhymes::LexiconError>(&read)) {
+            if (sayWhyNot)
+                say(QStringLiteral("词谱 %1: %2").arg(QString::fromStdString(error->file), QString::fromStdString(error->reason)));
+            return nullptr;
+        }
+        tuneBook = std::move(std::get<verse::TuneBook>(read));
+    }
+    return &*tuneBook;
+}
+
+// The 词谱 in a dock of its own: the tune list and the page of the tune chosen.
 void YunshuWindow::showTunes()
 {
     if (!tunesDock) {
-        auto read = verse::TuneBook::load(verse::tuneBookPath(lexiconPath.toStdString()));
-        if (const auto *error = std::get_if<rhymes::LexiconError>(&read)) {
-            say(QStringLiteral("词谱 %1: %2").arg(QString::fromStdString(error->file), QString::fromStdString(error->reason)));
+        const verse::TuneBook *book = readTuneBook(true);
+        if (!book)
             return;
-        }
-        tuneBook = std::move(std::get<verse::TuneBook>(read));
+        checkPane->setTunes(book);
         tunesDock = new QDockWidget(QStringLiteral("词谱"), this);
         tunesDock->setObjectName("tunesDock");
         auto *split = new QSplitter(Qt::Vertical, tunesDock);
@@ -670,10 +686,20 @@ void YunshuWindow::showTunes()
         auto *page = new TunePage(split);
         page->setObjectName("tunePage");
         connect(list, &TuneList::tuneChosen, page, &TunePage::showTune);
-        list->setBook(&*tuneBook);
+        connect(page, &TunePage::writeRequested, this, &YunshuWindow::writeToTune);
+        list->setBook(book);
         tunesDock->setWidget(split);
         addDockWidget(Qt::RightDockWidgetArea, tunesDock);
     }
     tunesDock->show();
     tunesDock->raise();
+}
+
+// 按此调填词: the 格律检查 tab with the form's template, checked as a 词 of the tune.
+void YunshuWindow::writeToTune(const verse::Tune *tune, int form)
+{
+    if (!tune || form < 1 || form > static_cast<int>(tune->forms.size()))
+        return;
+    tabs->setCurrentWidget(checkPane);
+    checkPane->startTune(*tune, tune->forms[static_cast<std::size_t>(form - 1)]);
 }

@@ -84,6 +84,8 @@ private:
     void newSearch();
     void showAll(int row);
     void showTunes();
+    const verse::TuneBook *readTuneBook(bool sayWhyNot);
+    void writeToTune(const verse::Tune *tune, int form);
     void listLines();
     void jumpToLine(int line);
     void stepLine(int step);
@@ -121,5 +123,5 @@ private:
     bool toldUnsaved = false;
     std::set<std::string> linesShownWhole;  // lines of this input whose show-all row was pressed
     QDockWidget *tunesDock = nullptr;  // the 词谱, made when first asked for
-    std::optional<verse::TuneBook> tuneBook;
+    std::optional<verse::TuneBook> tuneBook;  // read with the first lexicon, or when first asked for
 };

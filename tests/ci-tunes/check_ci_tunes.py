@@ -8,6 +8,9 @@ check_ci_tunes.py shape TABLE
     within a tune; no name of two tunes.
 check_ci_tunes.py regenerated OUTPUT TABLE -- GENERATOR ARGS...
     the generator, writing to OUTPUT, makes TABLE byte for byte.
+check_ci_tunes.py either GENERATOR
+    the generator's rule that an extra form takes the first form's 中 on corresponding lines,
+    on a table of small cases.
 check_ci_tunes.py measure TARBALL TABLE [--floor SHARE] [--found-floor SHARE] [--misses N]
     the share of the 宋词 of the npm package chinese-poetry whose 句 lengths fit a form of
     their tune, and the share whose tune is in the table at all.
@@ -16,6 +19,7 @@ Exits 77 (skipped) when the tarball is missing.
 
 import argparse
 import collections
+import importlib.util
 import json
 import os
 import re
@@ -154,6 +158,48 @@ def check_regenerated(output, table, command):
     return []
 
 
+# (first form's lines, an extra form's lines before, after): the extra form takes the first
+# form's 中 only on a line that is the same line (length, 读, rhyme or not, end tone), paired in
+# order, and never at a rhyme.
+EITHER_CASES = {
+    "same lines take every 中": (
+        ["中仄平平仄句", "中平中仄平韵"], ["仄仄平平仄句", "平平仄仄平韵"], ["中仄平平仄句", "中平中仄平韵"]),
+    "a rhyme keeps its chain's class": (
+        ["中仄中平中句", "平平仄仄中韵"], ["平仄平平仄句", "平平仄仄平韵"], ["中仄中平中句", "平平仄仄平韵"]),
+    "lines of other lengths are skipped, the rest paired in order": (
+        ["中中中中仄句", "中平中仄句", "中中平仄仄平平韵", "中仄中平中仄句"],
+        ["仄仄仄平仄句", "仄平平仄平仄句", "平仄仄平平韵", "仄仄平平仄仄句"],
+        ["中中中中仄句", "仄平平仄平仄句", "平仄仄平平韵", "中仄中平中仄句"]),
+    "a line that rhymes is not one that does not": (
+        ["中中中中仄句", "中平平仄平韵"], ["仄仄仄平平韵", "平平平仄平韵"], ["仄仄仄平平韵", "中平平仄平韵"]),
+    "a line ending in the other tone is another line": (
+        ["中中平平仄句"], ["平平仄仄平句"], ["平平仄仄平句"]),
+    "读 at another place is another line": (
+        ["中仄读中平平仄句"], ["仄平平读仄平仄句"], ["仄平平读仄平仄句"]),
+    "marks that hold 平 and 仄 are not positions": (
+        ["中中平仄仄换平韵", "中仄读仄平平叶"], ["平仄平仄仄换平韵", "平仄读仄平平叶"], ["中中平仄仄换平韵", "中仄读仄平平叶"]),
+}
+
+
+def check_either(generator):
+    # The generator and the module beside it, loaded as they run, leaving no cache in tools/.
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.dirname(os.path.abspath(generator)))
+    spec = importlib.util.spec_from_file_location("make_ci_tunes", generator)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    faults = []
+    for name, (first, before, expected) in EITHER_CASES.items():
+        form = module.Form(["调"], ["diao"], 2, {})
+        form.lines = list(before)
+        reference = module.Form(["调"], ["diao"], 1, {})
+        reference.lines = list(first)
+        module.take_either(form, reference)
+        if form.lines != expected:
+            faults.append(f"{name}: {first} made {before} into {form.lines}, expected {expected}")
+    return faults
+
+
 # A 宋词 is cut into 句 at these and at its paragraphs' ends; notes in brackets ((下缺)) are
 # not its text, and every other character, a lost one (□) or a garbled one, holds a position.
 BREAKS = re.compile(r"[，。？！；：、…]+")
@@ -256,6 +302,8 @@ def main(arguments):
         return measure(arguments[1:])
     if kind == "shape":
         faults = check_shape(arguments[1])
+    elif kind == "either":
+        faults = check_either(arguments[1])
     elif kind == "regenerated":
         split = arguments.index("--")
         faults = check_regenerated(arguments[1], arguments[2], arguments[split + 1:])

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QUrl>
 
 class TunesTest : public QObject
 {
@@ -72,6 +73,44 @@ private slots:
         split.show();
         QVERIFY(QTest::qWaitForWindowExposed(&split));
         QVERIFY(split.grab().save(QStringLiteral(SCREENSHOT_FOLDER "/yunshu-tunes.png")));
+    }
+
+    // The template a writer types over: the tune's name, then one 句 a line in ○ ● ⊙, 读 as 、,
+    // a rhyme (a 叠 of one too) in 。 and any other 句 in ，.
+    void templateDrawsTheForm_data()
+    {
+        QTest::addColumn<QString>("tune");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a repeat, 如梦令") << QStringLiteral("如梦令")
+                                       << QStringLiteral("如梦令\n⊙●⊙○⊙●。\n⊙●⊙○⊙●。\n⊙●●○○，\n⊙●⊙○⊙●。\n⊙●。\n⊙●。\n"
+                                                         "⊙●⊙○⊙●。\n");
+        QTest::newRow("a pause and a change of rhyme, 相见欢")
+            << QStringLiteral("相见欢")
+            << QStringLiteral("相见欢\n⊙○⊙●○○。\n●○○。\n⊙●⊙○⊙●、●○○。\n⊙⊙●。\n⊙⊙●。\n●○○。\n"
+                              "⊙●⊙○⊙●、●○○。\n");
+    }
+
+    void templateDrawsTheForm()
+    {
+        QFETCH(QString, tune);
+        QFETCH(QString, expected);
+        const std::vector<const verse::Tune *> found = book.find(tune.toStdString());
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(tuneTemplate(*found.front(), found.front()->forms.front()), expected);
+    }
+
+    // Each form has its link, which names the tune shown and the form's number.
+    void writeLinkNamesTheForm()
+    {
+        TunePage page;
+        QSignalSpy asked(&page, &TunePage::writeRequested);
+        const verse::Tune *tune = book.find("菩萨蛮").front();
+        page.showTune(tune);
+        QCOMPARE(page.toHtml().count(QStringLiteral("href=\"write:")), static_cast<qsizetype>(tune->forms.size()));
+        emit page.anchorClicked(QUrl(QStringLiteral("write:2")));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().at(0).value<const verse::Tune *>(), tune);
+        QCOMPARE(asked.first().at(1).toInt(), 2);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "answermodel.h"
 #include "answerview.h"
+#include "checkpane.h"
 #include "choicelist.h"
 #include "history.h"
 #include "problems.h"
@@ -26,9 +27,11 @@
 #include <QListView>
 #include <QScreen>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QTranslator>
@@ -133,6 +136,7 @@ private slots:
     void showAllAsksOnlyItsLineAgain();
     void nearRhymesAreLimitedApart();
     void tunesOpenBesideTheAnswer();
+    void writingToATuneOpensItsTemplate();
     void thePastedLinesAreGoneThroughOneByOne();
     void aLongReadingHeadingWrapsWithinTheView();
     void wordCellsFillTheirLine();
@@ -1768,6 +1772,36 @@ void YunshuWindowTest::tunesOpenBesideTheAnswer()
     dock->hide();
     tunes->trigger();
     QVERIFY(!dock->isHidden());
+}
+
+// 按此调填词 on the tune page: the 格律检查 tab, its form 词, and the form's template in place of the
+// text (Ctrl+Z brings the text back); a 词 written over it is checked against the tune.
+void YunshuWindowTest::writingToATuneOpensItsTemplate()
+{
+    auto *pane = child<CheckPane>("checkPane");
+    auto *editor = pane->findChild<QPlainTextEdit *>("poemText");
+    editor->setPlainText(QStringLiteral("床前明月光"));
+    child<QAction>("tunesAction")->trigger();
+    auto *page = child<QTextBrowser>("tunePage");
+    QVERIFY(page->toHtml().contains(QStringLiteral("href=\"write:1\"")));
+    emit page->anchorClicked(QUrl(QStringLiteral("write:1")));
+
+    QCOMPARE(window->findChild<QTabWidget *>()->currentWidget(), pane);
+    QCOMPARE(pane->findChild<QComboBox *>("checkForm")->currentData().toString(), QStringLiteral("词"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("如梦令\n⊙●⊙○⊙●。\n⊙●⊙○⊙●。\n⊙●●○○，\n⊙●⊙○⊙●。\n⊙●。\n⊙●。\n"
+                                                  "⊙●⊙○⊙●。\n"));
+    QCOMPARE(editor->textCursor().blockNumber(), 1);
+    QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("如梦令, form 1: type over")));
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("床前明月光"));
+
+    emit page->anchorClicked(QUrl(QStringLiteral("write:1")));
+    editor->setPlainText(QStringLiteral("如梦令\n常记溪亭日暮，沉醉不知归路。兴尽晚回舟，误入藕花深处。争渡，争渡，惊起一滩鸥鹭。"));
+    pane->check();
+    QVERIFY2(pane->findChild<QLabel *>("checkSummary")->text().startsWith(QStringLiteral("词 · 如梦令, form 1 · ")),
+             qPrintable(pane->findChild<QLabel *>("checkSummary")->text()));
+    QCOMPARE(pane->report().tune.name, std::string("如梦令"));
+    QCOMPARE(pane->report().tune.form, 1);
 }
 
 // A pasted verse's lines are listed; choosing one, or Ctrl+PgDown and Ctrl+PgUp, brings its answer

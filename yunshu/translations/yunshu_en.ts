@@ -233,6 +233,18 @@
         <source>Words that fit the place: double-click or Enter puts one in the text</source>
         <translation>Words that fit the place: double-click or Enter puts one in the text</translation>
     </message>
+    <message>
+        <source>%1, form %2: type over ○ 平, ● 仄 and ⊙ either; Ctrl+Z brings back the text it replaced.</source>
+        <translation>%1, form %2: type over ○ 平, ● 仄 and ⊙ either; Ctrl+Z brings back the text it replaced.</translation>
+    </message>
+    <message>
+        <source>%1, form %2</source>
+        <translation>%1, form %2</translation>
+    </message>
+    <message>
+        <source>词</source>
+        <translation>词</translation>
+    </message>
 </context>
 <context>
     <name>ChoiceList</name>
@@ -759,6 +771,13 @@
             <numerusform>The pattern has %n place but the length asks for %1: no word fits both. Change one of them.</numerusform>
             <numerusform>The pattern has %n places but the length asks for %1: no word fits both. Change one of them.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>TunePage</name>
+    <message>
+        <source>Write to this tune</source>
+        <translation>Write to this tune</translation>
     </message>
 </context>
 <context>

@@ -225,6 +225,18 @@
         <source>Words that fit the place: double-click or Enter puts one in the text</source>
         <translation>合乎此处平仄的词：双击或回车填入诗中</translation>
     </message>
+    <message>
+        <source>%1, form %2: type over ○ 平, ● 仄 and ⊙ either; Ctrl+Z brings back the text it replaced.</source>
+        <translation>%1 第%2体：在 ○ 平、● 仄、⊙ 可平可仄 上填字；Ctrl+Z 可找回被替换的文字。</translation>
+    </message>
+    <message>
+        <source>%1, form %2</source>
+        <translation>%1 第%2体</translation>
+    </message>
+    <message>
+        <source>词</source>
+        <translation>词</translation>
+    </message>
 </context>
 <context>
     <name>ChoiceList</name>
@@ -742,6 +754,13 @@
         <translation>
             <numerusform>平仄格式有 %n 位，字数却选了“%1”：没有词能同时符合两者。请改其中一项。</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>TunePage</name>
+    <message>
+        <source>Write to this tune</source>
+        <translation>按此调填词</translation>
     </message>
 </context>
 <context>
