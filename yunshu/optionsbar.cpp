@@ -86,14 +86,14 @@ void OptionsBar::retranslate()
     setItems(syllables, {{tr("As typed"), 0}, {tr("1 syllable (单押)"), 1}, {tr("2 syllables (双押)"), 2},
                          {tr("3 syllables (三押)"), 3}, {tr("4 syllables (四押)"), 4}});
     setItems(tone, {{tr("Any tone"), static_cast<int>(rhymes::ToneFilter::Any)},
-                    {tr("Last tone the same"), static_cast<int>(rhymes::ToneFilter::Last)},
-                    {tr("All tones the same"), static_cast<int>(rhymes::ToneFilter::All)},
+                    {tr("Same last tone"), static_cast<int>(rhymes::ToneFilter::Last)},
+                    {tr("Same tones"), static_cast<int>(rhymes::ToneFilter::All)},
                     {tr("Level (平)"), static_cast<int>(rhymes::ToneFilter::Ping)},
                     {tr("Oblique (仄)"), static_cast<int>(rhymes::ToneFilter::Ze)}});
     setItems(order, {{QString(), -1},
-                     {tr("Poetry order (诗词)"), static_cast<int>(rhymes::Order::Poetry)},
-                     {tr("Everyday order (常用)"), static_cast<int>(rhymes::Order::Everyday)},
-                     {tr("Lyrics order (歌词)"), static_cast<int>(rhymes::Order::Lyrics)}});
+                     {tr("Poetry"), static_cast<int>(rhymes::Order::Poetry)},
+                     {tr("Everyday"), static_cast<int>(rhymes::Order::Everyday)},
+                     {tr("Lyrics"), static_cast<int>(rhymes::Order::Lyrics)}});
     nameSchemesOrder();
     setItems(length, {{tr("Any length"), 0}, {tr("1 character"), 1}, {tr("2 characters"), 2},
                       {tr("3 characters"), 3}, {tr("4 characters"), 4}, {tr("5 characters"), 5},
@@ -142,8 +142,8 @@ void OptionsBar::enableNear()
 void OptionsBar::nameSchemesOrder()
 {
     const rhymes::Order own = rhymes::defaultOrder(static_cast<rhymes::Scheme>(scheme->currentData().toInt()));
-    order->setItemText(0, own == rhymes::Order::Poetry ? tr("Scheme's order: poetry (诗词)")
-                                                       : tr("Scheme's order: lyrics (歌词)"));
+    order->setItemText(0, own == rhymes::Order::Poetry ? tr("Auto: poetry")
+                                                       : tr("Auto: lyrics"));
 }
 
 bool OptionsBar::patternValid() const

@@ -542,7 +542,7 @@ void YunshuWindowTest::orderMenuOffersTheSchemesOwnAndTheOthers()
     auto *order = child<QComboBox>("order");
     QVERIFY(order);
     QCOMPARE(order->currentIndex(), 0);
-    QCOMPARE(order->currentText(), "Scheme's order: lyrics (歌词)");
+    QCOMPARE(order->currentText(), "Auto: lyrics");
     type("光");
     QCOMPARE(shownAnswer().at(4), "阳光 天堂 正当 长江 月光");
     QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
@@ -553,7 +553,7 @@ void YunshuWindowTest::orderMenuOffersTheSchemesOwnAndTheOthers()
     // The first item names the scheme's own order as the scheme changes.
     order->setCurrentIndex(0);
     child<QComboBox>("scheme")->setCurrentIndex(4);  // 平水韵
-    QCOMPARE(order->currentText(), "Scheme's order: poetry (诗词)");
+    QCOMPARE(order->currentText(), "Auto: poetry");
     window->close();
     QCOMPARE(settings->value("options/order").toString(), QString());
 }

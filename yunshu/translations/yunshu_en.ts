@@ -491,12 +491,12 @@
         <translation>Any tone</translation>
     </message>
     <message>
-        <source>Last tone the same</source>
-        <translation>Last tone the same</translation>
+        <source>Same last tone</source>
+        <translation>Same last tone</translation>
     </message>
     <message>
-        <source>All tones the same</source>
-        <translation>All tones the same</translation>
+        <source>Same tones</source>
+        <translation>Same tones</translation>
     </message>
     <message>
         <source>Level (平)</source>
@@ -611,16 +611,16 @@
         <translation>Near rhymes</translation>
     </message>
     <message>
-        <source>Poetry order (诗词)</source>
-        <translation>Poetry order (诗词)</translation>
+        <source>Poetry</source>
+        <translation>Poetry</translation>
     </message>
     <message>
-        <source>Everyday order (常用)</source>
-        <translation>Everyday order (常用)</translation>
+        <source>Everyday</source>
+        <translation>Everyday</translation>
     </message>
     <message>
-        <source>Lyrics order (歌词)</source>
-        <translation>Lyrics order (歌词)</translation>
+        <source>Lyrics</source>
+        <translation>Lyrics</translation>
     </message>
     <message>
         <source>The order of the words: poetry, by their use in the classical poems (the default under 平水韵 and 词林正韵); everyday, by their use today; lyrics, everyday use lifted for words of the poems and idioms and lowered for names, official, news and measure terms (the default under the other schemes)</source>
@@ -635,12 +635,12 @@
         <translation>Also show the names of people and organisations and technical and species words (chemistry, medicine, law, plants, birds…), which are left out by default</translation>
     </message>
     <message>
-        <source>Scheme&apos;s order: poetry (诗词)</source>
-        <translation>Scheme&apos;s order: poetry (诗词)</translation>
+        <source>Auto: poetry</source>
+        <translation>Auto: poetry</translation>
     </message>
     <message>
-        <source>Scheme&apos;s order: lyrics (歌词)</source>
-        <translation>Scheme&apos;s order: lyrics (歌词)</translation>
+        <source>Auto: lyrics</source>
+        <translation>Auto: lyrics</translation>
     </message>
 </context>
 <context>

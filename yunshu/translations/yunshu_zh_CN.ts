@@ -478,11 +478,11 @@
         <translation>不限声调</translation>
     </message>
     <message>
-        <source>Last tone the same</source>
+        <source>Same last tone</source>
         <translation>末字同调</translation>
     </message>
     <message>
-        <source>All tones the same</source>
+        <source>Same tones</source>
         <translation>全同调</translation>
     </message>
     <message>
@@ -598,15 +598,15 @@
         <translation>宽韵</translation>
     </message>
     <message>
-        <source>Poetry order (诗词)</source>
+        <source>Poetry</source>
         <translation>诗词</translation>
     </message>
     <message>
-        <source>Everyday order (常用)</source>
+        <source>Everyday</source>
         <translation>常用</translation>
     </message>
     <message>
-        <source>Lyrics order (歌词)</source>
+        <source>Lyrics</source>
         <translation>歌词</translation>
     </message>
     <message>
@@ -622,12 +622,12 @@
         <translation>也显示人名、机构名和专业、物种词语（化学、医学、法律、植物、鸟类……），它们默认不显示</translation>
     </message>
     <message>
-        <source>Scheme&apos;s order: poetry (诗词)</source>
-        <translation>词序：诗词（韵部默认）</translation>
+        <source>Auto: poetry</source>
+        <translation>默认：诗词</translation>
     </message>
     <message>
-        <source>Scheme&apos;s order: lyrics (歌词)</source>
-        <translation>词序：歌词（韵部默认）</translation>
+        <source>Auto: lyrics</source>
+        <translation>默认：歌词</translation>
     </message>
 </context>
 <context>
