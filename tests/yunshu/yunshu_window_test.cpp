@@ -548,7 +548,7 @@ void YunshuWindowTest::orderMenuOffersTheSchemesOwnAndTheOthers()
     QSignalSpy answered(window.get(), &YunshuWindow::answerShown);
     order->setCurrentIndex(2);
     QVERIFY(answered.count() > 0);
-    QCOMPARE(order->currentText(), "Everyday order (常用)");
+    QCOMPARE(order->currentText(), "Everyday");
     QCOMPARE(shownAnswer().at(4), "阳光 长江 天堂 正当 月光");  // by count
     // The first item names the scheme's own order as the scheme changes.
     order->setCurrentIndex(0);
