@@ -5,10 +5,10 @@
 #include "rhymes/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -88,7 +88,6 @@ std::variant<RhymeBook, LexiconError> RhymeBook::load(const std::string& path)
 struct RhymeBook::Listing {
     char32_t codePoint;
     std::uint32_t group;
-    std::uint32_t line;  // the file's order: of a repeated (character, group) the first counts
     std::uint32_t tie;
 };
 
@@ -100,7 +99,7 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
         content.remove_prefix(3);
     RhymeBook book;
     std::vector<Listing> listings;
-    listings.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+    listings.reserve(content.size() / 20);  // the shipped books' lines are 23 bytes or so
     // By their text in the file, which outlives parsing; a book lists its groups one after
     // another, so a group is looked up only where it changes.
     std::unordered_map<std::string_view, std::uint32_t> groupIds;
@@ -123,13 +122,18 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
         const std::string_view character = line.substr(0, tab);
         const std::string_view group = line.substr(tab + 1, second == std::string_view::npos ? second : second - tab - 1);
         const std::string_view readings = second == std::string_view::npos ? "*" : line.substr(second + 1);
-        if (!utf8::isValid(line))
+        // The tabs split no character, so the line is UTF-8 if its fields are; a group as the line
+        // before it was checked there.
+        if (!utf8::isValid(character) || (group != lastGroup && !utf8::isValid(group)) || !utf8::isValid(readings))
             return malformed(name, number, "the line is not UTF-8 text");
-        if (utf8::length(character) != 1)
+        // The line is valid UTF-8, so one character is one decoded code point that ends it.
+        std::size_t afterFirst = 0;
+        const char32_t codePoint = character.empty() ? utf8::kInvalid : utf8::next(character, afterFirst);
+        if (codePoint == utf8::kInvalid || afterFirst != character.size())
             return malformed(name, number, "expected one character before the tab");
         if (group.empty())
             return malformed(name, number, "no group after the tab");
-        const auto [tie, newTie] = tieIds.emplace(readings, static_cast<std::uint32_t>(book.ties_.size()));
+        const auto [tie, newTie] = tieIds.try_emplace(readings, static_cast<std::uint32_t>(book.ties_.size()));
         if (newTie) {
             Tie own;
             if (readings == "-") {
@@ -144,7 +148,7 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
             book.ties_.push_back(std::move(own));
         }
         if (group != lastGroup) {
-            const auto [found, added] = groupIds.emplace(group, static_cast<std::uint32_t>(book.groups_.size()));
+            const auto [found, added] = groupIds.try_emplace(group, static_cast<std::uint32_t>(book.groups_.size()));
             if (added) {
                 const bool level = group.find("平") != std::string_view::npos;
                 book.groups_.push_back({std::string(group), level ? ToneClass::Ping : ToneClass::Ze, {}});
@@ -152,22 +156,44 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
             lastGroup = group;
             lastGroupId = found->second;
         }
-        std::size_t at = 0;
-        const char32_t codePoint = utf8::next(character, at);
-        listings.push_back({codePoint, lastGroupId, static_cast<std::uint32_t>(listings.size()), tie->second});
+        listings.push_back({codePoint, lastGroupId, tie->second});
         book.groups_[lastGroupId].characters.emplace_back(character);
     }
     book.indexCharacters(listings);
     return book;
 }
 
+// Sorts the lines by code point, in two counting passes of 11 bits (code points have 21), then
+// each character's few lines by group; both keep the file's order among equals, so that of a
+// repeated (character, group) the first line comes first.
+void RhymeBook::sortByCharacter(std::vector<Listing>& listings)
+{
+    constexpr int kBits = 11;
+    constexpr std::uint32_t kMask = (1u << kBits) - 1;
+    std::vector<Listing> sorted(listings.size());
+    for (const int shift : {0, kBits}) {
+        std::array<std::size_t, kMask + 2> starts{};
+        for (const Listing& listing : listings)
+            ++starts[((listing.codePoint >> shift) & kMask) + 1];
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            starts[i] += starts[i - 1];
+        for (const Listing& listing : listings)
+            sorted[starts[(listing.codePoint >> shift) & kMask]++] = listing;
+        listings.swap(sorted);
+    }
+    for (std::size_t first = 0, end = 0; first < listings.size(); first = end) {
+        for (end = first + 1; end < listings.size() && listings[end].codePoint == listings[first].codePoint; ++end) {
+            for (std::size_t at = end; at > first && listings[at - 1].group > listings[at].group; --at)
+                std::swap(listings[at - 1], listings[at]);
+        }
+    }
+}
+
 // Lays the lines out by character, each character's groups in the book's order. Most characters
 // are in one group, and the few hundred lists of several are shared too.
 void RhymeBook::indexCharacters(std::vector<Listing>& listings)
 {
-    std::sort(listings.begin(), listings.end(), [](const Listing& a, const Listing& b) {
-        return std::tie(a.codePoint, a.group, a.line) < std::tie(b.codePoint, b.group, b.line);
-    });
+    sortByCharacter(listings);
     constexpr std::uint32_t kNoList = 0xFFFFFFFF;
     std::vector<std::uint32_t> aloneIn(groups_.size(), kNoList);
     std::map<std::vector<int>, std::uint32_t> severalIn;
@@ -195,7 +221,7 @@ void RhymeBook::indexCharacters(std::vector<Listing>& listings)
             }
             own.groupList = list;
         } else {
-            const auto [list, added] = severalIn.emplace(groups, static_cast<std::uint32_t>(groupLists_.size()));
+            const auto [list, added] = severalIn.try_emplace(groups, static_cast<std::uint32_t>(groupLists_.size()));
             if (added)
                 groupLists_.push_back(groups);
             own.groupList = list->second;

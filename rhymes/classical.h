@@ -72,6 +72,7 @@ private:
         std::vector<std::string> characters;
     };
     struct Listing;
+    static void sortByCharacter(std::vector<Listing>& listings);
     void indexCharacters(std::vector<Listing>& listings);
     const Character* find(std::string_view character) const;
 
