@@ -5,8 +5,12 @@
 #include "rhymes/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace rhymes {
 
@@ -80,12 +84,28 @@ std::variant<RhymeBook, LexiconError> RhymeBook::load(const std::string& path)
     return parse(content, path);
 }
 
+// One line of the book as parsing meets it; sorted by character afterwards.
+struct RhymeBook::Listing {
+    char32_t codePoint;
+    std::uint32_t group;
+    std::uint32_t tie;
+};
+
+// The lines are pushed as they come and sorted once, so that loading allocates a few arrays and
+// not a node a character.
 std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content, const std::string& name)
 {
     if (content.substr(0, 3) == "\xEF\xBB\xBF")
         content.remove_prefix(3);
     RhymeBook book;
-    std::unordered_map<std::string, int> groupIds;
+    std::vector<Listing> listings;
+    listings.reserve(content.size() / 20);  // the shipped books' lines are 23 bytes or so
+    // By their text in the file, which outlives parsing; a book lists its groups one after
+    // another, so a group is looked up only where it changes.
+    std::unordered_map<std::string_view, std::uint32_t> groupIds;
+    std::string_view lastGroup;
+    std::uint32_t lastGroupId = 0;
+    std::unordered_map<std::string_view, std::uint32_t> tieIds;
     int number = 0;
     while (!content.empty()) {
         const std::size_t end = content.find('\n');
@@ -102,37 +122,124 @@ std::variant<RhymeBook, LexiconError> RhymeBook::parse(std::string_view content,
         const std::string_view character = line.substr(0, tab);
         const std::string_view group = line.substr(tab + 1, second == std::string_view::npos ? second : second - tab - 1);
         const std::string_view readings = second == std::string_view::npos ? "*" : line.substr(second + 1);
-        if (!utf8::isValid(line))
+        // The tabs split no character, so the line is UTF-8 if its fields are; a group as the line
+        // before it was checked there.
+        if (!utf8::isValid(character) || (group != lastGroup && !utf8::isValid(group)) || !utf8::isValid(readings))
             return malformed(name, number, "the line is not UTF-8 text");
-        if (utf8::length(character) != 1)
+        // The line is valid UTF-8, so one character is one decoded code point that ends it.
+        std::size_t afterFirst = 0;
+        const char32_t codePoint = character.empty() ? utf8::kInvalid : utf8::next(character, afterFirst);
+        if (codePoint == utf8::kInvalid || afterFirst != character.size())
             return malformed(name, number, "expected one character before the tab");
         if (group.empty())
             return malformed(name, number, "no group after the tab");
-        Tie tie;
-        if (readings == "-") {
-            tie.kind = Tie::Kind::None;
-        } else if (readings != "*") {
-            auto parsed = parseReadings(readings);
-            if (!parsed)
-                return malformed(name, number, "expected readings in numbered pinyin (qu1 ou1), '*' or '-' after the group");
-            tie.kind = Tie::Kind::Readings;
-            tie.readings = std::move(*parsed);
+        const auto [tie, newTie] = tieIds.try_emplace(readings, static_cast<std::uint32_t>(book.ties_.size()));
+        if (newTie) {
+            Tie own;
+            if (readings == "-") {
+                own.kind = Tie::Kind::None;
+            } else if (readings != "*") {
+                auto parsed = parseReadings(readings);
+                if (!parsed)
+                    return malformed(name, number, "expected readings in numbered pinyin (qu1 ou1), '*' or '-' after the group");
+                own.kind = Tie::Kind::Readings;
+                own.readings = std::move(*parsed);
+            }
+            book.ties_.push_back(std::move(own));
         }
-        auto [found, added] = groupIds.emplace(std::string(group), static_cast<int>(book.groups_.size()));
-        if (added) {
-            const bool level = group.find("平") != std::string_view::npos;
-            book.groups_.push_back({std::string(group), level ? ToneClass::Ping : ToneClass::Ze, {}});
+        if (group != lastGroup) {
+            const auto [found, added] = groupIds.try_emplace(group, static_cast<std::uint32_t>(book.groups_.size()));
+            if (added) {
+                const bool level = group.find("平") != std::string_view::npos;
+                book.groups_.push_back({std::string(group), level ? ToneClass::Ping : ToneClass::Ze, {}});
+            }
+            lastGroup = group;
+            lastGroupId = found->second;
         }
-        const int id = found->second;
-        Character& own = book.characters_[std::string(character)];
-        if (std::find(own.groups.begin(), own.groups.end(), id) != own.groups.end())
-            continue;
-        const auto at = std::upper_bound(own.groups.begin(), own.groups.end(), id);
-        own.ties.insert(own.ties.begin() + (at - own.groups.begin()), std::move(tie));
-        own.groups.insert(at, id);
-        book.groups_[static_cast<std::size_t>(id)].characters.emplace_back(character);
+        listings.push_back({codePoint, lastGroupId, tie->second});
+        book.groups_[lastGroupId].characters.emplace_back(character);
     }
+    book.indexCharacters(listings);
     return book;
+}
+
+// Sorts the lines by code point, in two counting passes of 11 bits (code points have 21), then
+// each character's few lines by group; both keep the file's order among equals, so that of a
+// repeated (character, group) the first line comes first.
+void RhymeBook::sortByCharacter(std::vector<Listing>& listings)
+{
+    constexpr int kBits = 11;
+    constexpr std::uint32_t kMask = (1u << kBits) - 1;
+    std::vector<Listing> sorted(listings.size());
+    for (const int shift : {0, kBits}) {
+        std::array<std::size_t, kMask + 2> starts{};
+        for (const Listing& listing : listings)
+            ++starts[((listing.codePoint >> shift) & kMask) + 1];
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            starts[i] += starts[i - 1];
+        for (const Listing& listing : listings)
+            sorted[starts[(listing.codePoint >> shift) & kMask]++] = listing;
+        listings.swap(sorted);
+    }
+    for (std::size_t first = 0, end = 0; first < listings.size(); first = end) {
+        for (end = first + 1; end < listings.size() && listings[end].codePoint == listings[first].codePoint; ++end) {
+            for (std::size_t at = end; at > first && listings[at - 1].group > listings[at].group; --at)
+                std::swap(listings[at - 1], listings[at]);
+        }
+    }
+}
+
+// Lays the lines out by character, each character's groups in the book's order. Most characters
+// are in one group, and the few hundred lists of several are shared too.
+void RhymeBook::indexCharacters(std::vector<Listing>& listings)
+{
+    sortByCharacter(listings);
+    constexpr std::uint32_t kNoList = 0xFFFFFFFF;
+    std::vector<std::uint32_t> aloneIn(groups_.size(), kNoList);
+    std::map<std::vector<int>, std::uint32_t> severalIn;
+    std::vector<bool> repeatedIn(groups_.size(), false);
+    std::vector<int> groups;
+    characters_.reserve(listings.size());
+    tieIds_.reserve(listings.size());
+    for (std::size_t first = 0; first < listings.size();) {
+        Character own{listings[first].codePoint, 0, static_cast<std::uint32_t>(tieIds_.size())};
+        groups.clear();
+        for (; first < listings.size() && listings[first].codePoint == own.codePoint; ++first) {
+            const Listing& listing = listings[first];
+            if (!groups.empty() && groups.back() == static_cast<int>(listing.group)) {
+                repeatedIn[listing.group] = true;
+                continue;
+            }
+            groups.push_back(static_cast<int>(listing.group));
+            tieIds_.push_back(listing.tie);
+        }
+        if (groups.size() == 1) {
+            std::uint32_t& list = aloneIn[static_cast<std::size_t>(groups[0])];
+            if (list == kNoList) {
+                list = static_cast<std::uint32_t>(groupLists_.size());
+                groupLists_.push_back(groups);
+            }
+            own.groupList = list;
+        } else {
+            const auto [list, added] = severalIn.try_emplace(groups, static_cast<std::uint32_t>(groupLists_.size()));
+            if (added)
+                groupLists_.push_back(groups);
+            own.groupList = list->second;
+        }
+        characters_.push_back(own);
+    }
+    // A character listed twice in a group is a member once, where it first comes.
+    for (std::size_t group = 0; group < groups_.size(); ++group) {
+        if (!repeatedIn[group])
+            continue;
+        std::vector<std::string>& members = groups_[group].characters;
+        std::unordered_set<std::string> seen;
+        std::vector<std::string> firsts;
+        for (std::string& member : members)
+            if (seen.insert(member).second)
+                firsts.push_back(std::move(member));
+        members = std::move(firsts);
+    }
 }
 
 std::string_view RhymeBook::groupName(int group) const
@@ -159,7 +266,7 @@ const std::vector<std::string>& RhymeBook::charactersOf(int group) const
 const std::vector<int>& RhymeBook::groupsOf(std::string_view character) const
 {
     const Character* own = find(character);
-    return own ? own->groups : kNoGroups;
+    return own ? groupLists_[own->groupList] : kNoGroups;
 }
 
 ToneClass RhymeBook::classOf(std::string_view character) const
@@ -172,8 +279,15 @@ ToneClass RhymeBook::classOf(std::string_view character) const
 
 const RhymeBook::Character* RhymeBook::find(std::string_view character) const
 {
-    const auto found = characters_.find(std::string(character));
-    return found == characters_.end() ? nullptr : &found->second;
+    if (character.empty())
+        return nullptr;
+    std::size_t at = 0;
+    const char32_t codePoint = utf8::next(character, at);
+    if (codePoint == utf8::kInvalid || at != character.size())
+        return nullptr;
+    const auto found = std::lower_bound(characters_.begin(), characters_.end(), codePoint,
+                                        [](const Character& own, char32_t wanted) { return own.codePoint < wanted; });
+    return found == characters_.end() || found->codePoint != codePoint ? nullptr : &*found;
 }
 
 // A neutral or missing tone is the weak form of a full one (头 in 石头): it goes where the same
@@ -193,9 +307,10 @@ std::vector<int> RhymeBook::groupsOf(std::string_view character, const Syllable&
     std::vector<int> groups;
     if (const Character* own = find(character)) {
         const int final = finalId(reading.final);
-        for (std::size_t i = 0; i < own->groups.size(); ++i)
-            if (tiedTo(own->ties[i], final, reading.tone))
-                groups.push_back(own->groups[i]);
+        const std::vector<int>& all = groupLists_[own->groupList];
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (tiedTo(ties_[tieIds_[own->firstTie + i]], final, reading.tone))
+                groups.push_back(all[i]);
     }
     return groups;
 }
@@ -213,8 +328,9 @@ const RhymeBook::Tie* RhymeBook::tieOf(std::string_view character, int group) co
     const Character* own = find(character);
     if (!own)
         return nullptr;
-    const auto at = std::find(own->groups.begin(), own->groups.end(), group);
-    return at == own->groups.end() ? nullptr : &own->ties[static_cast<std::size_t>(at - own->groups.begin())];
+    const std::vector<int>& groups = groupLists_[own->groupList];
+    const auto at = std::find(groups.begin(), groups.end(), group);
+    return at == groups.end() ? nullptr : &ties_[tieIds_[own->firstTie + static_cast<std::size_t>(at - groups.begin())]];
 }
 
 bool RhymeBook::rhymesIn(std::string_view character, int group, int finalId, int tone) const

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -60,19 +59,28 @@ public:
     static bool tiedTo(const Tie& tie, int finalId, int tone);
 
 private:
+    // A character's place in the flat tables: its groups, a list shared by all the characters
+    // of the same groups, and its ties, one a group alike, from firstTie in tieIds_.
     struct Character {
-        std::vector<int> groups;  // in the book's order
-        std::vector<Tie> ties;    // one a group, alike
+        char32_t codePoint;
+        std::uint32_t groupList;
+        std::uint32_t firstTie;
     };
     struct Group {
         std::string name;
         ToneClass toneClass;
         std::vector<std::string> characters;
     };
+    struct Listing;
+    static void sortByCharacter(std::vector<Listing>& listings);
+    void indexCharacters(std::vector<Listing>& listings);
     const Character* find(std::string_view character) const;
 
     std::vector<Group> groups_;
-    std::unordered_map<std::string, Character> characters_;
+    std::vector<Character> characters_;         // by code point
+    std::vector<std::vector<int>> groupLists_;  // the distinct group lists, each in the book's order
+    std::vector<std::uint32_t> tieIds_;         // into ties_
+    std::vector<Tie> ties_;                     // the distinct ties
 };
 
 // Both books, as the front ends load them beside the lexicon. A book that is not loaded is

@@ -47,9 +47,12 @@ char32_t next(std::string_view text, std::size_t& position)
 
 bool isValid(std::string_view text)
 {
-    for (std::size_t position = 0; position < text.size();)
-        if (next(text, position) == kInvalid)
+    for (std::size_t position = 0; position < text.size();) {
+        if (static_cast<unsigned char>(text[position]) < 0x80)  // ASCII, most of a data file's bytes
+            ++position;
+        else if (next(text, position) == kInvalid)
             return false;
+    }
     return true;
 }
 

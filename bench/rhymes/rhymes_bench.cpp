@@ -1,10 +1,11 @@
 // Times the rhyme engine with its compiled lexicon against reading the words file as text,
 // both measured in this run: a whole `yayun --json 光明` process (time and peak memory), one
 // query with the default limit (in the schemes' own order, and in the everyday and the poetry
-// ones) and without one, loading, and compiling; on the shipped lexicon, on lexicons 4 and 16
-// times its size made of copies of it with a character put
-// before every word of a copy (so that every entry is a word of its own, as in a larger
-// lexicon), and on the words file repeated 16 times as it is (its lines the same again).
+// ones) and without one, loading (the lexicon, and the rhyme books beside the shipped one), and
+// compiling; on the shipped lexicon, on lexicons 4 and 16 times its size made of copies of it
+// with a character put before every word of a copy (so that every entry is a word of its own, as
+// in a larger lexicon), and on the words file repeated 16 times as it is (its lines the same
+// again).
 //
 // Usage: rhymes-bench [--shipped-only] YAYUN WORDS DATA_TXT [PEER_YAYUN]
 //   --shipped-only  the shipped lexicon alone, in a few minutes where the copies take most of an
@@ -21,6 +22,7 @@
 #include "splitmix64.h"
 #include "statistics.h"
 
+#include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
@@ -268,6 +270,7 @@ struct Figures {
     Process compileTool, peerCompileTool;
     double wordsMiB = 0;
     double loadCompiled = 0, loadText = 0, compile = 0;
+    double loadBooks = -1;  // -1: no rhyme books beside the words file (the copies)
     double limitedP99 = 0, limitedMedian = 0;
     double unlimitedP99 = -1, unlimitedMedian = -1;  // -1: not measured
     double nearP99 = 0, nearMedian = 0;                // --near with the default limit
@@ -315,6 +318,16 @@ Figures measure(const fs::path& compiled, const fs::path& text, const fs::path& 
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     loadOrExit(compiled, compiledOptions);
     figures.loadCompiled = medianTime(runs, [&] { loadOrExit(compiled, compiledOptions); });
+
+    // Both rhyme books, as every start of a program loads them beside the words file.
+    if (fs::exists(rhymes::rhymeBookPath(compiled.string(), rhymes::Scheme::Pingshui)))
+        figures.loadBooks = medianTime(runs, [&] {
+            auto books = rhymes::loadRhymeBooks(compiled.string());
+            if (const auto* error = std::get_if<rhymes::LexiconError>(&books)) {
+                std::fprintf(stderr, "rhymes-bench: %s:%d: %s\n", error->file.c_str(), error->line, error->reason.c_str());
+                std::exit(1);
+            }
+        });
 
     const rhymes::Lexicon lexicon = loadOrExit(compiled, compiledOptions);
     figures.entries = lexicon.size();
@@ -525,6 +538,7 @@ int main(int argc, char* argv[])
     row("query, poetry, limit 60, median ms", [](const Figures& f) { return f.poetryMedian; }, none, " %9.3f");
     row("load, compiled, median ms", [](const Figures& f) { return f.loadCompiled; }, none, " %9.2f");
     row("load, text, median ms", [](const Figures& f) { return f.loadText; }, none, " %9.1f");
+    row("load, both rhyme books, median ms", [](const Figures& f) { return f.loadBooks; }, none, " %9.2f");
     row("compile (text + write), median ms", [](const Figures& f) { return f.compile; }, none, " %9.1f");
     row("compile-lexicon, median ms", [](const Figures& f) { return f.compileTool.median; }, none, " %9.1f");
     if (!peerCompile.empty())

@@ -3,6 +3,7 @@
 // and checked. Facts of the shipped tables, on a small lexicon with the words' real readings.
 
 #include "rhymes/classical.h"
+#include "rhymes/finals.h"
 #include "rhymes/query.h"
 #include "query_cases.h"
 #include "shipped_books.h"
@@ -215,5 +216,63 @@ TEST_P(Columns, AreReadOrRefused)
 
 INSTANTIATE_TEST_SUITE_P(Classical, Columns, testing::ValuesIn(kColumns),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> names(const rhymes::RhymeBook& book, const std::vector<int>& groups)
+{
+    std::vector<std::string> result;
+    for (const int group : groups)
+        result.emplace_back(book.groupName(group));
+    return result;
+}
+
+int finalOf(const char* syllable)
+{
+    return rhymes::finalId(rhymes::parseSyllable(syllable)->final);
+}
+
+// A character's lines out of the book's order, one repeated with another reading: its groups
+// come in the book's order, the repeat is ignored (the first line's readings hold) and the
+// group lists the character once.
+TEST(ClassicalReadings, BookOrderAndRepeatsWhateverTheLineOrder)
+{
+    const auto parsed = rhymes::RhymeBook::parse("东\t上平一东\tdong1\n"
+                                                 "冬\t上平二冬\tdong1\n"
+                                                 "中\t上平二冬\t-\n"
+                                                 "中\t上平一东\tzhong1\n"
+                                                 "中\t上平一东\tzhong4\n"
+                                                 "东\t去声一送\n",
+                                                 "book.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::RhymeBook>(parsed));
+    const auto& book = std::get<rhymes::RhymeBook>(parsed);
+    ASSERT_EQ(book.groupCount(), 3);
+    EXPECT_EQ(names(book, book.groupsOf("中")), (std::vector<std::string>{"上平一东", "上平二冬"}));
+    EXPECT_EQ(names(book, book.groupsOf("东")), (std::vector<std::string>{"上平一东", "去声一送"}));
+    EXPECT_EQ(book.charactersOf(0), (std::vector<std::string>{"东", "中"}));
+    EXPECT_EQ(book.charactersOf(1), (std::vector<std::string>{"冬", "中"}));
+    EXPECT_EQ(book.charactersOf(2), std::vector<std::string>{"东"});
+    EXPECT_EQ(book.classOf("东"), rhymes::ToneClass::Both);
+    EXPECT_EQ(book.classOf("冬"), rhymes::ToneClass::Ping);
+
+    EXPECT_TRUE(book.rhymesIn("中", 0, finalOf("zhong1"), 1));
+    EXPECT_FALSE(book.rhymesIn("中", 0, finalOf("zhong4"), 4));
+    ASSERT_NE(book.tieOf("中", 1), nullptr);
+    EXPECT_EQ(book.tieOf("中", 1)->kind, rhymes::RhymeBook::Tie::Kind::None);
+    EXPECT_EQ(book.tieOf("中", 2), nullptr);
+    ASSERT_NE(book.tieOf("东", 2), nullptr);
+    EXPECT_EQ(book.tieOf("东", 2)->kind, rhymes::RhymeBook::Tie::Kind::Any);
+    EXPECT_EQ(names(book, book.groupsOf("中", *rhymes::parseSyllable("zhong1"))), std::vector<std::string>{"上平一东"});
+}
+
+TEST(ClassicalReadings, OnlyOneWholeCharacterIsLookedUp)
+{
+    const auto parsed = rhymes::RhymeBook::parse("东\t上平一东\n中\t上平一东\n", "book.txt");
+    ASSERT_TRUE(std::holds_alternative<rhymes::RhymeBook>(parsed));
+    const auto& book = std::get<rhymes::RhymeBook>(parsed);
+    for (const char* text : {"", "中东", "东 ", "西", "\xE4\xB8", "\xE0\x80\x80"}) {
+        EXPECT_TRUE(book.groupsOf(text).empty()) << text;
+        EXPECT_EQ(book.tieOf(text, 0), nullptr) << text;
+        EXPECT_EQ(book.classOf(text), rhymes::ToneClass::None) << text;
+    }
+}
 
 }  // namespace
