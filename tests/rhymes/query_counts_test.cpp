@@ -157,6 +157,29 @@ void expectReading(const rhymes::Reading& reading, const Expected& answer, const
     ASSERT_EQ(matches, expected) << what;
 }
 
+// The engine's one reading of input under the query against the answer worked out by hand
+// for it: what was expected, and how many matches the reading holds.
+struct Compared {
+    Expected expected;
+    std::size_t matches = 0;
+};
+
+using ByHand = Expected (*)(const rhymes::Lexicon&, const std::vector<rhymes::Syllable>&, const rhymes::Query&);
+
+Compared compareOneReading(const rhymes::Lexicon& lexicon, const std::string& input, const rhymes::Query& query,
+                           ByHand byHand)
+{
+    const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+    if (answer.readings.size() != 1) {
+        ADD_FAILURE() << input << ": " << answer.readings.size() << " readings";
+        return {};
+    }
+    const rhymes::Reading& reading = answer.readings.front();
+    Compared compared{byHand(lexicon, reading.pinyin, query), reading.matches.size()};
+    expectReading(reading, compared.expected, input + described(query));
+    return compared;
+}
+
 // The answer by hand: every entry looked at; words counted once, left out only when every
 // matching reading is, kept best first by their best reading, each with all its matching readings.
 Expected byHand(const rhymes::Lexicon& lexicon, const std::vector<rhymes::Syllable>& input, const rhymes::Query& query)
@@ -214,15 +237,11 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                                 rhymes::Query query = with(scheme, 0, tone, length, limit);
                                 query.order = order;
                                 query.includeTagged = all;
-                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                                ASSERT_EQ(answer.readings.size(), 1u) << input;
-                                const rhymes::Reading& reading = answer.readings.front();
-                                const Expected expected = byHand(lexicon, reading.pinyin, query);
-                                expectReading(reading, expected, input + described(query));
-                                if (HasFatalFailure())
+                                const Compared one = compareOneReading(lexicon, input, query, byHand);
+                                if (HasFailure())
                                     return;
-                                compared += expected.total > 0;
-                                longest = std::max(longest, reading.matches.size());
+                                compared += one.expected.total > 0;
+                                longest = std::max(longest, one.matches);
                             }
     }
     // Most of the questions had answers, so the comparison was not of empty lists; and some
@@ -313,14 +332,10 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                                 query.merges = merges;
                                 query.includeTagged = all;
                                 query.order = static_cast<rhymes::Order>(i % rhymes::kOrderCount);
-                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                                ASSERT_EQ(answer.readings.size(), 1u) << input;
-                                const rhymes::Reading& reading = answer.readings.front();
-                                const Expected expected = nearByHand(lexicon, reading.pinyin, query);
-                                expectReading(reading, expected, input + described(query));
-                                if (HasFatalFailure())
+                                const Compared one = compareOneReading(lexicon, input, query, nearByHand);
+                                if (HasFailure())
                                     return;
-                                nearAnswers += expected.near > 0;
+                                nearAnswers += one.expected.near > 0;
                             }
     }
     // Most questions had near answers, so the near part was compared on real lists.
