@@ -10,6 +10,11 @@ namespace verse {
 
 using rhymes::ToneClass;
 
+bool contains(const std::vector<int>& groups, int group)
+{
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
 CharacterReader::CharacterReader(const rhymes::Lexicon& lexicon, const rhymes::RhymeBooks& books,
                                  rhymes::Scheme scheme, CharacterMemo& memo)
     : lexicon_(lexicon), books_(books), scheme_(scheme), book_(books.of(scheme)), known_(memo)
@@ -31,6 +36,14 @@ std::string CharacterReader::groupName(int group) const
     return std::string(rhymes::rhymeGroupName(scheme_, group));
 }
 
+std::string CharacterReader::groupNames(const std::vector<int>& groups) const
+{
+    std::string names;
+    for (const int group : groups)
+        names += (names.empty() ? "" : ", ") + groupName(group);
+    return names;
+}
+
 ToneClass CharacterReader::groupClass(int group) const
 {
     return book_ ? book_->groupClass(group) : ToneClass::Both;
@@ -40,7 +53,7 @@ namespace {
 
 void addUnique(std::vector<int>& groups, int group)
 {
-    if (group >= 0 && std::find(groups.begin(), groups.end(), group) == groups.end())
+    if (group >= 0 && !contains(groups, group))
         groups.push_back(group);
 }
 
@@ -76,7 +89,7 @@ CharacterFacts CharacterReader::lookUp(const std::string& written) const
         if (!book_)
             break;
         for (const int group : book_->groupsOf(character)) {
-            if (std::find(facts.groups.begin(), facts.groups.end(), group) != facts.groups.end())
+            if (contains(facts.groups, group))
                 continue;
             facts.groups.push_back(group);
             readings.push_back(std::string(book_->groupName(group)) + " "

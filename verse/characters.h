@@ -25,6 +25,9 @@ struct CharacterFacts {
     std::string readings;
 };
 
+// Whether `group` is one of `groups`.
+bool contains(const std::vector<int>& groups, int group);
+
 // What was found of each character under one scheme, kept from check to check: a poem's
 // characters are mostly ones seen before. Its elements stay where they are as it grows.
 using CharacterMemo = std::unordered_map<std::string, CharacterFacts>;
@@ -42,6 +45,8 @@ public:
     const rhymes::RhymeBook* book() const { return book_; }
     // A group's name for a reader: "下平十一尤", "江阳".
     std::string groupName(int group) const;
+    // Several groups' names for a message: "上平一东, 上平二冬".
+    std::string groupNames(const std::vector<int>& groups) const;
     // A group's class: the book's under a classical scheme; under a modern one both (a final
     // group holds every tone).
     rhymes::ToneClass groupClass(int group) const;

@@ -44,19 +44,6 @@ std::string partOf(const std::string& group)
     return at == std::string::npos ? group : group.substr(0, at + std::string_view("部").size());
 }
 
-bool contains(const std::vector<int>& groups, int group)
-{
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-std::string namesOf(const std::vector<int>& groups, const CharacterReader& reader)
-{
-    std::string names;
-    for (const int group : groups)
-        names += (names.empty() ? "" : ", ") + reader.groupName(group);
-    return names;
-}
-
 bool ownRhyme(LineEnd end)
 {
     return end == LineEnd::Rhyme || end == LineEnd::ChangePing || end == LineEnd::ChangeZe || end == LineEnd::Change;
@@ -290,7 +277,7 @@ private:
                 const std::vector<int>& groups = facts.facts.back()->groups;
                 const std::string where = otherClassRhyme(end) ? "the 部 of the chain's rhyme " : "the chain's rhyme ";
                 fault(Kind::Rhyme, l, last, otherClassRhyme(end) ? ToneClass::Both : chain.toneClass, static_cast<int>(c),
-                      "出韵: " + character + (groups.empty() ? " is in no group" : " is in " + namesOf(groups, reader_))
+                      "出韵: " + character + (groups.empty() ? " is in no group" : " is in " + reader_.groupNames(groups))
                           + (group >= 0 ? ", not in " + where + groupName : std::string()));
             }
             if (std::find(used.begin(), used.end(), character) != used.end())

@@ -29,19 +29,6 @@ std::string_view lastCharacter(std::string_view text)
     return rhymes::utf8::lastCharacters(text, &last, 1) == 1 ? last : std::string_view();
 }
 
-bool contains(const std::vector<int>& groups, int group)
-{
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-std::string namesOf(const std::vector<int>& groups, const CharacterReader& reader)
-{
-    std::string names;
-    for (const int group : groups)
-        names += (names.empty() ? "" : ", ") + reader.groupName(group);
-    return names;
-}
-
 }  // namespace
 
 std::vector<int> levelGroups(const CharacterFacts& facts, const CharacterReader& reader)
@@ -116,7 +103,7 @@ RhymeCheck checkRhymes(const std::vector<LineFacts>& lines, const CharacterReade
     const auto outOfRhyme = [&](std::size_t i, const std::vector<int>& groups) {
         const std::string& character = lines[i].characters.back();
         std::string message = "出韵: " + character
-            + (groups.empty() ? " is in no 平 group" : " is in " + namesOf(groups, reader));
+            + (groups.empty() ? " is in no 平 group" : " is in " + reader.groupNames(groups));
         message += check.group >= 0 ? ", not in the poem's rhyme " + groupName : "";
         check.faults.push_back({Kind::Rhyme, lines[i].number, lastPlace(i), std::move(message), {}});
         check.ok[i] = false;

@@ -25,24 +25,23 @@ bool endsVerseLine(char32_t c)
     }
 }
 
-bool opensNote(char32_t c)
-{
-    switch (c) {
-    case U'（': case U'(': case U'【': case U'[': case U'〔': case U'［': case U'｛': case U'{': case U'〈': case U'〖':
-        return true;
-    default:
-        return false;
-    }
-}
+// The brackets that hold a note in an edition, one row an opening bracket and its closing one.
+constexpr char32_t kNoteBrackets[][2] = {
+    {U'（', U'）'}, {U'(', U')'}, {U'【', U'】'}, {U'[', U']'}, {U'〔', U'〕'},
+    {U'［', U'］'}, {U'｛', U'｝'}, {U'{', U'}'}, {U'〈', U'〉'}, {U'〖', U'〗'},
+};
 
-bool closesNote(char32_t c)
+enum class NoteBracket { None, Opens, Closes };
+
+NoteBracket noteBracket(char32_t c)
 {
-    switch (c) {
-    case U'）': case U')': case U'】': case U']': case U'〕': case U'］': case U'｝': case U'}': case U'〉': case U'〗':
-        return true;
-    default:
-        return false;
+    for (const auto& [opening, closing] : kNoteBrackets) {
+        if (c == opening)
+            return NoteBracket::Opens;
+        if (c == closing)
+            return NoteBracket::Closes;
     }
+    return NoteBracket::None;
 }
 
 }  // namespace
@@ -77,11 +76,12 @@ std::vector<TextLine> splitVerse(std::string_view text)
                     ++stanza;
             }
         }
-        if (opensNote(c)) {
+        const NoteBracket bracket = noteBracket(c);
+        if (bracket == NoteBracket::Opens) {
             ++noteDepth;
             continue;
         }
-        if (closesNote(c)) {
+        if (bracket == NoteBracket::Closes) {
             if (noteDepth > 0)
                 --noteDepth;
             continue;

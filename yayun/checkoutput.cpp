@@ -30,13 +30,9 @@ void appendFindings(std::string& out, const std::vector<verse::Finding>& finding
         appendJsonString(out, verse::kindName(finding.kind));
         out += ", \"message\": ";
         appendJsonString(out, finding.message);
-        out += ", \"suggestions\": [";
-        for (std::size_t s = 0; s < finding.suggestions.size(); ++s) {
-            if (s > 0)
-                out += ", ";
-            appendJsonString(out, finding.suggestions[s]);
-        }
-        out += "]}";
+        out += ", \"suggestions\": ";
+        appendJsonStrings(out, finding.suggestions);
+        out += '}';
     }
     out += findings.empty() ? "]" : "\n  ]";
 }

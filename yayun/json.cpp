@@ -23,4 +23,14 @@ void appendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
+void appendJsonStrings(std::string& out, const std::vector<std::string>& texts)
+{
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += i > 0 ? ", " : "";
+        appendJsonString(out, texts[i]);
+    }
+    out += ']';
+}
+
 }  // namespace yayun

@@ -76,13 +76,9 @@ void appendAnswer(std::string& out, const rhymes::Answer& answer, const rhymes::
         out += r > 0 ? ",\n {" : "\n {";
         out += "\"pinyin\": ";
         appendPinyin(out, reading.pinyin);
-        out += ", \"rhymes\": [";
-        for (std::size_t i = 0; i < reading.rhymes.size(); ++i) {
-            if (i > 0)
-                out += ", ";
-            appendJsonString(out, reading.rhymes[i]);
-        }
-        out += "], \"total\": " + std::to_string(reading.total);
+        out += ", \"rhymes\": ";
+        appendJsonStrings(out, reading.rhymes);
+        out += ", \"total\": " + std::to_string(reading.total);
         out += ", \"hidden\": " + std::to_string(reading.hiddenTagged);
         out += ", \"matches\": [";
         for (std::size_t m = 0; m < reading.matches.size(); ++m) {

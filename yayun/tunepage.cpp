@@ -46,16 +46,6 @@ void appendNumbers(std::string& out, const std::vector<int>& numbers)
     out += ']';
 }
 
-void appendStrings(std::string& out, const std::vector<std::string>& strings)
-{
-    out += '[';
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        out += i > 0 ? ", " : "";
-        appendJsonString(out, strings[i]);
-    }
-    out += ']';
-}
-
 }  // namespace
 
 std::string tunePageText(const verse::Tune& tune)
@@ -93,9 +83,9 @@ std::string tunePageJson(const verse::Tune& tune)
     std::string out = "{\"name\": ";
     appendJsonString(out, tune.name());
     out += ", \"names\": ";
-    appendStrings(out, tune.names);
+    appendJsonStrings(out, tune.names);
     out += ", \"pinyin\": ";
-    appendStrings(out, tune.pinyin);
+    appendJsonStrings(out, tune.pinyin);
     out += ", \"forms\": [";
     for (std::size_t f = 0; f < tune.forms.size(); ++f) {
         const verse::TuneForm& form = tune.forms[f];

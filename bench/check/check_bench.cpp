@@ -9,6 +9,7 @@
 //   POEMS  poems as extract-poems.py writes them: a form feed line after each, '#' lines are
 //          titles
 
+#include "process.h"
 #include "statistics.h"
 
 #include "verse/check.h"
@@ -16,9 +17,6 @@
 #include "rhymes/classical.h"
 #include "rhymes/lexicon.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,11 +40,6 @@ constexpr int kCorpusRuns = 3;
 
 const char* const kDengGao = "风急天高猿啸哀，渚清沙白鸟飞回。\n无边落木萧萧下，不尽长江滚滚来。\n"
                              "万里悲秋常作客，百年多病独登台。\n艰难苦恨繁霜鬓，潦倒新停浊酒杯。\n";
-
-double milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 struct Poem {
     std::string title;
@@ -72,40 +65,13 @@ std::vector<Poem> readPoems(const fs::path& path)
     return poems;
 }
 
-struct ProcessTime {
-    double wall = -1;       // ms from fork to exit
-    double processor = 0;   // ms of the child's user and system time
-};
-
-// One process, its output thrown away; wall -1 if it failed.
-ProcessTime timeProcess(const std::vector<std::string>& arguments)
+// The median wall and processor times of kProcessRuns runs.
+ProcessCost medianProcess(const std::vector<std::string>& arguments)
 {
-    const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    const auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000; };
-    return {milliseconds(Clock::now() - start), ms(usage.ru_utime) + ms(usage.ru_stime)};
-}
-
-ProcessTime medianProcess(const std::vector<std::string>& arguments)
-{
-    timeProcess(arguments);  // brings the program's and the lexicon's pages in
+    runQuietly(arguments);  // brings the program's and the lexicon's pages in
     std::vector<double> walls, processors;
     for (int i = 0; i < kProcessRuns; ++i) {
-        const ProcessTime time = timeProcess(arguments);
+        const ProcessCost time = runQuietly(arguments);
         if (time.wall < 0) {
             std::fprintf(stderr, "check-bench: %s failed\n", arguments[0].c_str());
             std::exit(1);
@@ -113,7 +79,7 @@ ProcessTime medianProcess(const std::vector<std::string>& arguments)
         walls.push_back(time.wall);
         processors.push_back(time.processor);
     }
-    return {median(walls), median(processors)};
+    return {median(walls), median(processors), 0};
 }
 
 }  // namespace
@@ -136,8 +102,8 @@ int main(int argc, char* argv[])
     if (!list) {
         const fs::path poemFile = fs::temp_directory_path() / ("check-bench-" + std::to_string(getpid()) + ".txt");
         std::ofstream(poemFile, std::ios::binary) << kDengGao;
-        const ProcessTime check = medianProcess({yayun, "--lexicon", words, "--check", poemFile.string()});
-        const ProcessTime lookup = medianProcess({yayun, "--lexicon", words, "光"});
+        const ProcessCost check = medianProcess({yayun, "--lexicon", words, "--check", poemFile.string()});
+        const ProcessCost lookup = medianProcess({yayun, "--lexicon", words, "光"});
         fs::remove(poemFile);
         std::printf("%-40s %10s %14s\n", "process (median of 21)", "wall ms", "processor ms");
         std::printf("%-40s %10.2f %14.2f\n", "yayun --check 登高 (8 lines, 平水韵)", check.wall, check.processor);

@@ -19,6 +19,7 @@
 // compile-lexicon is timed as the build runs it, from beside YAYUN, and from beside PEER_YAYUN
 // where there is one: each lexicon above, and one line repeated 100,000 times.
 
+#include "process.h"
 #include "splitmix64.h"
 #include "statistics.h"
 
@@ -26,11 +27,6 @@
 #include "rhymes/lexicon.h"
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -55,11 +51,6 @@ constexpr std::uint64_t kSeed = 0x796179756e2d6265ull;
 constexpr std::size_t kGeneratedEntries = 100000;
 constexpr int kInputsPerLength = 75;
 constexpr std::size_t kDefaultLimit = 60;  // what yayun shows on a terminal
-
-double milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 std::string readAll(const fs::path& path)
 {
@@ -176,31 +167,6 @@ struct Run {
     double peakMiB = 0;
 };
 
-// One process, its output thrown away, timed from fork to exit, with its peak resident memory.
-// A child's peak counts the memory of the process it was forked from, so the fork is made by a
-// small process of its own (this program started again with --spawn), not by this large one.
-Run spawnAndWait(const std::vector<std::string>& arguments, const std::string& cacheHome)
-{
-    const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {-1, 0};
-    return {milliseconds(Clock::now() - start), static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
 std::string quoted(const std::string& text)
 {
     std::string out = "'";
@@ -209,6 +175,9 @@ std::string quoted(const std::string& text)
     return out + "'";
 }
 
+// One process, its output thrown away, timed from fork to exit, with its peak resident memory.
+// A child's peak counts the memory of the process it was forked from, so the fork is made by a
+// small process of its own (this program started again with --spawn), not by this large one.
 Run runProcess(const std::vector<std::string>& arguments, const std::string& cacheHome)
 {
     std::string command = quoted(fs::read_symlink("/proc/self/exe").string()) + " --spawn " + quoted(cacheHome);
@@ -399,9 +368,9 @@ const char* verdict(double value, double target)
 int main(int argc, char* argv[])
 {
     if (argc >= 4 && std::string(argv[1]) == "--spawn") {
-        const Run run = spawnAndWait(std::vector<std::string>(argv + 3, argv + argc), argv[2]);
-        std::printf("%f %f\n", run.milliseconds, run.peakMiB);
-        return run.milliseconds < 0 ? 1 : 0;
+        const ProcessCost run = runQuietly(std::vector<std::string>(argv + 3, argv + argc), {{"XDG_CACHE_HOME", argv[2]}});
+        std::printf("%f %f\n", run.wall, run.peakMiB);
+        return run.wall < 0 ? 1 : 0;
     }
     const bool shippedOnly = argc > 1 && std::string(argv[1]) == "--shipped-only";
     if (shippedOnly) {

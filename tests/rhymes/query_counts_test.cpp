@@ -10,6 +10,7 @@
 #include "rhymes/query.h"
 #include "rhymes/utf8.h"
 #include "pinyin_text.h"
+#include "query_cases.h"
 #include "splitmix64.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,22 @@ std::vector<std::size_t> ordered(const std::vector<rhymes::Entry>& entries, rhym
     return order;
 }
 
+// A query as a failure names it: the options the tests vary.
+std::string described(const rhymes::Query& query)
+{
+    std::string text = " scheme " + std::string(rhymes::schemeId(query.scheme));
+    if (query.near)
+        text += " near";
+    if (!query.merges.empty())
+        text += " merges " + std::to_string(query.merges.size());
+    text += " limit " + std::to_string(query.limit) + (query.includeTagged ? " all" : "") + " tone "
+        + std::string(rhymes::toneFilterName(query.tone)) + " syllables " + std::to_string(query.syllables)
+        + " length " + std::to_string(query.length);
+    if (!query.pattern.empty())
+        text += " pattern " + rhymes::patternText(query.pattern);
+    return text + " order " + std::string(rhymes::orderName(rhymes::orderOf(query)));
+}
+
 const rhymes::Lexicon& generated()
 {
     static const rhymes::Lexicon lexicon = [] {
@@ -138,6 +155,29 @@ void expectReading(const rhymes::Reading& reading, const Expected& answer, const
     for (std::size_t m = 0; m < std::min(matches.size(), expected.size()); ++m)
         ASSERT_EQ(matches[m], expected[m]) << what << " at match " << m;
     ASSERT_EQ(matches, expected) << what;
+}
+
+// The engine's one reading of input under the query against the answer worked out by hand
+// for it: what was expected, and how many matches the reading holds.
+struct Compared {
+    Expected expected;
+    std::size_t matches = 0;
+};
+
+using ByHand = Expected (*)(const rhymes::Lexicon&, const std::vector<rhymes::Syllable>&, const rhymes::Query&);
+
+Compared compareOneReading(const rhymes::Lexicon& lexicon, const std::string& input, const rhymes::Query& query,
+                           ByHand byHand)
+{
+    const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
+    if (answer.readings.size() != 1) {
+        ADD_FAILURE() << input << ": " << answer.readings.size() << " readings";
+        return {};
+    }
+    const rhymes::Reading& reading = answer.readings.front();
+    Compared compared{byHand(lexicon, reading.pinyin, query), reading.matches.size()};
+    expectReading(reading, compared.expected, input + described(query));
+    return compared;
 }
 
 // The answer by hand: every entry looked at; words counted once, left out only when every
@@ -194,26 +234,14 @@ TEST(QueryCounts, AgreeWithEveryEntryLookedAt)
                     for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last})
                         for (const int length : {0, 2})
                             for (const rhymes::Order order : {rhymes::Order::Poetry, rhymes::Order::Everyday, rhymes::Order::Lyrics}) {
-                                rhymes::Query query;
-                                query.scheme = scheme;
+                                rhymes::Query query = with(scheme, 0, tone, length, limit);
                                 query.order = order;
-                                query.limit = limit;
                                 query.includeTagged = all;
-                                query.tone = tone;
-                                query.length = length;
-                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                                ASSERT_EQ(answer.readings.size(), 1u) << input;
-                                const rhymes::Reading& reading = answer.readings.front();
-                                const Expected expected = byHand(lexicon, reading.pinyin, query);
-                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
-                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(length) + " order "
-                                    + std::string(rhymes::orderName(order));
-                                expectReading(reading, expected, what);
-                                if (HasFatalFailure())
+                                const Compared one = compareOneReading(lexicon, input, query, byHand);
+                                if (HasFailure())
                                     return;
-                                compared += expected.total > 0;
-                                longest = std::max(longest, reading.matches.size());
+                                compared += one.expected.total > 0;
+                                longest = std::max(longest, one.matches);
                             }
     }
     // Most of the questions had answers, so the comparison was not of empty lists; and some
@@ -299,28 +327,15 @@ TEST(QueryCounts, NearRhymesAgreeWithEveryEntryLookedAt)
                             for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Last}) {
                                 if (!builtIn && merges.empty())
                                     continue;  // the exact answer, checked above
-                                rhymes::Query query;
-                                query.scheme = scheme;
+                                rhymes::Query query = with(scheme, 0, tone, i % 3 == 0 ? 2 : 0, limit);
                                 query.near = builtIn;
                                 query.merges = merges;
-                                query.limit = limit;
                                 query.includeTagged = all;
-                                query.tone = tone;
-                                query.length = i % 3 == 0 ? 2 : 0;
                                 query.order = static_cast<rhymes::Order>(i % rhymes::kOrderCount);
-                                const rhymes::Answer answer = rhymes::answer(lexicon, input, query);
-                                ASSERT_EQ(answer.readings.size(), 1u) << input;
-                                const rhymes::Reading& reading = answer.readings.front();
-                                const Expected expected = nearByHand(lexicon, reading.pinyin, query);
-                                const std::string what = input + " scheme " + std::string(rhymes::schemeId(scheme))
-                                    + (builtIn ? " near" : "") + " merges " + std::to_string(merges.size())
-                                    + " limit " + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " length " + std::to_string(query.length)
-                                    + " order " + std::string(rhymes::orderName(*query.order));
-                                expectReading(reading, expected, what);
-                                if (HasFatalFailure())
+                                const Compared one = compareOneReading(lexicon, input, query, nearByHand);
+                                if (HasFailure())
                                     return;
-                                nearAnswers += expected.near > 0;
+                                nearAnswers += one.expected.near > 0;
                             }
     }
     // Most questions had near answers, so the near part was compared on real lists.
@@ -449,27 +464,19 @@ TEST(QueryCounts, ClassicalAgreeWithEveryEntryLookedAt)
                 for (const rhymes::ToneFilter tone : {rhymes::ToneFilter::Any, rhymes::ToneFilter::Ping, rhymes::ToneFilter::Ze})
                     for (const int syllables : {0, 2})
                         for (const char* pattern : {"", "中平", "仄中"}) {
-                            rhymes::Query query;
-                            query.scheme = rhymes::Scheme::Pingshui;
-                            query.limit = limit;
+                            // A pattern sets the length itself.
+                            const int length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
+                            rhymes::Query query =
+                                withPattern(with(rhymes::Scheme::Pingshui, syllables, tone, length, limit), pattern);
                             query.includeTagged = all;
-                            query.tone = tone;
-                            query.syllables = syllables;
-                            query.length = *pattern ? 0 : (i % 3 == 0 ? 2 : 0);
                             if (i % 4 != 0)  // else the scheme's own order, poetry
                                 query.order = static_cast<rhymes::Order>(i % rhymes::kOrderCount);
-                            if (*pattern)
-                                query.pattern = *rhymes::parsePattern(pattern);
                             const rhymes::Answer answer = rhymes::answer(lexicon, books, from.text, query);
                             const int characters = static_cast<int>(rhymes::utf8::length(from.text));
                             const int compared = syllables > 0 ? std::min(syllables, characters) : 1;
                             for (const rhymes::Reading& reading : answer.readings) {
                                 const Expected expected = classicalByHand(lexicon, books, from.text, reading, compared, query);
-                                const std::string what = from.text + " " + reading.rhymes.back() + " limit "
-                                    + std::to_string(limit) + (all ? " all" : "") + " tone "
-                                    + std::string(rhymes::toneFilterName(tone)) + " syllables " + std::to_string(syllables)
-                                    + " pattern " + pattern + " order " + std::string(rhymes::orderName(rhymes::orderOf(query)));
-                                expectReading(reading, expected, what);
+                                expectReading(reading, expected, from.text + " " + reading.rhymes.back() + described(query));
                                 if (HasFatalFailure())
                                     return;
                                 answered += expected.total > 0;

@@ -6,27 +6,14 @@ Usage: check_json.py FILE   prints "answers N, readings N, matches N"; exit stat
 import json
 import sys
 
-
-def fail(message):
-    print(f"check_json.py: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def expect(value, kind, where):
-    if not isinstance(value, kind) or (kind is int and isinstance(value, bool)):
-        fail(f"{where} is {type(value).__name__}, not {kind.__name__}")
+sys.dont_write_bytecode = True  # the module beside this script leaves no cache in the tree
+from json_shape import expect, fail, strings
 
 
 def expect_keys(value, keys, where):
     expect(value, dict, where)
     if sorted(value) != sorted(keys):
         fail(f"{where} has the keys {sorted(value)}, not {sorted(keys)}")
-
-
-def strings(value, where):
-    expect(value, list, where)
-    for item in value:
-        expect(item, str, where + "[]")
 
 
 TAGS = {"name", "person", "place", "org", "idiom", "classical", "official", "measure", "tech", "species"}

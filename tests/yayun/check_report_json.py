@@ -7,21 +7,14 @@ exit status 1 on a fault.
 import json
 import sys
 
+sys.dont_write_bytecode = True  # the module beside this script leaves no cache in the tree
+from json_shape import expect, fail, strings
+
 MARKS = {"平", "仄", "中", "?"}
 FAULTS = {"tone", "lone-ping", "three-ping", "sticking", "opposition", "rhyme", "repeated-rhyme",
           "unknown-character", "length"}
 NOTES = {"rescue", "heteronym", "neighbour-rhyme", "three-ze"}
 FORMS = {"五言绝句", "七言绝句", "五言律诗", "七言律诗", "五言排律", "七言排律", "free"}
-
-
-def fail(message):
-    print(f"check_report_json.py: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def expect(value, kind, where):
-    if not isinstance(value, kind) or (kind is int and isinstance(value, bool)):
-        fail(f"{where} is {type(value).__name__}, not {kind.__name__}")
 
 
 def expect_keys(value, required, optional, where):
@@ -53,9 +46,7 @@ def findings(value, kinds, lines, where):
         if finding["kind"] not in kinds:
             fail(f"{finding['kind']!r} is not a kind of {where}")
         expect(finding["message"], str, "message")
-        expect(finding["suggestions"], list, "suggestions")
-        for word in finding["suggestions"]:
-            expect(word, str, "a suggestion")
+        strings(finding["suggestions"], "suggestions")
         suggestions += len(finding["suggestions"])
     return suggestions
 
