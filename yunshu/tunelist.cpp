@@ -12,6 +12,7 @@ TuneList::TuneList(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
     search = new QLineEdit(this);
+    setFocusProxy(search);  // the dock opens ready to type a name
     search->setObjectName("tuneSearch");
     search->setPlaceholderText(QStringLiteral("词牌、拼音或首字母"));
     search->setClearButtonEnabled(true);

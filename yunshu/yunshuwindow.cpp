@@ -688,11 +688,14 @@ void YunshuWindow::showTunes()
         connect(list, &TuneList::tuneChosen, page, &TunePage::showTune);
         connect(page, &TunePage::writeRequested, this, &YunshuWindow::writeToTune);
         list->setBook(book);
+        // Wide enough for a line of a long tune's pattern beside its example, unwrapped.
+        split->setMinimumWidth(split->fontMetrics().horizontalAdvance(QStringLiteral("平")) * 24);
         tunesDock->setWidget(split);
         addDockWidget(Qt::RightDockWidgetArea, tunesDock);
     }
     tunesDock->show();
     tunesDock->raise();
+    tunesDock->widget()->findChild<TuneList *>()->setFocus();
 }
 
 // 按此调填词: the 格律检查 tab with the form's template, checked as a 词 of the tune.
