@@ -283,13 +283,14 @@ void YunshuWindow::takeLexicon()
     else
         books = std::move(std::get<rhymes::RhymeBooks>(*loadedBooks));
     loadedBooks.reset();
-    checkPane->setSources(lexicon ? &*lexicon : nullptr, &books, booksProblem);
     examples = std::move(loadedExamples);
-    // A 词 in the pane (a title naming its tune, or the form 词 kept from the last run) is
-    // checked from the start; the dock says why when the 词谱 cannot be read.
-    checkPane->setTunes(readTuneBook(false));
     emit lexiconReady();
     search();
+    checkPane->setSources(lexicon ? &*lexicon : nullptr, &books, booksProblem);
+    // A 词 in the pane (a title naming its tune, or the form 词 kept from the last run) is
+    // checked from the start; the dock says why when the 词谱 cannot be read. Read once the
+    // first answer is painted, which need not wait for it.
+    QTimer::singleShot(0, this, [this] { checkPane->setTunes(readTuneBook(false)); });
 }
 
 void YunshuWindow::restore()
