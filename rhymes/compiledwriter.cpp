@@ -22,6 +22,20 @@ struct KeyedPositions {
     std::vector<std::uint32_t> positions, keys;
 };
 
+// The positions of (key, position) pairs by key, and within a key best first by the ranks of
+// an order (by position).
+std::vector<std::uint32_t> orderedWithin(std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed,
+                                         const std::vector<std::uint32_t>& ranks)
+{
+    std::sort(keyed.begin(), keyed.end(), [&ranks](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : ranks[a.second] < ranks[b.second];
+    });
+    std::vector<std::uint32_t> positions(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        positions[i] = keyed[i].second;
+    return positions;
+}
+
 KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ordered)
 {
     KeyedPositions out;
@@ -240,6 +254,37 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     }
     if (stopped(cancelled))
         return false;
+    // The other orders' ranks by position: positions sorted by the order's key, ties in the
+    // everyday order. Every list below is kept best first in each order.
+    const auto ranksBy = [&](const auto& better) {
+        std::vector<std::uint32_t> byRank(n);
+        std::iota(byRank.begin(), byRank.end(), 0u);
+        std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const std::uint32_t first = entryAt[a], second = entryAt[b];
+            if (better(first, second))
+                return true;
+            if (better(second, first))
+                return false;
+            return rankAt[a] < rankAt[b];
+        });
+        std::vector<std::uint32_t> rankOf(n);
+        for (std::uint32_t rank = 0; rank < n; ++rank)
+            rankOf[byRank[rank]] = rank;
+        return rankOf;
+    };
+    const std::vector<std::uint32_t> poetryRanks =
+        ranksBy([&tables](std::uint32_t a, std::uint32_t b) { return tables.poetry[a] > tables.poetry[b]; });
+    if (stopped(cancelled))
+        return false;
+    std::vector<std::uint32_t> lyricsRanks;
+    {
+        std::vector<double> scores(n);
+        for (std::uint32_t entry = 0; entry < n; ++entry)
+            scores[entry] = lyricsScore(tables.counts[entry], tables.poetry[entry], Tags::fromBits(tables.tags[entry]));
+        lyricsRanks = ranksBy([&scores](std::uint32_t a, std::uint32_t b) { return scores[a] > scores[b]; });
+    }
+    if (stopped(cancelled))
+        return false;
 
     // Which words more than one entry has: they are the ones a query must tell apart.
     const WordGroups& words = tables.words.starts.empty() ? groupByWord(tables) : tables.words;
@@ -312,25 +357,22 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     out.numbers(kPositionOf, positionOf);
     out.numbers(kBucketStart, bucketStart);
 
-    // A running count by position, as leftOutBefore and sharedBefore are, and its value at
-    // each bucket's start, for the buckets' summary.
-    const auto runningCount = [&](Section section, const auto& counted, std::vector<std::uint32_t>& atBuckets) {
-        out.begin(section);
+    // Each bucket's count of the entries counted, before it, for the buckets' summary.
+    const auto countsAtBuckets = [&](const auto& counted) {
+        std::vector<std::uint32_t> atBuckets;
         std::uint32_t count = 0;
-        int bucket = 0;
-        for (std::uint32_t position = 0; position <= n; ++position) {
-            while (bucket <= Compiled::kBucketCount && bucketStart[static_cast<std::size_t>(bucket)] == position) {
-                atBuckets.push_back(count);
-                ++bucket;
-            }
-            out.put(count);
-            if (position < n)
-                count += counted(entryAt[position]) ? 1 : 0;
+        for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
+            atBuckets.push_back(count);
+            if (bucket < Compiled::kBucketCount)
+                for (std::uint32_t position = bucketStart[static_cast<std::size_t>(bucket)];
+                     position < bucketStart[static_cast<std::size_t>(bucket) + 1]; ++position)
+                    count += counted(entryAt[position]) ? 1 : 0;
         }
-        out.end();
+        return atBuckets;
     };
-    std::vector<std::uint32_t> leftOutAtBuckets, sharedAtBuckets;
-    runningCount(kLeftOutBefore, leftOutByDefault, leftOutAtBuckets);
+    const std::vector<std::uint32_t> leftOutAtBuckets = countsAtBuckets(leftOutByDefault);
+    const std::vector<std::uint32_t> sharedAtBuckets =
+        countsAtBuckets([&](std::uint32_t entry) { return sharesWordOf[entry]; });
 
     out.begin(kRecords);
     std::vector<std::uint8_t> record(kRecordBytes);
@@ -355,7 +397,6 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         out.bytes({reinterpret_cast<const char*>(record.data()), record.size()});
     }
     out.end();
-    runningCount(kSharedBefore, [&](std::uint32_t entry) { return sharesWordOf[entry]; }, sharedAtBuckets);
     out.begin(kShared);
     for (std::uint32_t position = 0; position < n; ++position)
         if (sharesWordOf[entryAt[position]])
@@ -367,40 +408,64 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     // One entry a word, by the word's last character and then best first: its best entry not
     // left out by default, else its best, so that a word is left out only when all of it is.
     // A reading whose 儿 is no syllable of its own (一点儿 dianr3) ends, as heard, in the
-    // syllable before it, so it is not listed under 儿.
+    // syllable before it, so it is not listed under 儿. The word is listed by its best entry in
+    // the everyday order; in another order it has its place by its best entry there.
+    std::vector<std::uint32_t> poetryEndings, lyricsEndings;
     {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
-        endings.reserve(words.starts.size());
-        for (std::size_t word = 0; word + 1 < words.starts.size(); ++word) {
+        struct Listed {
+            std::uint32_t character, position;
+            std::size_t word;
+        };
+        // The word's best reading under the ranks, as the rank and the entry.
+        const auto bestReading = [&](std::size_t word, const std::vector<std::uint32_t>& ranks) {
             std::optional<std::uint32_t> shown;
             for (std::uint32_t i = words.starts[word]; i < words.starts[word + 1]; ++i) {
                 const std::uint32_t entry = words.entries[i];
                 if (tables.erhua[tables.firstSyllable[entry + 1] - 1])
                     continue;
                 const bool better = !shown || (leftOutByDefault(*shown) && !leftOutByDefault(entry))
-                    || (leftOutByDefault(*shown) == leftOutByDefault(entry) && rankAt[positionOf[entry]] < rankAt[positionOf[*shown]]);
+                    || (leftOutByDefault(*shown) == leftOutByDefault(entry) && ranks[positionOf[entry]] < ranks[positionOf[*shown]]);
                 if (better)
                     shown = entry;
             }
+            return shown;
+        };
+        std::vector<Listed> listed;
+        listed.reserve(words.starts.size());
+        for (std::size_t word = 0; word + 1 < words.starts.size(); ++word) {
+            const std::optional<std::uint32_t> shown = bestReading(word, rankAt);
             if (!shown)
                 continue;
             std::string_view last;
             std::size_t after = 0;
             const char32_t character =
                 utf8::lastCharacters(textOf(*shown), &last, 1) == 1 ? utf8::next(last, after) : utf8::kInvalid;
-            endings.emplace_back(static_cast<std::uint32_t>(character), positionOf[*shown]);
+            listed.push_back({static_cast<std::uint32_t>(character), positionOf[*shown], word});
         }
-        std::sort(endings.begin(), endings.end(), [&rankAt](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first : rankAt[a.second] < rankAt[b.second];
-        });
-        const KeyedPositions endingLists = keyedPositions(endings);
-        endings = {};
-        out.numbers(kEndings, endingLists.positions);
-        out.numbers(kEndingKeys, endingLists.keys);
+        // The words by last character, best first under the ranks: by the rank of the best reading there.
+        const auto endingsBy = [&](const std::vector<std::uint32_t>& ranks) {
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // last character, listed position
+            std::vector<std::uint32_t> wordRanks(n);
+            for (const Listed& word : listed) {
+                keyed.emplace_back(word.character, word.position);
+                wordRanks[word.position] = ranks[positionOf[*bestReading(word.word, ranks)]];
+            }
+            return orderedWithin(std::move(keyed), wordRanks);
+        };
+        const std::vector<std::uint32_t> everydayEndings = endingsBy(rankAt);
+        poetryEndings = endingsBy(poetryRanks);
+        lyricsEndings = endingsBy(lyricsRanks);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
+        std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.character < b.character; });
+        for (const Listed& word : listed)
+            endings.emplace_back(word.character, 0);
+        const KeyedPositions endingKeys = keyedPositions(endings);
+        out.numbers(kEndings, everydayEndings);
+        out.numbers(kEndingKeys, endingKeys.keys);
         out.begin(kEndingsLeftOutBefore);
         std::uint32_t leftOut = 0;
         out.put(leftOut);
-        for (const std::uint32_t position : endingLists.positions)
+        for (const std::uint32_t position : everydayEndings)
             out.put(leftOut += leftOutByDefault(entryAt[position]) ? 1 : 0);
         out.end();
     }
@@ -418,7 +483,8 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     }
     out.end();
 
-    // The longer entries by bucket and third last final; position order is best first.
+    // The longer entries by bucket and third last final, best first in each order.
+    std::vector<std::uint32_t> poetryLonger, lyricsLonger;
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // key, position
         for (std::uint32_t position = 0; position < n; ++position) {
@@ -430,9 +496,10 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
                                                           + tables.finals[static_cast<std::size_t>(third)]),
                                position);
         }
-        std::sort(keyed.begin(), keyed.end());
+        std::sort(keyed.begin(), keyed.end());  // position order is best first
         const KeyedPositions longerLists = keyedPositions(keyed);
-        keyed = {};
+        poetryLonger = orderedWithin(keyed, poetryRanks);
+        lyricsLonger = orderedWithin(std::move(keyed), lyricsRanks);
         out.numbers(kLonger, longerLists.positions);
         out.numbers(kLongerKeys, longerLists.keys);
     }
@@ -443,32 +510,25 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     for (std::uint32_t position = 0; position < n; ++position)
         out.put(static_cast<std::int64_t>(tables.poetry[entryAt[position]]));
     out.end();
-    // The other orders' ranks: positions sorted by the order's key, ties in the everyday order.
-    const auto ranksBy = [&](Section section, const auto& better) {
-        std::vector<std::uint32_t> byRank(n);
-        std::iota(byRank.begin(), byRank.end(), 0u);
-        std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const std::uint32_t first = entryAt[a], second = entryAt[b];
-            if (better(first, second))
-                return true;
-            if (better(second, first))
-                return false;
-            return rankAt[a] < rankAt[b];
-        });
-        std::vector<std::uint32_t> rankOf(n);
-        for (std::uint32_t rank = 0; rank < n; ++rank)
-            rankOf[byRank[rank]] = rank;
-        out.numbers(section, rankOf);
-    };
-    ranksBy(kPoetryRanks, [&tables](std::uint32_t a, std::uint32_t b) { return tables.poetry[a] > tables.poetry[b]; });
+    out.numbers(kPoetryRanks, poetryRanks);
+    out.numbers(kLyricsRanks, lyricsRanks);
+    // Each bucket's positions best first in the other orders.
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> byBucket;  // bucket, position
+        byBucket.reserve(n);
+        for (int bucket = 0; bucket < Compiled::kBucketCount; ++bucket)
+            for (std::uint32_t position = bucketStart[static_cast<std::size_t>(bucket)];
+                 position < bucketStart[static_cast<std::size_t>(bucket) + 1]; ++position)
+                byBucket.emplace_back(static_cast<std::uint32_t>(bucket), position);
+        out.numbers(kPoetryBuckets, orderedWithin(byBucket, poetryRanks));
+        out.numbers(kLyricsBuckets, orderedWithin(std::move(byBucket), lyricsRanks));
+    }
     if (stopped(cancelled))
         return false;
-    {
-        std::vector<double> scores(n);
-        for (std::uint32_t entry = 0; entry < n; ++entry)
-            scores[entry] = lyricsScore(tables.counts[entry], tables.poetry[entry], Tags::fromBits(tables.tags[entry]));
-        ranksBy(kLyricsRanks, [&scores](std::uint32_t a, std::uint32_t b) { return scores[a] > scores[b]; });
-    }
+    out.numbers(kPoetryLonger, poetryLonger);
+    out.numbers(kLyricsLonger, lyricsLonger);
+    out.numbers(kPoetryEndings, poetryEndings);
+    out.numbers(kLyricsEndings, lyricsEndings);
     return !stopped(cancelled) && out.finish(stamp, n, syllables, textBytes);
 }
 

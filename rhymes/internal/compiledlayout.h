@@ -28,13 +28,14 @@ enum class Per : std::uint8_t {
     Listed,        // a list of positions of its own length, at most one an entry
     ListedPlusOne, // a running count over the list before it
     KeyPair,       // (key, start) pairs closed by (0xFFFFFFFF, the list's length)
+    Reordered,     // the list before it in another order: as many items
 };
 
 enum Section : std::uint8_t {
     kCounts, kTextStart, kTexts, kFirstSyllable, kInitialCodes, kFinalCodes, kToneCodes, kErhuaMarks, kCharacters, kTags,
-    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
-    kEndings, kEndingKeys, kEndingsLeftOutBefore, kBucketSummary, kLonger, kLongerKeys, kPoetryCounts, kPoetryRanks,
-    kLyricsRanks, kSectionCount
+    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kRecords, kShared, kEndings, kEndingKeys, kEndingsLeftOutBefore,
+    kBucketSummary, kLonger, kLongerKeys, kPoetryCounts, kPoetryRanks, kLyricsRanks, kPoetryBuckets, kLyricsBuckets,
+    kPoetryLonger, kLyricsLonger, kPoetryEndings, kLyricsEndings, kSectionCount
 };
 
 struct SectionRow {
@@ -42,7 +43,7 @@ struct SectionRow {
     std::string_view name;
     std::uint8_t itemBytes;
     Per per;
-    Section over = kSectionCount;  // for Per::ListedPlusOne: the list it counts over
+    Section over = kSectionCount;  // for Per::ListedPlusOne: the list it counts over; Per::Reordered: the one it reorders
 };
 
 inline constexpr std::uint8_t kRecordBytes = 13;
@@ -62,9 +63,7 @@ inline constexpr SectionRow kSections[] = {
     {kEntryAt, "entryAt", 4, Per::Entry},
     {kPositionOf, "positionOf", 4, Per::Entry},
     {kBucketStart, "bucketStart", 4, Per::BucketPlusOne},
-    {kLeftOutBefore, "leftOutBefore", 4, Per::EntryPlusOne},
     {kRecords, "records", kRecordBytes, Per::Entry},
-    {kSharedBefore, "sharedBefore", 4, Per::EntryPlusOne},
     {kShared, "shared", 4, Per::Listed},
     {kEndings, "endings", 4, Per::Listed},
     {kEndingKeys, "endingKeys", 8, Per::KeyPair},
@@ -75,6 +74,12 @@ inline constexpr SectionRow kSections[] = {
     {kPoetryCounts, "poetryCounts", 8, Per::Entry},
     {kPoetryRanks, "poetryRanks", 4, Per::Entry},
     {kLyricsRanks, "lyricsRanks", 4, Per::Entry},
+    {kPoetryBuckets, "poetryBuckets", 4, Per::Entry},
+    {kLyricsBuckets, "lyricsBuckets", 4, Per::Entry},
+    {kPoetryLonger, "poetryLonger", 4, Per::Reordered, kLonger},
+    {kLyricsLonger, "lyricsLonger", 4, Per::Reordered, kLonger},
+    {kPoetryEndings, "poetryEndings", 4, Per::Reordered, kEndings},
+    {kLyricsEndings, "lyricsEndings", 4, Per::Reordered, kEndings},
 };
 
 inline constexpr std::size_t kWholeHashAt = kSectionsAt + 16 * kSectionCount;
@@ -87,7 +92,7 @@ constexpr bool inFileOrder()
         if (kSections[i].id != i)
             return false;
     for (const SectionRow& row : kSections)
-        if ((row.per == Per::ListedPlusOne) != (row.over < row.id))
+        if ((row.per == Per::ListedPlusOne || row.per == Per::Reordered) != (row.over < row.id))
             return false;
     return std::size(kSections) == kSectionCount;
 }

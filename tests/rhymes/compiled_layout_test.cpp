@@ -26,6 +26,7 @@ std::string perName(Per per)
     case Per::Listed: return "listed";
     case Per::ListedPlusOne: return "listed and one";
     case Per::KeyPair: return "key pair";
+    case Per::Reordered: return "as its list";
     }
     return {};
 }
