@@ -75,7 +75,6 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
         case Per::TextSlot: sizeFits = sizeFits && items == compiled.textSlots_; break;
         case Per::BucketPlusOne: sizeFits = sizeFits && items == static_cast<std::uint64_t>(kBucketCount) + 1; break;
         case Per::Listed: sizeFits = sizeFits && items <= n; break;
-        case Per::ListedPlusOne: sizeFits = sizeFits && items == bytesOf[row.over] / kSections[row.over].itemBytes + 1; break;
         case Per::Reordered: sizeFits = sizeFits && bytes == bytesOf[row.over]; break;
         case Per::KeyPair: sizeFits = sizeFits && items >= 1 && items <= n + 1; break;
         }
@@ -89,8 +88,7 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     compiled.longer_ = static_cast<std::uint32_t>(bytesOf[kLonger] / 4);
     compiled.longerKeys_ = static_cast<std::uint32_t>(bytesOf[kLongerKeys] / 8);
     if (compiled.u32At(kEndingKeys, 2ull * compiled.endingKeys_ - 1) != compiled.words_
-        || compiled.u32At(kLongerKeys, 2ull * compiled.longerKeys_ - 1) != compiled.longer_
-        || compiled.u32At(kEndingsLeftOutBefore, 0) != 0)
+        || compiled.u32At(kLongerKeys, 2ull * compiled.longerKeys_ - 1) != compiled.longer_)
         return std::nullopt;
     // The small tables every query relies on, checked whole.
     if (compiled.u32At(kTextStart, 0) != 0 || compiled.u32At(kTextStart, n) != compiled.textBytes_
@@ -195,18 +193,6 @@ std::uint32_t CompiledLexicon::positionOf(std::uint32_t entry) const
     return position < entries_ ? position : entries_;
 }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedBetween(Section prefix, std::uint32_t first,
-                                                                                        std::uint32_t last,
-                                                                                        std::uint32_t size) const
-{
-    if (first > last || last > size)
-        return std::nullopt;
-    const std::uint32_t before = u32At(prefix, first), upTo = u32At(prefix, last);
-    if (upTo < before || upTo - before > last - first)
-        return std::nullopt;
-    return std::make_pair(before, upTo);
-}
-
 std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedInBucket(int column, int bucket) const
 {
     bucket = std::clamp(bucket, 0, kBucketCount - 1);
@@ -305,12 +291,6 @@ std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::longerIn(int bucket, in
 std::uint32_t CompiledLexicon::longerAt(Order order, std::uint32_t index) const
 {
     return positionIn(inOrder(order, kLonger, kPoetryLonger, kLyricsLonger), longer_, index);
-}
-
-std::optional<std::uint32_t> CompiledLexicon::endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const
-{
-    const auto counted = countedBetween(kEndingsLeftOutBefore, first, last, words_);
-    return counted ? std::optional<std::uint32_t>(counted->second - counted->first) : std::nullopt;
 }
 
 std::uint32_t CompiledLexicon::bucketStart(int bucket) const

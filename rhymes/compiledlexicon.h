@@ -48,8 +48,6 @@ namespace rhymes {
 //            character and then best first: what the rhyme books, which group characters, ask.
 //   endingKeys u32 pairs: each last character (its code point, ascending) and where its words
 //            start in endings; a last pair (0xFFFFFFFF, the number of words) closes them.
-//   endingsLeftOutBefore u32 (+1): how many words before each place in endings have a tag that
-//            queries leave out by default (kHiddenByDefault), so that those are counted unseen.
 //   bucketSummary u32 triples, one a bucket and one closing: the rank of its first entry
 //            (0xFFFFFFFF if empty), and how many entries before its start are left out by
 //            default and share their word: what a query asks of every bucket it looks at, in a
@@ -129,8 +127,6 @@ public:
     // The position of a word's entry by its place in endings, whose words of a character are
     // best first in the order; size() where damaged.
     std::uint32_t endingAt(Order order, std::uint32_t index) const;
-    // How many of the words at [first, last) in endings have a tag of kHiddenByDefault.
-    std::optional<std::uint32_t> endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const;
 
     // The entries of three syllables or more in the bucket whose third last final is the one
     // given, as places [first, last) in longerAt; empty if none.
@@ -165,11 +161,8 @@ private:
     std::uint32_t positionIn(Section list, std::uint32_t listSize, std::uint32_t index) const;
     // The list of positions that is the everyday one's in the order.
     static Section inOrder(Order order, Section everyday, Section poetry, Section lyrics);
-    // A running count's values at first and last, checked: in order, and no more apart than
-    // the places are; nothing if not.
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> countedBetween(Section prefix, std::uint32_t first,
-                                                                          std::uint32_t last, std::uint32_t size) const;
-    // The same of a whole bucket, from the summary's column (1: left out, 2: shared).
+    // A bucket's summary's column (1: left out, 2: shared) at its start and at its end,
+    // checked: in order, and no more apart than the bucket is long; nothing if not.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> countedInBucket(int column, int bucket) const;
 
     const std::uint8_t* data_ = nullptr;

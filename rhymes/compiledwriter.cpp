@@ -462,12 +462,6 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         const KeyedPositions endingKeys = keyedPositions(endings);
         out.numbers(kEndings, everydayEndings);
         out.numbers(kEndingKeys, endingKeys.keys);
-        out.begin(kEndingsLeftOutBefore);
-        std::uint32_t leftOut = 0;
-        out.put(leftOut);
-        for (const std::uint32_t position : everydayEndings)
-            out.put(leftOut += leftOutByDefault(entryAt[position]) ? 1 : 0);
-        out.end();
     }
     if (stopped(cancelled))
         return false;

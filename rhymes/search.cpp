@@ -472,29 +472,16 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
                 takeWord(waiting[heads.top().asked - 1]);
     }
     // The rest counted, and searched for further readings of the words kept. With nothing to
-    // ask of a candidate, the lists' sizes and the compiled counts of the entries left out by
-    // default and of those that share their word give the count, less what the merge took of
-    // the list; only the entries that share their word are looked at.
+    // ask of a candidate (a modern query without a filter), a bucket's size and its summary's
+    // counts of the entries left out by default and of those that share their word give the
+    // count, less what the merge took of it; only the entries that share their word are looked
+    // at.
     const auto hidden = [&](std::uint32_t position) {
         return Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut);
     };
     for (Range& range : ranges) {
         const bool countable = collector.full() && !fit && (leaveOut.empty() || leaveOut == kHiddenByDefault);
-        const std::uint32_t left = range.end - range.at;
-        if (countable && range.from == From::Ending) {
-            const std::optional<std::uint32_t> tagged =
-                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.endingsLeftOutBetween(range.begin, range.end);
-            if (tagged) {
-                std::uint32_t taggedTaken = 0;
-                for (std::uint32_t index = range.begin; index < range.at; ++index)
-                    taggedTaken += hidden(placeAt(range, index));
-                const std::uint32_t taggedLeft = std::min(*tagged - std::min(*tagged, taggedTaken), left);
-                collector.countUnseen(left - taggedLeft, taggedLeft);
-                continue;
-            }
-        }
         if (countable && range.from == From::Bucket && syllablesWanted <= 2) {
-            // A bucket is counted from its summary: a few pages, however large it is.
             const std::optional<std::uint32_t> tagged =
                 leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.leftOutInBucket(range.bucket);
             const auto sharing = compiled.sharedInBucket(range.bucket);
@@ -516,7 +503,8 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
                     taggedSharing += hidden(position);
                     takeReading(range, position);
                 }
-                const std::uint32_t sharingLeft = sharing->second - sharing->first - std::min(sharingTaken, sharing->second - sharing->first);
+                const std::uint32_t left = range.end - range.at, sharingAll = sharing->second - sharing->first;
+                const std::uint32_t sharingLeft = sharingAll - std::min(sharingTaken, sharingAll);
                 const std::uint32_t alone = left - std::min(left, sharingLeft);
                 const std::uint32_t taggedLeft = *tagged - std::min(*tagged, taggedTaken);
                 const std::uint32_t taggedAlone = std::min(taggedLeft - std::min(taggedLeft, taggedSharing), alone);

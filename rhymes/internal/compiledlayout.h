@@ -26,14 +26,13 @@ enum class Per : std::uint8_t {
     TextSlot,      // the table of words by hash: a power of two, at least twice the entries
     BucketPlusOne,
     Listed,        // a list of positions of its own length, at most one an entry
-    ListedPlusOne, // a running count over the list before it
     KeyPair,       // (key, start) pairs closed by (0xFFFFFFFF, the list's length)
     Reordered,     // the list before it in another order: as many items
 };
 
 enum Section : std::uint8_t {
     kCounts, kTextStart, kTexts, kFirstSyllable, kInitialCodes, kFinalCodes, kToneCodes, kErhuaMarks, kCharacters, kTags,
-    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kRecords, kShared, kEndings, kEndingKeys, kEndingsLeftOutBefore,
+    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kRecords, kShared, kEndings, kEndingKeys,
     kBucketSummary, kLonger, kLongerKeys, kPoetryCounts, kPoetryRanks, kLyricsRanks, kPoetryBuckets, kLyricsBuckets,
     kPoetryLonger, kLyricsLonger, kPoetryEndings, kLyricsEndings, kSectionCount
 };
@@ -43,7 +42,7 @@ struct SectionRow {
     std::string_view name;
     std::uint8_t itemBytes;
     Per per;
-    Section over = kSectionCount;  // for Per::ListedPlusOne: the list it counts over; Per::Reordered: the one it reorders
+    Section over = kSectionCount;  // for Per::Reordered: the list it reorders
 };
 
 inline constexpr std::uint8_t kRecordBytes = 13;
@@ -67,7 +66,6 @@ inline constexpr SectionRow kSections[] = {
     {kShared, "shared", 4, Per::Listed},
     {kEndings, "endings", 4, Per::Listed},
     {kEndingKeys, "endingKeys", 8, Per::KeyPair},
-    {kEndingsLeftOutBefore, "endingsLeftOutBefore", 4, Per::ListedPlusOne, kEndings},
     {kBucketSummary, "bucketSummary", 12, Per::BucketPlusOne},
     {kLonger, "longer", 4, Per::Listed},
     {kLongerKeys, "longerKeys", 8, Per::KeyPair},
@@ -92,7 +90,7 @@ constexpr bool inFileOrder()
         if (kSections[i].id != i)
             return false;
     for (const SectionRow& row : kSections)
-        if ((row.per == Per::ListedPlusOne || row.per == Per::Reordered) != (row.over < row.id))
+        if ((row.per == Per::Reordered) != (row.over < row.id))
             return false;
     return std::size(kSections) == kSectionCount;
 }
