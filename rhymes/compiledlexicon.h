@@ -37,15 +37,19 @@ namespace rhymes {
 //   textSlots u32: an open-addressing table of position + 1 by the hash of the word, 0 = free.
 //   entryAt u32: position -> index; positionOf u32: index -> position.
 //   bucketStart u32: each bucket's first position, and the count at the end.
+//   poetryBuckets u32, lyricsBuckets u32: all positions, each bucket's at its places
+//            [bucketStart, its end), best first in the poetry and the lyrics orders (order.h).
 //   records, by position, 13 bytes: rank (place best first in the whole lexicon, in the
 //            everyday order), the third and fourth last finals, characters, the last four tones,
 //            the number of syllables (at most 255), tags u16 with 0x8000 set where another entry
 //            has the same word (another reading of it): what a query compares.
-//   shared u32: the positions of the entries that share their word, in order. A query counts words: every other
-//            entry is a word of its own, so a list's words are counted from its size, and only
-//            these few are looked at one by one.
+//   shared u32: the positions of the entries that share their word, in order. A query counts
+//            words: every other entry is a word of its own, so a list's words are counted from
+//            its size, and only these few are looked at one by one.
 //   endings u32: one position a word, its most frequent entry's, ordered by the word's last
 //            character and then best first: what the rhyme books, which group characters, ask.
+//   poetryEndings u32, lyricsEndings u32: endings with each character's words best first in
+//            the poetry and the lyrics orders, each word by its best entry there.
 //   endingKeys u32 pairs: each last character (its code point, ascending) and where its words
 //            start in endings; a last pair (0xFFFFFFFF, the number of words) closes them.
 //   bucketSummary u32 triples, one a bucket and one closing: the rank of its first entry
@@ -55,16 +59,13 @@ namespace rhymes {
 //   longer u32: the positions of the entries of three syllables or more, grouped by their
 //            bucket and third last final, in position order within each: what a query of three
 //            or four syllables takes, without going through the bucket's shorter words.
+//   poetryLonger u32, lyricsLonger u32: longer with each group best first in those orders.
 //   longerKeys u32 pairs: each group's key (bucket * kFinalCount + the third last final,
 //            ascending) and where it starts in longer, closed by (0xFFFFFFFF, its length).
 //   poetryCounts i64: by position, the count in the poems.
 //   poetryRanks u32, lyricsRanks u32: by position, the place best first in the whole lexicon
-//            in the poetry and the lyrics orders (order.h).
-//   poetryBuckets u32, lyricsBuckets u32: all positions, each bucket's at its places
-//            [bucketStart, its end), best first in the poetry and the lyrics orders;
-//   poetryLonger, lyricsLonger, poetryEndings, lyricsEndings u32: longer and endings with each
-//            group best first in those orders (a word of endings by its best entry there), under
-//            the same keys. So that a query in any order stops once it has its words.
+//            in the poetry and the lyrics orders. Every list is best first in every order, so
+//            that a query in any order stops once it has its words.
 // The file is never trusted: open() checks the header, the sizes and the bucket table, and
 // provedWhole() the hash of every byte, which the lexicon asks once for each file (lexiconcache.h);
 // every value is still checked where it is read, so that a file changed under a running program

@@ -20,19 +20,17 @@ namespace {
 // where its positions start, closed by (0xFFFFFFFF, the list's length), which keyedList reads.
 struct KeyedPositions {
     std::vector<std::uint32_t> positions, keys;
+    std::vector<std::uint32_t> starts;  // where each key's positions start, and their count
 };
 
-// The positions of (key, position) pairs by key, and within a key best first by the ranks of
-// an order (by position).
-std::vector<std::uint32_t> orderedWithin(std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed,
-                                         const std::vector<std::uint32_t>& ranks)
+// Positions whose groups start at the places given (the last closing them), each group put
+// best first by the ranks of an order (by position).
+std::vector<std::uint32_t> bestFirstWithin(std::vector<std::uint32_t> positions, const std::vector<std::uint32_t>& starts,
+                                           const std::vector<std::uint32_t>& ranks)
 {
-    std::sort(keyed.begin(), keyed.end(), [&ranks](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : ranks[a.second] < ranks[b.second];
-    });
-    std::vector<std::uint32_t> positions(keyed.size());
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        positions[i] = keyed[i].second;
+    for (std::size_t group = 0; group + 1 < starts.size(); ++group)
+        std::sort(positions.begin() + starts[group], positions.begin() + starts[group + 1],
+                  [&ranks](std::uint32_t a, std::uint32_t b) { return ranks[a] < ranks[b]; });
     return positions;
 }
 
@@ -44,11 +42,13 @@ KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::ui
         if (i == 0 || ordered[i].first != ordered[i - 1].first) {
             out.keys.push_back(ordered[i].first);
             out.keys.push_back(static_cast<std::uint32_t>(i));
+            out.starts.push_back(static_cast<std::uint32_t>(i));
         }
         out.positions.push_back(ordered[i].second);
     }
     out.keys.push_back(0xFFFFFFFF);
     out.keys.push_back(static_cast<std::uint32_t>(ordered.size()));
+    out.starts.push_back(static_cast<std::uint32_t>(ordered.size()));
     return out;
 }
 
@@ -356,6 +356,12 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     out.numbers(kEntryAt, entryAt);
     out.numbers(kPositionOf, positionOf);
     out.numbers(kBucketStart, bucketStart);
+    {
+        std::vector<std::uint32_t> positions(n);
+        std::iota(positions.begin(), positions.end(), 0u);
+        out.numbers(kPoetryBuckets, bestFirstWithin(positions, bucketStart, poetryRanks));
+        out.numbers(kLyricsBuckets, bestFirstWithin(std::move(positions), bucketStart, lyricsRanks));
+    }
 
     // Each bucket's count of the entries counted, before it, for the buckets' summary.
     const auto countsAtBuckets = [&](const auto& counted) {
@@ -410,14 +416,12 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     // A reading whose 儿 is no syllable of its own (一点儿 dianr3) ends, as heard, in the
     // syllable before it, so it is not listed under 儿. The word is listed by its best entry in
     // the everyday order; in another order it has its place by its best entry there.
-    std::vector<std::uint32_t> poetryEndings, lyricsEndings;
     {
         struct Listed {
-            std::uint32_t character, position;
-            std::size_t word;
+            std::uint32_t character, position, word;
         };
-        // The word's best reading under the ranks, as the rank and the entry.
-        const auto bestReading = [&](std::size_t word, const std::vector<std::uint32_t>& ranks) {
+        // The word's best reading under the ranks (by position).
+        const auto bestReading = [&](std::uint32_t word, const std::vector<std::uint32_t>& ranks) {
             std::optional<std::uint32_t> shown;
             for (std::uint32_t i = words.starts[word]; i < words.starts[word + 1]; ++i) {
                 const std::uint32_t entry = words.entries[i];
@@ -432,7 +436,7 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         };
         std::vector<Listed> listed;
         listed.reserve(words.starts.size());
-        for (std::size_t word = 0; word + 1 < words.starts.size(); ++word) {
+        for (std::uint32_t word = 0; word + 1 < words.starts.size(); ++word) {
             const std::optional<std::uint32_t> shown = bestReading(word, rankAt);
             if (!shown)
                 continue;
@@ -442,26 +446,26 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
                 utf8::lastCharacters(textOf(*shown), &last, 1) == 1 ? utf8::next(last, after) : utf8::kInvalid;
             listed.push_back({static_cast<std::uint32_t>(character), positionOf[*shown], word});
         }
-        // The words by last character, best first under the ranks: by the rank of the best reading there.
-        const auto endingsBy = [&](const std::vector<std::uint32_t>& ranks) {
-            std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // last character, listed position
-            std::vector<std::uint32_t> wordRanks(n);
-            for (const Listed& word : listed) {
-                keyed.emplace_back(word.character, word.position);
-                wordRanks[word.position] = ranks[positionOf[*bestReading(word.word, ranks)]];
-            }
-            return orderedWithin(std::move(keyed), wordRanks);
-        };
-        const std::vector<std::uint32_t> everydayEndings = endingsBy(rankAt);
-        poetryEndings = endingsBy(poetryRanks);
-        lyricsEndings = endingsBy(lyricsRanks);
+        std::sort(listed.begin(), listed.end(), [&rankAt](const Listed& a, const Listed& b) {
+            return a.character != b.character ? a.character < b.character : rankAt[a.position] < rankAt[b.position];
+        });
         std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
-        std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.character < b.character; });
+        endings.reserve(listed.size());
         for (const Listed& word : listed)
-            endings.emplace_back(word.character, 0);
-        const KeyedPositions endingKeys = keyedPositions(endings);
-        out.numbers(kEndings, everydayEndings);
-        out.numbers(kEndingKeys, endingKeys.keys);
+            endings.emplace_back(word.character, word.position);
+        const KeyedPositions endingLists = keyedPositions(endings);
+        endings = {};
+        out.numbers(kEndings, endingLists.positions);
+        // In another order a word has its place by its best entry there.
+        std::vector<std::uint32_t> wordRanks(n);
+        const std::pair<Section, const std::vector<std::uint32_t>*> otherOrders[] = {{kPoetryEndings, &poetryRanks},
+                                                                                     {kLyricsEndings, &lyricsRanks}};
+        for (const auto& [section, ranks] : otherOrders) {
+            for (const Listed& word : listed)
+                wordRanks[word.position] = (*ranks)[positionOf[*bestReading(word.word, *ranks)]];
+            out.numbers(section, bestFirstWithin(endingLists.positions, endingLists.starts, wordRanks));
+        }
+        out.numbers(kEndingKeys, endingLists.keys);
     }
     if (stopped(cancelled))
         return false;
@@ -478,7 +482,6 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     out.end();
 
     // The longer entries by bucket and third last final, best first in each order.
-    std::vector<std::uint32_t> poetryLonger, lyricsLonger;
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // key, position
         for (std::uint32_t position = 0; position < n; ++position) {
@@ -490,11 +493,12 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
                                                           + tables.finals[static_cast<std::size_t>(third)]),
                                position);
         }
-        std::sort(keyed.begin(), keyed.end());  // position order is best first
+        std::sort(keyed.begin(), keyed.end());  // position order is best first in the everyday order
         const KeyedPositions longerLists = keyedPositions(keyed);
-        poetryLonger = orderedWithin(keyed, poetryRanks);
-        lyricsLonger = orderedWithin(std::move(keyed), lyricsRanks);
+        keyed = {};
         out.numbers(kLonger, longerLists.positions);
+        out.numbers(kPoetryLonger, bestFirstWithin(longerLists.positions, longerLists.starts, poetryRanks));
+        out.numbers(kLyricsLonger, bestFirstWithin(longerLists.positions, longerLists.starts, lyricsRanks));
         out.numbers(kLongerKeys, longerLists.keys);
     }
     if (stopped(cancelled))
@@ -506,23 +510,6 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     out.end();
     out.numbers(kPoetryRanks, poetryRanks);
     out.numbers(kLyricsRanks, lyricsRanks);
-    // Each bucket's positions best first in the other orders.
-    {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> byBucket;  // bucket, position
-        byBucket.reserve(n);
-        for (int bucket = 0; bucket < Compiled::kBucketCount; ++bucket)
-            for (std::uint32_t position = bucketStart[static_cast<std::size_t>(bucket)];
-                 position < bucketStart[static_cast<std::size_t>(bucket) + 1]; ++position)
-                byBucket.emplace_back(static_cast<std::uint32_t>(bucket), position);
-        out.numbers(kPoetryBuckets, orderedWithin(byBucket, poetryRanks));
-        out.numbers(kLyricsBuckets, orderedWithin(std::move(byBucket), lyricsRanks));
-    }
-    if (stopped(cancelled))
-        return false;
-    out.numbers(kPoetryLonger, poetryLonger);
-    out.numbers(kLyricsLonger, lyricsLonger);
-    out.numbers(kPoetryEndings, poetryEndings);
-    out.numbers(kLyricsEndings, lyricsEndings);
     return !stopped(cancelled) && out.finish(stamp, n, syllables, textBytes);
 }
 

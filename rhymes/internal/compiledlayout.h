@@ -32,9 +32,9 @@ enum class Per : std::uint8_t {
 
 enum Section : std::uint8_t {
     kCounts, kTextStart, kTexts, kFirstSyllable, kInitialCodes, kFinalCodes, kToneCodes, kErhuaMarks, kCharacters, kTags,
-    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kRecords, kShared, kEndings, kEndingKeys,
-    kBucketSummary, kLonger, kLongerKeys, kPoetryCounts, kPoetryRanks, kLyricsRanks, kPoetryBuckets, kLyricsBuckets,
-    kPoetryLonger, kLyricsLonger, kPoetryEndings, kLyricsEndings, kSectionCount
+    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kPoetryBuckets, kLyricsBuckets, kRecords, kShared, kEndings,
+    kPoetryEndings, kLyricsEndings, kEndingKeys, kBucketSummary, kLonger, kPoetryLonger, kLyricsLonger, kLongerKeys,
+    kPoetryCounts, kPoetryRanks, kLyricsRanks, kSectionCount
 };
 
 struct SectionRow {
@@ -62,22 +62,22 @@ inline constexpr SectionRow kSections[] = {
     {kEntryAt, "entryAt", 4, Per::Entry},
     {kPositionOf, "positionOf", 4, Per::Entry},
     {kBucketStart, "bucketStart", 4, Per::BucketPlusOne},
+    {kPoetryBuckets, "poetryBuckets", 4, Per::Entry},
+    {kLyricsBuckets, "lyricsBuckets", 4, Per::Entry},
     {kRecords, "records", kRecordBytes, Per::Entry},
     {kShared, "shared", 4, Per::Listed},
     {kEndings, "endings", 4, Per::Listed},
+    {kPoetryEndings, "poetryEndings", 4, Per::Reordered, kEndings},
+    {kLyricsEndings, "lyricsEndings", 4, Per::Reordered, kEndings},
     {kEndingKeys, "endingKeys", 8, Per::KeyPair},
     {kBucketSummary, "bucketSummary", 12, Per::BucketPlusOne},
     {kLonger, "longer", 4, Per::Listed},
+    {kPoetryLonger, "poetryLonger", 4, Per::Reordered, kLonger},
+    {kLyricsLonger, "lyricsLonger", 4, Per::Reordered, kLonger},
     {kLongerKeys, "longerKeys", 8, Per::KeyPair},
     {kPoetryCounts, "poetryCounts", 8, Per::Entry},
     {kPoetryRanks, "poetryRanks", 4, Per::Entry},
     {kLyricsRanks, "lyricsRanks", 4, Per::Entry},
-    {kPoetryBuckets, "poetryBuckets", 4, Per::Entry},
-    {kLyricsBuckets, "lyricsBuckets", 4, Per::Entry},
-    {kPoetryLonger, "poetryLonger", 4, Per::Reordered, kLonger},
-    {kLyricsLonger, "lyricsLonger", 4, Per::Reordered, kLonger},
-    {kPoetryEndings, "poetryEndings", 4, Per::Reordered, kEndings},
-    {kLyricsEndings, "lyricsEndings", 4, Per::Reordered, kEndings},
 };
 
 inline constexpr std::size_t kWholeHashAt = kSectionsAt + 16 * kSectionCount;
