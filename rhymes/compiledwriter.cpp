@@ -23,17 +23,6 @@ struct KeyedPositions {
     std::vector<std::uint32_t> starts;  // where each key's positions start, and their count
 };
 
-// Positions whose groups start at the places given (the last closing them), each group put
-// best first by the ranks of an order (by position).
-std::vector<std::uint32_t> bestFirstWithin(std::vector<std::uint32_t> positions, const std::vector<std::uint32_t>& starts,
-                                           const std::vector<std::uint32_t>& ranks)
-{
-    for (std::size_t group = 0; group + 1 < starts.size(); ++group)
-        std::sort(positions.begin() + starts[group], positions.begin() + starts[group + 1],
-                  [&ranks](std::uint32_t a, std::uint32_t b) { return ranks[a] < ranks[b]; });
-    return positions;
-}
-
 KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ordered)
 {
     KeyedPositions out;
@@ -50,6 +39,17 @@ KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::ui
     out.keys.push_back(static_cast<std::uint32_t>(ordered.size()));
     out.starts.push_back(static_cast<std::uint32_t>(ordered.size()));
     return out;
+}
+
+// Positions whose groups start at the places given (the last closing them), each group put
+// best first by the ranks of an order (by position).
+std::vector<std::uint32_t> bestFirstWithin(std::vector<std::uint32_t> positions, const std::vector<std::uint32_t>& starts,
+                                           const std::vector<std::uint32_t>& ranks)
+{
+    for (std::size_t group = 0; group + 1 < starts.size(); ++group)
+        std::sort(positions.begin() + starts[group], positions.begin() + starts[group + 1],
+                  [&ranks](std::uint32_t a, std::uint32_t b) { return ranks[a] < ranks[b]; });
+    return positions;
 }
 
 // Appends the sections one after the other to a sink, in pieces, hashing them on the way, and
@@ -417,9 +417,6 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     // syllable before it, so it is not listed under 儿. The word is listed by its best entry in
     // the everyday order; in another order it has its place by its best entry there.
     {
-        struct Listed {
-            std::uint32_t character, position, word;
-        };
         // The word's best reading under the ranks (by position).
         const auto bestReading = [&](std::uint32_t word, const std::vector<std::uint32_t>& ranks) {
             std::optional<std::uint32_t> shown;
@@ -434,8 +431,9 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
             }
             return shown;
         };
-        std::vector<Listed> listed;
-        listed.reserve(words.starts.size());
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
+        endings.reserve(words.starts.size());
+        std::vector<std::uint32_t> wordOf(n);  // by the position listed
         for (std::uint32_t word = 0; word + 1 < words.starts.size(); ++word) {
             const std::optional<std::uint32_t> shown = bestReading(word, rankAt);
             if (!shown)
@@ -444,15 +442,12 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
             std::size_t after = 0;
             const char32_t character =
                 utf8::lastCharacters(textOf(*shown), &last, 1) == 1 ? utf8::next(last, after) : utf8::kInvalid;
-            listed.push_back({static_cast<std::uint32_t>(character), positionOf[*shown], word});
+            endings.emplace_back(static_cast<std::uint32_t>(character), positionOf[*shown]);
+            wordOf[positionOf[*shown]] = word;
         }
-        std::sort(listed.begin(), listed.end(), [&rankAt](const Listed& a, const Listed& b) {
-            return a.character != b.character ? a.character < b.character : rankAt[a.position] < rankAt[b.position];
+        std::sort(endings.begin(), endings.end(), [&rankAt](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : rankAt[a.second] < rankAt[b.second];
         });
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
-        endings.reserve(listed.size());
-        for (const Listed& word : listed)
-            endings.emplace_back(word.character, word.position);
         const KeyedPositions endingLists = keyedPositions(endings);
         endings = {};
         out.numbers(kEndings, endingLists.positions);
@@ -461,8 +456,8 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         const std::pair<Section, const std::vector<std::uint32_t>*> otherOrders[] = {{kPoetryEndings, &poetryRanks},
                                                                                      {kLyricsEndings, &lyricsRanks}};
         for (const auto& [section, ranks] : otherOrders) {
-            for (const Listed& word : listed)
-                wordRanks[word.position] = (*ranks)[positionOf[*bestReading(word.word, *ranks)]];
+            for (const std::uint32_t position : endingLists.positions)
+                wordRanks[position] = (*ranks)[positionOf[*bestReading(wordOf[position], *ranks)]];
             out.numbers(section, bestFirstWithin(endingLists.positions, endingLists.starts, wordRanks));
         }
         out.numbers(kEndingKeys, endingLists.keys);
