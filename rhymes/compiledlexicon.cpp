@@ -210,9 +210,12 @@ std::uint32_t CompiledLexicon::bucketAt(Order order, std::uint32_t index) const
     return positionIn(order == Order::Poetry ? kPoetryBuckets : kLyricsBuckets, entries_, index);
 }
 
-std::uint32_t CompiledLexicon::bucketFirstRank(int bucket) const
+std::uint32_t CompiledLexicon::bucketFirstRank(Order order, int bucket) const
 {
-    return u32At(kBucketSummary, 3ull * std::clamp(bucket, 0, kBucketCount));
+    bucket = std::clamp(bucket, 0, kBucketCount);
+    if (order == Order::Everyday)
+        return u32At(kBucketSummary, 3ull * bucket);
+    return u32At(order == Order::Poetry ? kPoetryFirstRanks : kLyricsFirstRanks, static_cast<std::uint64_t>(bucket));
 }
 
 std::optional<std::uint32_t> CompiledLexicon::leftOutInBucket(int bucket) const

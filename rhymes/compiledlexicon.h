@@ -39,6 +39,9 @@ namespace rhymes {
 //   bucketStart u32: each bucket's first position, and the count at the end.
 //   poetryBuckets u32, lyricsBuckets u32: all positions, each bucket's at its places
 //            [bucketStart, its end), best first in the poetry and the lyrics orders (order.h).
+//   poetryFirstRanks u32, lyricsFirstRanks u32: one a bucket and one closing: the rank of its
+//            first entry in those orders (0xFFFFFFFF if empty), as bucketSummary's in the
+//            everyday order.
 //   records, by position, 13 bytes: rank (place best first in the whole lexicon, in the
 //            everyday order), the third and fourth last finals, characters, the last four tones,
 //            the number of syllables (at most 255), tags u16 with 0x8000 set where another entry
@@ -142,10 +145,10 @@ public:
     // best first in the order (in the everyday order, the place is the position); size() where
     // damaged.
     std::uint32_t bucketAt(Order order, std::uint32_t index) const;
-    // From a bucket's summary: the everyday rank of its first entry, how many of its entries
-    // have a tag of kHiddenByDefault, and its entries that share their word as places
+    // From a bucket's summary: the rank of its first entry in the order, how many of its
+    // entries have a tag of kHiddenByDefault, and its entries that share their word as places
     // [first, last) in sharedAt; nothing if damaged.
-    std::uint32_t bucketFirstRank(int bucket) const;
+    std::uint32_t bucketFirstRank(Order order, int bucket) const;
     std::optional<std::uint32_t> leftOutInBucket(int bucket) const;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> sharedInBucket(int bucket) const;
     Record record(std::uint32_t position) const;

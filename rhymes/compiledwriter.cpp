@@ -359,8 +359,24 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     {
         std::vector<std::uint32_t> positions(n);
         std::iota(positions.begin(), positions.end(), 0u);
-        out.numbers(kPoetryBuckets, bestFirstWithin(positions, bucketStart, poetryRanks));
-        out.numbers(kLyricsBuckets, bestFirstWithin(std::move(positions), bucketStart, lyricsRanks));
+        const std::vector<std::uint32_t> poetryBuckets = bestFirstWithin(positions, bucketStart, poetryRanks);
+        out.numbers(kPoetryBuckets, poetryBuckets);
+        const std::vector<std::uint32_t> lyricsBuckets = bestFirstWithin(std::move(positions), bucketStart, lyricsRanks);
+        out.numbers(kLyricsBuckets, lyricsBuckets);
+        // Each bucket's first rank in the order (0xFFFFFFFF if empty), as in the buckets' summary.
+        const auto firstRanks = [&](Section section, const std::vector<std::uint32_t>& ordered,
+                                    const std::vector<std::uint32_t>& ranks) {
+            out.begin(section);
+            for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
+                const std::uint32_t start = bucketStart[static_cast<std::size_t>(bucket)];
+                const bool empty =
+                    bucket == Compiled::kBucketCount || start == bucketStart[static_cast<std::size_t>(bucket) + 1];
+                out.put(empty ? 0xFFFFFFFFu : ranks[ordered[start]]);
+            }
+            out.end();
+        };
+        firstRanks(kPoetryFirstRanks, poetryBuckets, poetryRanks);
+        firstRanks(kLyricsFirstRanks, lyricsBuckets, lyricsRanks);
     }
 
     // Each bucket's count of the entries counted, before it, for the buckets' summary.

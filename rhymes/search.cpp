@@ -430,8 +430,8 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         };
         std::vector<Word> waiting;
         const auto firstRank = [&](const Range& range) {
-            if (order == Order::Everyday && range.from == From::Bucket && range.at == range.begin)
-                return compiled.bucketFirstRank(range.bucket);  // a summary: most buckets are only counted
+            if (range.from == From::Bucket && range.at == range.begin)
+                return compiled.bucketFirstRank(order, range.bucket);  // a summary: most buckets are only counted
             if (range.from != From::Ending || !compiled.record(positionAt(range)).sharesWord)
                 return compiled.rank(order, positionAt(range));
             std::uint32_t best = kNone;

@@ -32,7 +32,8 @@ enum class Per : std::uint8_t {
 
 enum Section : std::uint8_t {
     kCounts, kTextStart, kTexts, kFirstSyllable, kInitialCodes, kFinalCodes, kToneCodes, kErhuaMarks, kCharacters, kTags,
-    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kPoetryBuckets, kLyricsBuckets, kRecords, kShared, kEndings,
+    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kPoetryBuckets, kLyricsBuckets, kPoetryFirstRanks,
+    kLyricsFirstRanks, kRecords, kShared, kEndings,
     kPoetryEndings, kLyricsEndings, kEndingKeys, kBucketSummary, kLonger, kPoetryLonger, kLyricsLonger, kLongerKeys,
     kPoetryCounts, kPoetryRanks, kLyricsRanks, kSectionCount
 };
@@ -64,6 +65,8 @@ inline constexpr SectionRow kSections[] = {
     {kBucketStart, "bucketStart", 4, Per::BucketPlusOne},
     {kPoetryBuckets, "poetryBuckets", 4, Per::Entry},
     {kLyricsBuckets, "lyricsBuckets", 4, Per::Entry},
+    {kPoetryFirstRanks, "poetryFirstRanks", 4, Per::BucketPlusOne},
+    {kLyricsFirstRanks, "lyricsFirstRanks", 4, Per::BucketPlusOne},
     {kRecords, "records", kRecordBytes, Per::Entry},
     {kShared, "shared", 4, Per::Listed},
     {kEndings, "endings", 4, Per::Listed},
