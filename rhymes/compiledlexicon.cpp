@@ -75,7 +75,7 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
         case Per::TextSlot: sizeFits = sizeFits && items == compiled.textSlots_; break;
         case Per::BucketPlusOne: sizeFits = sizeFits && items == static_cast<std::uint64_t>(kBucketCount) + 1; break;
         case Per::Listed: sizeFits = sizeFits && items <= n; break;
-        case Per::ListedPlusOne: sizeFits = sizeFits && items == bytesOf[row.over] / kSections[row.over].itemBytes + 1; break;
+        case Per::Reordered: sizeFits = sizeFits && bytes == bytesOf[row.over]; break;
         case Per::KeyPair: sizeFits = sizeFits && items >= 1 && items <= n + 1; break;
         }
         if (offset % 8 != 0 || offset < kHeaderBytes || offset > size || !sizeFits || bytes > size - offset)
@@ -87,10 +87,8 @@ std::optional<CompiledLexicon> CompiledLexicon::open(const std::uint8_t* data, s
     compiled.endingKeys_ = static_cast<std::uint32_t>(bytesOf[kEndingKeys] / 8);
     compiled.longer_ = static_cast<std::uint32_t>(bytesOf[kLonger] / 4);
     compiled.longerKeys_ = static_cast<std::uint32_t>(bytesOf[kLongerKeys] / 8);
-    if (compiled.u32At(kSharedBefore, 0) != 0 || compiled.u32At(kSharedBefore, n) != compiled.shared_
-        || compiled.u32At(kEndingKeys, 2ull * compiled.endingKeys_ - 1) != compiled.words_
-        || compiled.u32At(kLongerKeys, 2ull * compiled.longerKeys_ - 1) != compiled.longer_
-        || compiled.u32At(kEndingsLeftOutBefore, 0) != 0)
+    if (compiled.u32At(kEndingKeys, 2ull * compiled.endingKeys_ - 1) != compiled.words_
+        || compiled.u32At(kLongerKeys, 2ull * compiled.longerKeys_ - 1) != compiled.longer_)
         return std::nullopt;
     // The small tables every query relies on, checked whole.
     if (compiled.u32At(kTextStart, 0) != 0 || compiled.u32At(kTextStart, n) != compiled.textBytes_
@@ -195,18 +193,6 @@ std::uint32_t CompiledLexicon::positionOf(std::uint32_t entry) const
     return position < entries_ ? position : entries_;
 }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedBetween(Section prefix, std::uint32_t first,
-                                                                                        std::uint32_t last,
-                                                                                        std::uint32_t size) const
-{
-    if (first > last || last > size)
-        return std::nullopt;
-    const std::uint32_t before = u32At(prefix, first), upTo = u32At(prefix, last);
-    if (upTo < before || upTo - before > last - first)
-        return std::nullopt;
-    return std::make_pair(before, upTo);
-}
-
 std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedInBucket(int column, int bucket) const
 {
     bucket = std::clamp(bucket, 0, kBucketCount - 1);
@@ -217,9 +203,19 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::countedI
     return std::make_pair(before, upTo);
 }
 
-std::uint32_t CompiledLexicon::bucketFirstRank(int bucket) const
+std::uint32_t CompiledLexicon::bucketAt(Order order, std::uint32_t index) const
 {
-    return u32At(kBucketSummary, 3ull * std::clamp(bucket, 0, kBucketCount));
+    if (order == Order::Everyday)
+        return std::min(index, entries_);
+    return positionIn(order == Order::Poetry ? kPoetryBuckets : kLyricsBuckets, entries_, index);
+}
+
+std::uint32_t CompiledLexicon::bucketFirstRank(Order order, int bucket) const
+{
+    bucket = std::clamp(bucket, 0, kBucketCount);
+    if (order == Order::Everyday)
+        return u32At(kBucketSummary, 3ull * bucket);
+    return u32At(order == Order::Poetry ? kPoetryFirstRanks : kLyricsFirstRanks, static_cast<std::uint64_t>(bucket));
 }
 
 std::optional<std::uint32_t> CompiledLexicon::leftOutInBucket(int bucket) const
@@ -231,21 +227,6 @@ std::optional<std::uint32_t> CompiledLexicon::leftOutInBucket(int bucket) const
 std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::sharedInBucket(int bucket) const
 {
     const auto counted = countedInBucket(2, bucket);
-    if (!counted || counted->second > shared_)
-        return std::nullopt;
-    return counted;
-}
-
-std::optional<std::uint32_t> CompiledLexicon::leftOutBetween(std::uint32_t begin, std::uint32_t end) const
-{
-    const auto counted = countedBetween(kLeftOutBefore, begin, end, entries_);
-    return counted ? std::optional<std::uint32_t>(counted->second - counted->first) : std::nullopt;
-}
-
-std::optional<std::pair<std::uint32_t, std::uint32_t>> CompiledLexicon::sharedBetween(std::uint32_t begin,
-                                                                                       std::uint32_t end) const
-{
-    const auto counted = countedBetween(kSharedBefore, begin, end, entries_);
     if (!counted || counted->second > shared_)
         return std::nullopt;
     return counted;
@@ -288,9 +269,19 @@ std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::wordsEndingWith(char32_
     return keyedList(kEndingKeys, endingKeys_, static_cast<std::uint32_t>(character), words_);
 }
 
-std::uint32_t CompiledLexicon::endingAt(std::uint32_t index) const
+CompiledLexicon::Section CompiledLexicon::inOrder(Order order, Section everyday, Section poetry, Section lyrics)
 {
-    return positionIn(kEndings, words_, index);
+    switch (order) {
+    case Order::Poetry: return poetry;
+    case Order::Lyrics: return lyrics;
+    case Order::Everyday: break;
+    }
+    return everyday;
+}
+
+std::uint32_t CompiledLexicon::endingAt(Order order, std::uint32_t index) const
+{
+    return positionIn(inOrder(order, kEndings, kPoetryEndings, kLyricsEndings), words_, index);
 }
 
 std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::longerIn(int bucket, int thirdFinal) const
@@ -300,15 +291,9 @@ std::pair<std::uint32_t, std::uint32_t> CompiledLexicon::longerIn(int bucket, in
     return keyedList(kLongerKeys, longerKeys_, static_cast<std::uint32_t>(bucket * kFinalCount + thirdFinal), longer_);
 }
 
-std::uint32_t CompiledLexicon::longerAt(std::uint32_t index) const
+std::uint32_t CompiledLexicon::longerAt(Order order, std::uint32_t index) const
 {
-    return positionIn(kLonger, longer_, index);
-}
-
-std::optional<std::uint32_t> CompiledLexicon::endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const
-{
-    const auto counted = countedBetween(kEndingsLeftOutBefore, first, last, words_);
-    return counted ? std::optional<std::uint32_t>(counted->second - counted->first) : std::nullopt;
+    return positionIn(inOrder(order, kLonger, kPoetryLonger, kLyricsLonger), longer_, index);
 }
 
 std::uint32_t CompiledLexicon::bucketStart(int bucket) const

@@ -37,40 +37,45 @@ namespace rhymes {
 //   textSlots u32: an open-addressing table of position + 1 by the hash of the word, 0 = free.
 //   entryAt u32: position -> index; positionOf u32: index -> position.
 //   bucketStart u32: each bucket's first position, and the count at the end.
-//   leftOutBefore u32 (+1): by position, how many entries before it have a tag that queries
-//            leave out by default (kHiddenByDefault), so that those are counted without a look.
+//   poetryBuckets u32, lyricsBuckets u32: all positions, each bucket's at its places
+//            [bucketStart, its end), best first in the poetry and the lyrics orders (order.h).
+//   poetryFirstRanks u32, lyricsFirstRanks u32: one a bucket and one closing: the rank of its
+//            first entry in those orders (0xFFFFFFFF if empty), as bucketSummary's in the
+//            everyday order.
 //   records, by position, 13 bytes: rank (place best first in the whole lexicon, in the
 //            everyday order), the third and fourth last finals, characters, the last four tones,
 //            the number of syllables (at most 255), tags u16 with 0x8000 set where another entry
 //            has the same word (another reading of it): what a query compares.
-//   sharedBefore u32 (+1): by position, how many entries before it share their word;
-//   shared u32: the positions of those entries, in order. A query counts words: every other
-//            entry is a word of its own, so a list's words are counted from its size, and only
-//            these few are looked at one by one.
+//   shared u32: the positions of the entries that share their word, in order. A query counts
+//            words: every other entry is a word of its own, so a list's words are counted from
+//            its size, and only these few are looked at one by one.
 //   endings u32: one position a word, its most frequent entry's, ordered by the word's last
 //            character and then best first: what the rhyme books, which group characters, ask.
+//   poetryEndings u32, lyricsEndings u32: endings with each character's words best first in
+//            the poetry and the lyrics orders, each word by its best entry there.
 //   endingKeys u32 pairs: each last character (its code point, ascending) and where its words
 //            start in endings; a last pair (0xFFFFFFFF, the number of words) closes them.
-//   endingsLeftOutBefore u32 (+1): as leftOutBefore, in the order of endings.
 //   bucketSummary u32 triples, one a bucket and one closing: the rank of its first entry
-//            (0xFFFFFFFF if empty), and leftOutBefore and sharedBefore at its start: what a
-//            query asks of every bucket it looks at, in a few pages rather than a few a bucket.
+//            (0xFFFFFFFF if empty), and how many entries before its start are left out by
+//            default and share their word: what a query asks of every bucket it looks at, in a
+//            few pages rather than a few a bucket.
 //   longer u32: the positions of the entries of three syllables or more, grouped by their
 //            bucket and third last final, in position order within each: what a query of three
 //            or four syllables takes, without going through the bucket's shorter words.
+//   poetryLonger u32, lyricsLonger u32: longer with each group best first in those orders.
 //   longerKeys u32 pairs: each group's key (bucket * kFinalCount + the third last final,
 //            ascending) and where it starts in longer, closed by (0xFFFFFFFF, its length).
 //   poetryCounts i64: by position, the count in the poems.
 //   poetryRanks u32, lyricsRanks u32: by position, the place best first in the whole lexicon
-//            in the poetry and the lyrics orders (order.h). The lists above are best first in
-//            the everyday order only: a query in another order reads all its candidates.
+//            in the poetry and the lyrics orders. Every list is best first in every order, so
+//            that a query in any order stops once it has its words.
 // The file is never trusted: open() checks the header, the sizes and the bucket table, and
 // provedWhole() the hash of every byte, which the lexicon asks once for each file (lexiconcache.h);
 // every value is still checked where it is read, so that a file changed under a running program
 // gives at worst a wrong word, never a crash. A file that fails either is rebuilt.
 class CompiledLexicon {
 public:
-    static constexpr std::uint32_t kVersion = 5;
+    static constexpr std::uint32_t kVersion = 6;
     static constexpr int kNoFinal = kFinalCount;  // in a bucket's key: a word of one syllable
     static constexpr int kFinalsWithNone = kFinalCount + 1;
     static constexpr int kBucketCount = kFinalCount * kFinalsWithNone;
@@ -118,33 +123,32 @@ public:
     // The position in a slot of the word table, or nothing for a free slot; size() when damaged.
     std::optional<std::uint32_t> textSlot(std::uint32_t slot) const;
 
-    // How many of the entries at [begin, end) have a tag of kHiddenByDefault; nothing if damaged.
-    std::optional<std::uint32_t> leftOutBetween(std::uint32_t begin, std::uint32_t end) const;
-
-    // The entries at [begin, end) that share their word, as places [first, last) in sharedAt;
-    // nothing if damaged.
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> sharedBetween(std::uint32_t begin, std::uint32_t end) const;
     // The position of the index-th entry that shares its word; size() where damaged.
     std::uint32_t sharedAt(std::uint32_t index) const;
 
     // The words ending in the character, as places [first, last) in endingAt; empty if none.
     std::pair<std::uint32_t, std::uint32_t> wordsEndingWith(char32_t character) const;
-    // The position of a word's entry by its place in endings; size() where damaged.
-    std::uint32_t endingAt(std::uint32_t index) const;
-    // How many of the words at [first, last) in endings have a tag of kHiddenByDefault.
-    std::optional<std::uint32_t> endingsLeftOutBetween(std::uint32_t first, std::uint32_t last) const;
+    // The position of a word's entry by its place in endings, whose words of a character are
+    // best first in the order; size() where damaged.
+    std::uint32_t endingAt(Order order, std::uint32_t index) const;
 
     // The entries of three syllables or more in the bucket whose third last final is the one
     // given, as places [first, last) in longerAt; empty if none.
     std::pair<std::uint32_t, std::uint32_t> longerIn(int bucket, int thirdFinal) const;
-    // The position of an entry by its place in longer; size() where damaged.
-    std::uint32_t longerAt(std::uint32_t index) const;
+    // The position of an entry by its place in longer, whose groups are best first in the
+    // order; size() where damaged.
+    std::uint32_t longerAt(Order order, std::uint32_t index) const;
 
     static constexpr int bucketOf(int lastFinal, int finalBefore) { return lastFinal * kFinalsWithNone + finalBefore; }
     std::uint32_t bucketStart(int bucket) const;  // checked at open: ordered, the last is size()
-    // The rank of a bucket's first entry; what leftOutBetween and sharedBetween say of the
-    // whole bucket, from its summary.
-    std::uint32_t bucketFirstRank(int bucket) const;
+    // The position at a place of the buckets' positions, each bucket's [bucketStart, its end)
+    // best first in the order (in the everyday order, the place is the position); size() where
+    // damaged.
+    std::uint32_t bucketAt(Order order, std::uint32_t index) const;
+    // From a bucket's summary: the rank of its first entry in the order, how many of its
+    // entries have a tag of kHiddenByDefault, and its entries that share their word as places
+    // [first, last) in sharedAt; nothing if damaged.
+    std::uint32_t bucketFirstRank(Order order, int bucket) const;
     std::optional<std::uint32_t> leftOutInBucket(int bucket) const;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> sharedInBucket(int bucket) const;
     Record record(std::uint32_t position) const;
@@ -159,11 +163,10 @@ private:
                                                       std::uint32_t listSize) const;
     // The position at a place of a list of positions; size() where damaged.
     std::uint32_t positionIn(Section list, std::uint32_t listSize, std::uint32_t index) const;
-    // A running count's values at first and last, checked: in order, and no more apart than
-    // the places are; nothing if not.
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> countedBetween(Section prefix, std::uint32_t first,
-                                                                          std::uint32_t last, std::uint32_t size) const;
-    // The same of a whole bucket, from the summary's column (1: left out, 2: shared).
+    // The list of positions that is the everyday one's in the order.
+    static Section inOrder(Order order, Section everyday, Section poetry, Section lyrics);
+    // A bucket's summary's column (1: left out, 2: shared) at its start and at its end,
+    // checked: in order, and no more apart than the bucket is long; nothing if not.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> countedInBucket(int column, int bucket) const;
 
     const std::uint8_t* data_ = nullptr;

@@ -20,6 +20,7 @@ namespace {
 // where its positions start, closed by (0xFFFFFFFF, the list's length), which keyedList reads.
 struct KeyedPositions {
     std::vector<std::uint32_t> positions, keys;
+    std::vector<std::uint32_t> starts;  // where each key's positions start, and their count
 };
 
 KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ordered)
@@ -30,12 +31,25 @@ KeyedPositions keyedPositions(const std::vector<std::pair<std::uint32_t, std::ui
         if (i == 0 || ordered[i].first != ordered[i - 1].first) {
             out.keys.push_back(ordered[i].first);
             out.keys.push_back(static_cast<std::uint32_t>(i));
+            out.starts.push_back(static_cast<std::uint32_t>(i));
         }
         out.positions.push_back(ordered[i].second);
     }
     out.keys.push_back(0xFFFFFFFF);
     out.keys.push_back(static_cast<std::uint32_t>(ordered.size()));
+    out.starts.push_back(static_cast<std::uint32_t>(ordered.size()));
     return out;
+}
+
+// Positions whose groups start at the places given (the last closing them), each group put
+// best first by the ranks of an order (by position).
+std::vector<std::uint32_t> bestFirstWithin(std::vector<std::uint32_t> positions, const std::vector<std::uint32_t>& starts,
+                                           const std::vector<std::uint32_t>& ranks)
+{
+    for (std::size_t group = 0; group + 1 < starts.size(); ++group)
+        std::sort(positions.begin() + starts[group], positions.begin() + starts[group + 1],
+                  [&ranks](std::uint32_t a, std::uint32_t b) { return ranks[a] < ranks[b]; });
+    return positions;
 }
 
 // Appends the sections one after the other to a sink, in pieces, hashing them on the way, and
@@ -240,6 +254,37 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     }
     if (stopped(cancelled))
         return false;
+    // The other orders' ranks by position: positions sorted by the order's key, ties in the
+    // everyday order. Every list below is kept best first in each order.
+    const auto ranksBy = [&](const auto& better) {
+        std::vector<std::uint32_t> byRank(n);
+        std::iota(byRank.begin(), byRank.end(), 0u);
+        std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const std::uint32_t first = entryAt[a], second = entryAt[b];
+            if (better(first, second))
+                return true;
+            if (better(second, first))
+                return false;
+            return rankAt[a] < rankAt[b];
+        });
+        std::vector<std::uint32_t> rankOf(n);
+        for (std::uint32_t rank = 0; rank < n; ++rank)
+            rankOf[byRank[rank]] = rank;
+        return rankOf;
+    };
+    const std::vector<std::uint32_t> poetryRanks =
+        ranksBy([&tables](std::uint32_t a, std::uint32_t b) { return tables.poetry[a] > tables.poetry[b]; });
+    if (stopped(cancelled))
+        return false;
+    std::vector<std::uint32_t> lyricsRanks;
+    {
+        std::vector<double> scores(n);
+        for (std::uint32_t entry = 0; entry < n; ++entry)
+            scores[entry] = lyricsScore(tables.counts[entry], tables.poetry[entry], Tags::fromBits(tables.tags[entry]));
+        lyricsRanks = ranksBy([&scores](std::uint32_t a, std::uint32_t b) { return scores[a] > scores[b]; });
+    }
+    if (stopped(cancelled))
+        return false;
 
     // Which words more than one entry has: they are the ones a query must tell apart.
     const WordGroups& words = tables.words.starts.empty() ? groupByWord(tables) : tables.words;
@@ -311,26 +356,45 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     out.numbers(kEntryAt, entryAt);
     out.numbers(kPositionOf, positionOf);
     out.numbers(kBucketStart, bucketStart);
-
-    // A running count by position, as leftOutBefore and sharedBefore are, and its value at
-    // each bucket's start, for the buckets' summary.
-    const auto runningCount = [&](Section section, const auto& counted, std::vector<std::uint32_t>& atBuckets) {
-        out.begin(section);
-        std::uint32_t count = 0;
-        int bucket = 0;
-        for (std::uint32_t position = 0; position <= n; ++position) {
-            while (bucket <= Compiled::kBucketCount && bucketStart[static_cast<std::size_t>(bucket)] == position) {
-                atBuckets.push_back(count);
-                ++bucket;
+    {
+        std::vector<std::uint32_t> positions(n);
+        std::iota(positions.begin(), positions.end(), 0u);
+        const std::vector<std::uint32_t> poetryBuckets = bestFirstWithin(positions, bucketStart, poetryRanks);
+        out.numbers(kPoetryBuckets, poetryBuckets);
+        const std::vector<std::uint32_t> lyricsBuckets = bestFirstWithin(std::move(positions), bucketStart, lyricsRanks);
+        out.numbers(kLyricsBuckets, lyricsBuckets);
+        // Each bucket's first rank in the order (0xFFFFFFFF if empty), as in the buckets' summary.
+        const auto firstRanks = [&](Section section, const std::vector<std::uint32_t>& ordered,
+                                    const std::vector<std::uint32_t>& ranks) {
+            out.begin(section);
+            for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
+                const std::uint32_t start = bucketStart[static_cast<std::size_t>(bucket)];
+                const bool empty =
+                    bucket == Compiled::kBucketCount || start == bucketStart[static_cast<std::size_t>(bucket) + 1];
+                out.put(empty ? 0xFFFFFFFFu : ranks[ordered[start]]);
             }
-            out.put(count);
-            if (position < n)
-                count += counted(entryAt[position]) ? 1 : 0;
+            out.end();
+        };
+        firstRanks(kPoetryFirstRanks, poetryBuckets, poetryRanks);
+        firstRanks(kLyricsFirstRanks, lyricsBuckets, lyricsRanks);
+    }
+
+    // Each bucket's count of the entries counted, before it, for the buckets' summary.
+    const auto countsAtBuckets = [&](const auto& counted) {
+        std::vector<std::uint32_t> atBuckets;
+        std::uint32_t count = 0;
+        for (int bucket = 0; bucket <= Compiled::kBucketCount; ++bucket) {
+            atBuckets.push_back(count);
+            if (bucket < Compiled::kBucketCount)
+                for (std::uint32_t position = bucketStart[static_cast<std::size_t>(bucket)];
+                     position < bucketStart[static_cast<std::size_t>(bucket) + 1]; ++position)
+                    count += counted(entryAt[position]) ? 1 : 0;
         }
-        out.end();
+        return atBuckets;
     };
-    std::vector<std::uint32_t> leftOutAtBuckets, sharedAtBuckets;
-    runningCount(kLeftOutBefore, leftOutByDefault, leftOutAtBuckets);
+    const std::vector<std::uint32_t> leftOutAtBuckets = countsAtBuckets(leftOutByDefault);
+    const std::vector<std::uint32_t> sharedAtBuckets =
+        countsAtBuckets([&](std::uint32_t entry) { return sharesWordOf[entry]; });
 
     out.begin(kRecords);
     std::vector<std::uint8_t> record(kRecordBytes);
@@ -355,7 +419,6 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         out.bytes({reinterpret_cast<const char*>(record.data()), record.size()});
     }
     out.end();
-    runningCount(kSharedBefore, [&](std::uint32_t entry) { return sharesWordOf[entry]; }, sharedAtBuckets);
     out.begin(kShared);
     for (std::uint32_t position = 0; position < n; ++position)
         if (sharesWordOf[entryAt[position]])
@@ -367,21 +430,28 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     // One entry a word, by the word's last character and then best first: its best entry not
     // left out by default, else its best, so that a word is left out only when all of it is.
     // A reading whose 儿 is no syllable of its own (一点儿 dianr3) ends, as heard, in the
-    // syllable before it, so it is not listed under 儿.
+    // syllable before it, so it is not listed under 儿. The word is listed by its best entry in
+    // the everyday order; in another order it has its place by its best entry there.
     {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
-        endings.reserve(words.starts.size());
-        for (std::size_t word = 0; word + 1 < words.starts.size(); ++word) {
+        // The word's best reading under the ranks (by position).
+        const auto bestReading = [&](std::uint32_t word, const std::vector<std::uint32_t>& ranks) {
             std::optional<std::uint32_t> shown;
             for (std::uint32_t i = words.starts[word]; i < words.starts[word + 1]; ++i) {
                 const std::uint32_t entry = words.entries[i];
                 if (tables.erhua[tables.firstSyllable[entry + 1] - 1])
                     continue;
                 const bool better = !shown || (leftOutByDefault(*shown) && !leftOutByDefault(entry))
-                    || (leftOutByDefault(*shown) == leftOutByDefault(entry) && rankAt[positionOf[entry]] < rankAt[positionOf[*shown]]);
+                    || (leftOutByDefault(*shown) == leftOutByDefault(entry) && ranks[positionOf[entry]] < ranks[positionOf[*shown]]);
                 if (better)
                     shown = entry;
             }
+            return shown;
+        };
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> endings;  // last character, position
+        endings.reserve(words.starts.size());
+        std::vector<std::uint32_t> wordOf(n);  // by the position listed
+        for (std::uint32_t word = 0; word + 1 < words.starts.size(); ++word) {
+            const std::optional<std::uint32_t> shown = bestReading(word, rankAt);
             if (!shown)
                 continue;
             std::string_view last;
@@ -389,6 +459,7 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
             const char32_t character =
                 utf8::lastCharacters(textOf(*shown), &last, 1) == 1 ? utf8::next(last, after) : utf8::kInvalid;
             endings.emplace_back(static_cast<std::uint32_t>(character), positionOf[*shown]);
+            wordOf[positionOf[*shown]] = word;
         }
         std::sort(endings.begin(), endings.end(), [&rankAt](const auto& a, const auto& b) {
             return a.first != b.first ? a.first < b.first : rankAt[a.second] < rankAt[b.second];
@@ -396,13 +467,16 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
         const KeyedPositions endingLists = keyedPositions(endings);
         endings = {};
         out.numbers(kEndings, endingLists.positions);
+        // In another order a word has its place by its best entry there.
+        std::vector<std::uint32_t> wordRanks(n);
+        const std::pair<Section, const std::vector<std::uint32_t>*> otherOrders[] = {{kPoetryEndings, &poetryRanks},
+                                                                                     {kLyricsEndings, &lyricsRanks}};
+        for (const auto& [section, ranks] : otherOrders) {
+            for (const std::uint32_t position : endingLists.positions)
+                wordRanks[position] = (*ranks)[positionOf[*bestReading(wordOf[position], *ranks)]];
+            out.numbers(section, bestFirstWithin(endingLists.positions, endingLists.starts, wordRanks));
+        }
         out.numbers(kEndingKeys, endingLists.keys);
-        out.begin(kEndingsLeftOutBefore);
-        std::uint32_t leftOut = 0;
-        out.put(leftOut);
-        for (const std::uint32_t position : endingLists.positions)
-            out.put(leftOut += leftOutByDefault(entryAt[position]) ? 1 : 0);
-        out.end();
     }
     if (stopped(cancelled))
         return false;
@@ -418,7 +492,7 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     }
     out.end();
 
-    // The longer entries by bucket and third last final; position order is best first.
+    // The longer entries by bucket and third last final, best first in each order.
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;  // key, position
         for (std::uint32_t position = 0; position < n; ++position) {
@@ -430,10 +504,12 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
                                                           + tables.finals[static_cast<std::size_t>(third)]),
                                position);
         }
-        std::sort(keyed.begin(), keyed.end());
+        std::sort(keyed.begin(), keyed.end());  // position order is best first in the everyday order
         const KeyedPositions longerLists = keyedPositions(keyed);
         keyed = {};
         out.numbers(kLonger, longerLists.positions);
+        out.numbers(kPoetryLonger, bestFirstWithin(longerLists.positions, longerLists.starts, poetryRanks));
+        out.numbers(kLyricsLonger, bestFirstWithin(longerLists.positions, longerLists.starts, lyricsRanks));
         out.numbers(kLongerKeys, longerLists.keys);
     }
     if (stopped(cancelled))
@@ -443,32 +519,8 @@ bool compileLexicon(const LexiconTables& tables, const SourceStamp& stamp, const
     for (std::uint32_t position = 0; position < n; ++position)
         out.put(static_cast<std::int64_t>(tables.poetry[entryAt[position]]));
     out.end();
-    // The other orders' ranks: positions sorted by the order's key, ties in the everyday order.
-    const auto ranksBy = [&](Section section, const auto& better) {
-        std::vector<std::uint32_t> byRank(n);
-        std::iota(byRank.begin(), byRank.end(), 0u);
-        std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const std::uint32_t first = entryAt[a], second = entryAt[b];
-            if (better(first, second))
-                return true;
-            if (better(second, first))
-                return false;
-            return rankAt[a] < rankAt[b];
-        });
-        std::vector<std::uint32_t> rankOf(n);
-        for (std::uint32_t rank = 0; rank < n; ++rank)
-            rankOf[byRank[rank]] = rank;
-        out.numbers(section, rankOf);
-    };
-    ranksBy(kPoetryRanks, [&tables](std::uint32_t a, std::uint32_t b) { return tables.poetry[a] > tables.poetry[b]; });
-    if (stopped(cancelled))
-        return false;
-    {
-        std::vector<double> scores(n);
-        for (std::uint32_t entry = 0; entry < n; ++entry)
-            scores[entry] = lyricsScore(tables.counts[entry], tables.poetry[entry], Tags::fromBits(tables.tags[entry]));
-        ranksBy(kLyricsRanks, [&scores](std::uint32_t a, std::uint32_t b) { return scores[a] > scores[b]; });
-    }
+    out.numbers(kPoetryRanks, poetryRanks);
+    out.numbers(kLyricsRanks, lyricsRanks);
     return !stopped(cancelled) && out.finish(stamp, n, syllables, textBytes);
 }
 

@@ -142,9 +142,10 @@ public:
     // (a word with several fitting readings is one, exact when one of its shown readings is,
     // left out only when every fitting reading is), keeps at most `limit` words of each fit (0:
     // all), best first in the order given, and stops looking once they are kept, counting the
-    // rest from the compiled counts where it can. The compiled lists are best first in the
-    // everyday order: in another, every candidate is looked at. fit(tail) tells an exact or
-    // near match; empty: every candidate is exact.
+    // rest from the compiled counts where it can. The compiled lists are best first in every
+    // order; with near fits, or with the words left out by default shown in a search by last
+    // character, every candidate is looked at. fit(tail) tells an exact or near match; empty:
+    // every candidate is exact.
     Found search(const Candidates& candidates, const std::function<Fit(const Tail&)>& fit, std::size_t limit,
                  Tags leaveOut = Tags(), Order order = Order::Everyday) const;
 

@@ -52,8 +52,8 @@ void orderByRank(const CompiledLexicon& compiled, Order order, std::vector<std::
 
 // Counts and keeps by word. Offered best first and only exact, it decides each reading as it
 // comes, so the search can stop once `limit` words are kept. With near fits a word may turn
-// exact after a near reading, and in an order the lists are not sorted by the best may come
-// last, so then every reading is held and the words decided at the end.
+// exact after a near reading, and where a list is not best first (--all by last character) the
+// best may come last, so then every reading is held and the words decided at the end.
 // Only the few entries that share their word (compiledlexicon.h) need telling apart: every
 // other entry is a word of its own.
 class Collector {
@@ -256,17 +256,18 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
     // or the places in the list of words by last character, one a word.
     enum class From : std::uint8_t { Bucket, Longer, Ending };
     struct Range {
-        std::uint32_t at, end;
+        std::uint32_t begin, at, end;  // the list's places, and the next one to take
         int last, before;  // a bucket's finals; before is -1 for words of one syllable
         int bucket;
         From from;
         char32_t character = 0;  // the last character of a list by last character
     };
-    const auto positionAt = [&compiled](const Range& range) {
-        return range.from == From::Longer ? compiled.longerAt(range.at)
-            : range.from == From::Ending  ? compiled.endingAt(range.at)
-                                          : range.at;
+    const auto placeAt = [&compiled, order](const Range& range, std::uint32_t index) {
+        return range.from == From::Longer ? compiled.longerAt(order, index)
+            : range.from == From::Ending  ? compiled.endingAt(order, index)
+                                          : compiled.bucketAt(order, index);
     };
+    const auto positionAt = [&placeAt](const Range& range) { return placeAt(range, range.at); };
     const std::vector<std::vector<int>>& finalsBefore = candidates.finalsBefore;
     std::vector<Range> ranges;
     for (const std::string_view character : candidates.lastCharacters) {
@@ -276,7 +277,7 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
             continue;  // not one character
         const auto [first, last] = compiled.wordsEndingWith(codePoint);
         if (first < last)
-            ranges.push_back({first, last, -1, -1, -1, From::Ending, codePoint});
+            ranges.push_back({first, first, last, -1, -1, -1, From::Ending, codePoint});
     }
     for (const int last : candidates.lastCharacters.empty() ? candidates.lastFinals : std::vector<int>()) {
         if (last < 0 || last >= kFinalCount)
@@ -288,13 +289,13 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
                 for (const int third : finalsBefore[1]) {
                     const auto [first, end] = compiled.longerIn(bucket, third);
                     if (first < end)
-                        ranges.push_back({first, end, last, shownBefore, bucket, From::Longer});
+                        ranges.push_back({first, first, end, last, shownBefore, bucket, From::Longer});
                 }
                 return;
             }
             const std::uint32_t begin = compiled.bucketStart(bucket), end = compiled.bucketStart(bucket + 1);
             if (begin < end)
-                ranges.push_back({begin, end, last, shownBefore, bucket, From::Bucket});
+                ranges.push_back({begin, begin, end, last, shownBefore, bucket, From::Bucket});
         };
         if (finalsBefore.empty()) {
             for (int before = 0; before < CompiledLexicon::kFinalsWithNone; ++before)
@@ -336,12 +337,11 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         return tail;
     };
 
-    // In the everyday order the lists are merged best first and the search stops at the limit;
-    // in another every candidate is taken and the best kept at the end. A list by last
-    // character is in the order of each word's best reading not left out by default: when
-    // those are shown too (--all), a word's best reading may be better, and that list is not
-    // best first.
-    const bool merged = !candidates.nearToo && limit > 0 && order == Order::Everyday
+    // The lists are best first in every order: they are merged and the search stops at the
+    // limit. A list by last character is in the order of each word's best reading not left out
+    // by default: when those are shown too (--all), a word's best reading may be better, and
+    // that list is not best first; then every candidate is taken and the best kept at the end.
+    const bool merged = !candidates.nearToo && limit > 0
         && (candidates.lastCharacters.empty() || leaveOut == kHiddenByDefault);
     Collector collector(compiled, limit, leaveOut, candidates.nearToo || (limit > 0 && !merged), candidates.nearToo, order);
     // A candidate by finals is one reading.
@@ -388,7 +388,7 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
             word.readings.emplace_back(position, kind);
             const CompiledLexicon::Record record = compiled.record(position);
             if (!Tags::fromBits(record.tags).hasAny(leaveOut))
-                word.shownRank = std::min(word.shownRank, record.rank);
+                word.shownRank = std::min(word.shownRank, compiled.rank(order, position));
         }
         return word;
     };
@@ -414,8 +414,9 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
     };
 
     // The ranges merged best first (lowest rank first) until the collector is full. Without a
-    // limit, with near fits or in another order, every candidate is looked at: the ranges are taken one after
-    // the other and the matches put in order at the end, which costs less than merging them.
+    // limit, with near fits or with --all by last character, every candidate is looked at: the
+    // ranges are taken one after the other and the matches put in order at the end, which costs
+    // less than merging them.
     if (merged) {
         // A word by last character waits under the best rank of any of its readings; once its
         // readings are asked, it waits again under its best shown one's if that is worse, so
@@ -429,13 +430,13 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
         };
         std::vector<Word> waiting;
         const auto firstRank = [&](const Range& range) {
-            if (range.from == From::Bucket && range.at == compiled.bucketStart(range.bucket))
-                return compiled.bucketFirstRank(range.bucket);  // a summary: most buckets are only counted
+            if (range.from == From::Bucket && range.at == range.begin)
+                return compiled.bucketFirstRank(order, range.bucket);  // a summary: most buckets are only counted
             if (range.from != From::Ending || !compiled.record(positionAt(range)).sharesWord)
-                return compiled.record(positionAt(range)).rank;
+                return compiled.rank(order, positionAt(range));
             std::uint32_t best = kNone;
             for (const std::uint32_t position : readingsOf(positionAt(range)))
-                best = std::min(best, compiled.record(position).rank);
+                best = std::min(best, compiled.rank(order, position));
             return best;
         };
         std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
@@ -471,34 +472,43 @@ Lexicon::Found Lexicon::search(const Candidates& candidates, const std::function
                 takeWord(waiting[heads.top().asked - 1]);
     }
     // The rest counted, and searched for further readings of the words kept. With nothing to
-    // ask of a candidate, the lists' sizes and the compiled counts of the entries left out by
-    // default and of those that share their word give the count; only the latter are looked at.
+    // ask of a candidate (a modern query without a filter), a bucket's size and its summary's
+    // counts of the entries left out by default and of those that share their word give the
+    // count, less what the merge took of it; only the entries that share their word are looked
+    // at.
+    const auto hidden = [&](std::uint32_t position) {
+        return Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut);
+    };
     for (Range& range : ranges) {
         const bool countable = collector.full() && !fit && (leaveOut.empty() || leaveOut == kHiddenByDefault);
-        if (countable && range.from == From::Ending) {
-            const std::optional<std::uint32_t> tagged =
-                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.endingsLeftOutBetween(range.at, range.end);
-            if (tagged) {
-                collector.countUnseen(range.end - range.at - *tagged, *tagged);
-                continue;
-            }
-        }
         if (countable && range.from == From::Bucket && syllablesWanted <= 2) {
-            // A bucket the merge did not take from is counted from its summary.
-            const bool whole = range.at == compiled.bucketStart(range.bucket);
-            const std::optional<std::uint32_t> tagged = leaveOut.empty() ? std::optional<std::uint32_t>(0)
-                : whole ? compiled.leftOutInBucket(range.bucket) : compiled.leftOutBetween(range.at, range.end);
-            const auto sharing = whole ? compiled.sharedInBucket(range.bucket) : compiled.sharedBetween(range.at, range.end);
+            const std::optional<std::uint32_t> tagged =
+                leaveOut.empty() ? std::optional<std::uint32_t>(0) : compiled.leftOutInBucket(range.bucket);
+            const auto sharing = compiled.sharedInBucket(range.bucket);
             if (tagged && sharing) {
+                std::vector<std::uint32_t> taken;
+                std::uint32_t taggedTaken = 0, sharingTaken = 0;
+                for (std::uint32_t index = range.begin; index < range.at; ++index) {
+                    const std::uint32_t position = placeAt(range, index);
+                    taken.push_back(position);
+                    taggedTaken += hidden(position);
+                    sharingTaken += compiled.record(position).sharesWord;
+                }
+                std::sort(taken.begin(), taken.end());
                 std::uint32_t taggedSharing = 0;
                 for (std::uint32_t index = sharing->first; index < sharing->second; ++index) {
                     const std::uint32_t position = compiled.sharedAt(index);
-                    taggedSharing += Tags::fromBits(compiled.record(position).tags).hasAny(leaveOut);
+                    if (std::binary_search(taken.begin(), taken.end(), position))
+                        continue;
+                    taggedSharing += hidden(position);
                     takeReading(range, position);
                 }
-                const std::uint32_t alone = range.end - range.at - (sharing->second - sharing->first);
-                const std::uint32_t taggedAlone = *tagged - std::min(*tagged, taggedSharing);
-                collector.countUnseen(alone - std::min(alone, taggedAlone), taggedAlone);
+                const std::uint32_t left = range.end - range.at, sharingAll = sharing->second - sharing->first;
+                const std::uint32_t sharingLeft = sharingAll - std::min(sharingTaken, sharingAll);
+                const std::uint32_t alone = left - std::min(left, sharingLeft);
+                const std::uint32_t taggedLeft = *tagged - std::min(*tagged, taggedTaken);
+                const std::uint32_t taggedAlone = std::min(taggedLeft - std::min(taggedLeft, taggedSharing), alone);
+                collector.countUnseen(alone - taggedAlone, taggedAlone);
                 continue;
             }
         }

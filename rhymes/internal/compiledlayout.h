@@ -26,15 +26,16 @@ enum class Per : std::uint8_t {
     TextSlot,      // the table of words by hash: a power of two, at least twice the entries
     BucketPlusOne,
     Listed,        // a list of positions of its own length, at most one an entry
-    ListedPlusOne, // a running count over the list before it
     KeyPair,       // (key, start) pairs closed by (0xFFFFFFFF, the list's length)
+    Reordered,     // the list before it in another order: as many items
 };
 
 enum Section : std::uint8_t {
     kCounts, kTextStart, kTexts, kFirstSyllable, kInitialCodes, kFinalCodes, kToneCodes, kErhuaMarks, kCharacters, kTags,
-    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kLeftOutBefore, kRecords, kSharedBefore, kShared,
-    kEndings, kEndingKeys, kEndingsLeftOutBefore, kBucketSummary, kLonger, kLongerKeys, kPoetryCounts, kPoetryRanks,
-    kLyricsRanks, kSectionCount
+    kTextSlots, kEntryAt, kPositionOf, kBucketStart, kPoetryBuckets, kLyricsBuckets, kPoetryFirstRanks,
+    kLyricsFirstRanks, kRecords, kShared, kEndings,
+    kPoetryEndings, kLyricsEndings, kEndingKeys, kBucketSummary, kLonger, kPoetryLonger, kLyricsLonger, kLongerKeys,
+    kPoetryCounts, kPoetryRanks, kLyricsRanks, kSectionCount
 };
 
 struct SectionRow {
@@ -42,7 +43,7 @@ struct SectionRow {
     std::string_view name;
     std::uint8_t itemBytes;
     Per per;
-    Section over = kSectionCount;  // for Per::ListedPlusOne: the list it counts over
+    Section over = kSectionCount;  // for Per::Reordered: the list it reorders
 };
 
 inline constexpr std::uint8_t kRecordBytes = 13;
@@ -62,15 +63,20 @@ inline constexpr SectionRow kSections[] = {
     {kEntryAt, "entryAt", 4, Per::Entry},
     {kPositionOf, "positionOf", 4, Per::Entry},
     {kBucketStart, "bucketStart", 4, Per::BucketPlusOne},
-    {kLeftOutBefore, "leftOutBefore", 4, Per::EntryPlusOne},
+    {kPoetryBuckets, "poetryBuckets", 4, Per::Entry},
+    {kLyricsBuckets, "lyricsBuckets", 4, Per::Entry},
+    {kPoetryFirstRanks, "poetryFirstRanks", 4, Per::BucketPlusOne},
+    {kLyricsFirstRanks, "lyricsFirstRanks", 4, Per::BucketPlusOne},
     {kRecords, "records", kRecordBytes, Per::Entry},
-    {kSharedBefore, "sharedBefore", 4, Per::EntryPlusOne},
     {kShared, "shared", 4, Per::Listed},
     {kEndings, "endings", 4, Per::Listed},
+    {kPoetryEndings, "poetryEndings", 4, Per::Reordered, kEndings},
+    {kLyricsEndings, "lyricsEndings", 4, Per::Reordered, kEndings},
     {kEndingKeys, "endingKeys", 8, Per::KeyPair},
-    {kEndingsLeftOutBefore, "endingsLeftOutBefore", 4, Per::ListedPlusOne, kEndings},
     {kBucketSummary, "bucketSummary", 12, Per::BucketPlusOne},
     {kLonger, "longer", 4, Per::Listed},
+    {kPoetryLonger, "poetryLonger", 4, Per::Reordered, kLonger},
+    {kLyricsLonger, "lyricsLonger", 4, Per::Reordered, kLonger},
     {kLongerKeys, "longerKeys", 8, Per::KeyPair},
     {kPoetryCounts, "poetryCounts", 8, Per::Entry},
     {kPoetryRanks, "poetryRanks", 4, Per::Entry},
@@ -87,7 +93,7 @@ constexpr bool inFileOrder()
         if (kSections[i].id != i)
             return false;
     for (const SectionRow& row : kSections)
-        if ((row.per == Per::ListedPlusOne) != (row.over < row.id))
+        if ((row.per == Per::Reordered) != (row.over < row.id))
             return false;
     return std::size(kSections) == kSectionCount;
 }

@@ -24,8 +24,8 @@ std::string perName(Per per)
     case Per::TextSlot: return "text slot";
     case Per::BucketPlusOne: return "bucket and one";
     case Per::Listed: return "listed";
-    case Per::ListedPlusOne: return "listed and one";
     case Per::KeyPair: return "key pair";
+    case Per::Reordered: return "as its list";
     }
     return {};
 }
