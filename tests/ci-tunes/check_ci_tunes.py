@@ -19,13 +19,13 @@ Exits 77 (skipped) when the tarball is missing.
 
 import argparse
 import collections
-import importlib.util
 import json
 import os
 import re
 import subprocess
 import sys
 import tarfile
+import types
 
 SKIPPED = 77
 POSITIONS = "平仄中"
@@ -185,9 +185,12 @@ def check_either(generator):
     # The generator and the module beside it, loaded as they run, leaving no cache in tools/.
     sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.dirname(os.path.abspath(generator)))
-    spec = importlib.util.spec_from_file_location("make_ci_tunes", generator)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    # Its file name has hyphens, so it is run into a module of its own rather than imported.
+    module = types.ModuleType("make_ci_tunes")
+    module.__file__ = os.path.abspath(generator)
+    sys.modules[module.__name__] = module
+    with open(generator, encoding="utf-8") as source:
+        exec(compile(source.read(), module.__file__, "exec"), module.__dict__)
     faults = []
     for name, (first, before, expected) in EITHER_CASES.items():
         form = module.Form(["调"], ["diao"], 2, {})
